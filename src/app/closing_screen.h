@@ -1,0 +1,15 @@
+#pragma once
+// The closing screen: the closing text unscrambled from the data stream and written over the
+// stores screen, a pause, and a wait for Escape or the left button.
+
+#include "app/program_state.h"
+
+namespace kistwart {
+
+inline constexpr std::int64_t kClosingPauseCounts = 85'000;
+
+// Reads the closing values from `stream` (on the first entry after "XXX") and shows the text;
+// returns when the user has dismissed it and the screen is cleared.
+void closing_screen(ProgramState& state, DataStream& stream);
+
+}  // namespace kistwart

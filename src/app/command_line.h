@@ -1,0 +1,21 @@
+#pragma once
+// The command line: the argument text, the help request and the savegame number.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kistwart {
+
+// The arguments joined with one blank each, as a command tail holds them ("1 0" for `1 0`).
+std::string command_tail(std::span<const char* const> arguments);
+
+// Leading blanks dropped, cut at a carriage return or zero byte, a-z upper-cased.
+std::string argument_text(std::string_view command_tail);
+
+bool is_help_request(std::string_view argument_text);
+
+// Whether a savegame number read from the argument is one of the whole numbers 1 to 10.
+bool is_savegame_number(float value);
+
+}  // namespace kistwart

@@ -1,0 +1,21 @@
+#pragma once
+// The editing loop: one pass draws the current base and carries out the button under the pointer,
+// then GETTASTE waits for the next input.
+
+#include <string>
+
+#include "app/program_state.h"
+
+namespace kistwart {
+
+// Counts of the input wait's pause: 100 ms.
+inline constexpr std::int64_t kGettastePauseCounts = 6000;
+
+// Waits until a mouse button is down or a key with a character is pressed. Returns "" (a button),
+// one character, or rarely two; keys without a character are taken and ignored.
+std::string GETTASTE(Platform& platform, PointerState& pointer);
+
+// Runs until Escape or QUIT/EXIT, then closes the base file (WEITER).
+void editing_loop(ProgramState& state);
+
+}  // namespace kistwart

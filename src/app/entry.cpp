@@ -1,0 +1,68 @@
+#include "app/entry.h"
+
+#include <span>
+
+#include "app/closing_screen.h"
+#include "app/command_line.h"
+#include "app/editing_loop.h"
+#include "app/program_state.h"
+#include "app/start_up.h"
+#include "platform/terminal_backend.h"
+
+namespace kistwart {
+namespace {
+
+constexpr int kErrorExit = 255;
+
+void close_quietly(ProgramState& state) {
+  // Nothing is pending in the file, so a failure to close it changes nothing now.
+  try {
+    if (state.file) state.file->close();
+  } catch (const RuntimeError&) {
+  }
+  state.file.reset();
+}
+
+int end_by_signal(ProgramState& state, const SignalEnd& signal) {
+  close_quietly(state);
+  try {
+    state.platform.backend().leave_full_screen();
+  } catch (...) {
+  }
+  return signal.exit_code();
+}
+
+}  // namespace
+
+int run(Platform& platform, std::string_view tail, const std::string& game_directory) {
+  ProgramState state(platform);
+  state.game_directory = game_directory;
+  try {
+    if (start_up(state, tail) == StartUp::kEditing) {
+      editing_loop(state);
+      closing_screen(state, state.stream);
+    }
+    platform.program_end();
+    return 0;
+  } catch (const RuntimeError& error) {
+    close_quietly(state);
+    try {
+      standard_error_report(platform, error.code());
+    } catch (const SignalEnd& signal) {
+      return end_by_signal(state, signal);
+    }
+    return kErrorExit;
+  } catch (const SignalEnd& signal) {
+    return end_by_signal(state, signal);
+  }
+}
+
+int run_on_terminal(int argc, char** argv, int input_fd, int output_fd) {
+  Devices devices;
+  TerminalBackend backend(devices, input_fd, output_fd);
+  Platform platform(devices, backend);
+  std::span<const char* const> arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
+  return run(platform, command_tail(arguments));
+}
+
+}  // namespace kistwart

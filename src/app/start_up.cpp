@@ -1,0 +1,75 @@
+#include "app/start_up.h"
+
+#include "app/command_line.h"
+#include "app/number_reader.h"
+
+namespace kistwart {
+namespace {
+
+constexpr std::string_view kHelpText[] = {
+    "",
+    "How to Use:",
+    "",
+    "1.Copy this File in your UFO Directory",
+    "",
+    "2. Start this File with the Savegame Number",
+    "",
+    "Example:   Kistwart 1",
+    "           KISTWART 2",
+    "",
+    "Remember: Before switching to another Base, use the SAVE-BUTTON!",
+    "",
+    "Keep on hunting.....",
+    "",
+    "Problems or ideas? Report them on the kistwart issue tracker.",
+};
+
+constexpr std::string_view kUnknownSavegame[] = {
+    "",
+    "Unknown Savegame Number!",
+    "",
+    "Valid Numbers are:  1   2    3   4    5   6   7   8   9    10",
+};
+
+template <std::size_t N>
+void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
+  for (std::string_view line : lines) console.print(line, Ending::kLine);
+}
+
+}  // namespace
+
+StartUp start_up(ProgramState& s, std::string_view tail) {
+  Platform& platform = s.platform;
+  TextConsole& console = platform.console();
+  platform.mouse.MOUSEINIT();
+  platform.mouse.MOUSEBORDER(3, 1, 50, 80);
+
+  const std::string A = argument_text(tail);
+  if (is_help_request(A)) {
+    print_lines(console, kHelpText);
+    return StartUp::kEnded;
+  }
+  if (platform.mouse.MOUSEPRESENT == 0) {
+    console.print("Mouse Driver not found! ;-(", Ending::kLine);
+    return StartUp::kEnded;
+  }
+  s.SAVEGAME = read_number(A);
+  if (!is_savegame_number(s.SAVEGAME)) {
+    print_lines(console, kUnknownSavegame);
+    return StartUp::kEnded;
+  }
+
+  load_item_catalogue(s.stream, s.DINGE);
+  platform.set_screen_size();
+  console.color(7, 1);
+  console.cls();
+
+  s.file = BaseFile::open(static_cast<int>(s.SAVEGAME), s.game_directory);
+  s.I = 1;
+  s.WA = 0;
+  s.START = 0;
+  s.file->read(1, s.BASIS);
+  return StartUp::kEditing;
+}
+
+}  // namespace kistwart

@@ -1,0 +1,15 @@
+#pragma once
+// Start-up: mouse, help, refusals, catalogue, screen, base file, base 1.
+
+#include <string_view>
+
+#include "app/program_state.h"
+
+namespace kistwart {
+
+enum class StartUp { kEnded, kEditing };
+
+// kEnded after the help text or a refusal; kEditing with the base file open and base 1 read.
+StartUp start_up(ProgramState& state, std::string_view command_tail);
+
+}  // namespace kistwart

@@ -1,0 +1,54 @@
+#pragma once
+// The failures the program can end with, and the exceptions that carry them to the entry.
+
+#include <exception>
+#include <string_view>
+
+namespace kistwart {
+
+// Numbered as the classic BASIC runtime numbers them; the number shows in the report's address.
+enum class ErrorCode : int {
+  kOutOfData = 4,
+  kIllegalFunctionCall = 5,
+  kOverflow = 6,
+  kTypeMismatch = 13,
+  kDeviceFault = 25,
+  kFileNotFound = 53,
+  kDeviceIoError = 57,
+  kDiskFull = 61,
+  kTooManyFiles = 67,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+};
+
+// The text the standard error report shows, e.g. "Path not found".
+std::string_view message(ErrorCode code);
+
+// A failing operation. Only the entry catches it: it runs the standard error report and ends with 255.
+class RuntimeError : public std::exception {
+ public:
+  explicit RuntimeError(ErrorCode code) : code_(code) {}
+  ErrorCode code() const { return code_; }
+  const char* what() const noexcept override;
+
+ private:
+  ErrorCode code_;
+};
+
+// A terminating signal noticed at a wait: the entry restores the terminal and ends with 128 + signal.
+class SignalEnd : public std::exception {
+ public:
+  explicit SignalEnd(int signal_number) : signal_(signal_number) {}
+  int signal_number() const { return signal_; }
+  int exit_code() const { return 128 + signal_; }
+  const char* what() const noexcept override { return "ended by a signal"; }
+
+ private:
+  int signal_;
+};
+
+}  // namespace kistwart

@@ -1,0 +1,44 @@
+#pragma once
+// Terminal input bytes to keys and mouse reports: a pure function over a byte buffer.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kistwart {
+
+// One mouse report of the terminal, in 1-based cells.
+struct MouseReport {
+  enum class Kind : std::uint8_t { kPress, kRelease, kMotion };
+  // kNone: a motion with no button held, or a legacy release that does not say which button.
+  enum class Button : std::uint8_t { kLeft, kMiddle, kRight, kNone, kWheel };
+  Kind kind = Kind::kMotion;
+  Button button = Button::kNone;
+  int row = 1;
+  int column = 1;
+  friend bool operator==(const MouseReport&, const MouseReport&) = default;
+};
+
+struct Decoded {
+  enum class Kind : std::uint8_t {
+    kNeedMore,  // the buffer holds the start of something: wait for more bytes or the deadline
+    kDiscard,   // drop `length` bytes: an unknown, malformed or unwanted sequence
+    kKey,       // `key` is a key: one character, or a zero byte and a scan code
+    kMouse,     // `mouse` is a mouse report
+  };
+  Kind kind = Kind::kNeedMore;
+  std::size_t length = 0;  // bytes taken from the front of the buffer (0 for kNeedMore)
+  std::string key;
+  MouseReport mouse;
+};
+
+// Longest sequence worth waiting for; a longer unfinished one is discarded, so a buffer of this
+// many bytes never answers kNeedMore.
+inline constexpr std::size_t kMaxSequenceLength = 256;
+
+// Decodes the front of `bytes` (not empty). `stalled` says that no further byte arrived within
+// the deadline (30 ms): then the answer is never kNeedMore, and a lone ESC is the Escape key.
+Decoded decode_input(std::span<const std::uint8_t> bytes, bool stalled);
+
+}  // namespace kistwart

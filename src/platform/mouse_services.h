@@ -1,0 +1,45 @@
+#pragma once
+// The program's mouse operations over the driver: detect, confine, show, hide and poll.
+
+#include <cstdint>
+
+#include "platform/mouse_driver.h"
+
+namespace kistwart {
+
+// The pointer state as the last poll left it: row, column (1-based), left and right button
+// (-1 down, 0 up); all zero until the first poll.
+struct PointerState {
+  std::int16_t Y = 0;
+  std::int16_t X = 0;
+  std::int16_t L = 0;
+  std::int16_t R = 0;
+};
+
+// The one call-through: the four values go to the driver as AX to DX and come back as its AX to DX.
+void MOUSEDRIVER(MouseDriver& driver, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx);
+
+class MouseServices {
+ public:
+  explicit MouseServices(MouseDriver& driver) : driver_(driver) {}
+
+  void MOUSEINIT();
+  void MOUSEBORDER(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right);
+  void MOUSESHOW();
+  void MOUSEHIDE();
+  void MOUSEPOLL(std::int16_t& row, std::int16_t& column, std::int16_t& left, std::int16_t& right);
+  void MOUSEPOLL(PointerState& state) { MOUSEPOLL(state.Y, state.X, state.L, state.R); }
+
+  // -1 once a driver is installed and its reset reported success, else 0.
+  std::int16_t MOUSEPRESENT = 0;
+
+ private:
+  // Presence is decided by the first operation; without a driver nothing calls it.
+  bool ready();
+  void call(std::int16_t function, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx);
+
+  MouseDriver& driver_;
+  bool decided_ = false;
+};
+
+}  // namespace kistwart

@@ -1,0 +1,63 @@
+#include "platform/platform.h"
+
+#include <array>
+#include <cstdio>
+
+namespace kistwart {
+namespace {
+
+constexpr std::int64_t kReportPauseCounts = 30'000;  // half a second, so a held key is not taken
+constexpr std::int64_t kKeyWaitCounts = 600;
+
+std::string report_line(ErrorCode code) {
+  // The address is the failure's own number, so a report can be told apart at a glance.
+  std::array<char, 16> address{};
+  std::snprintf(address.data(), address.size(), "0001:%04X", static_cast<unsigned>(code));
+  std::string line(message(code));
+  line += " in module KISTWART at address ";
+  line += address.data();
+  return line;
+}
+
+}  // namespace
+
+void Platform::pause(std::int64_t counts) {
+  backend_.wait(std::chrono::microseconds(counts * 1'000'000 / kCountsPerSecond));
+}
+
+void Platform::set_screen_size() {
+  backend_.enter_full_screen();
+  devices_.console.set_screen_size();
+}
+
+void Platform::program_end() {
+  backend_.flush();
+  backend_.leave_full_screen();
+  devices_.console.set_line_mode();
+  backend_.flush();
+}
+
+void standard_error_report(Platform& platform, ErrorCode code) {
+  TextConsole& console = platform.console();
+  const std::string line = report_line(code);
+  console.print("", Ending::kLine);
+  console.print(line, Ending::kLine);
+  if (!platform.backend().redirected()) {
+    console.print("", Ending::kLine);
+    console.print("Hit any key to return to system");
+    platform.pause(kReportPauseCounts);
+    platform.keys().clear();
+    while (platform.key_poll().empty()) platform.pause(kKeyWaitCounts);
+    platform.keys().clear();
+    console.print("", Ending::kLine);
+  }
+  const bool had_screen = console.full_screen();
+  platform.program_end();
+  if (had_screen) {
+    // The cell screen is gone with the display mode; the message stays in the user's terminal.
+    console.print(line, Ending::kLine);
+    platform.backend().flush();
+  }
+}
+
+}  // namespace kistwart

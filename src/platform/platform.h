@@ -1,0 +1,47 @@
+#pragma once
+// The platform as the program sees it: console, keyboard, mouse, pauses, program end.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/error.h"
+#include "platform/mouse_services.h"
+
+namespace kistwart {
+
+// Busy counts of the original become real waits at this rate: 6000 counts take 100 ms.
+inline constexpr std::int64_t kCountsPerSecond = 60'000;
+
+class Platform {
+ public:
+  Platform(Devices& devices, Backend& backend)
+      : mouse(devices.mouse), devices_(devices), backend_(backend) {
+    devices.mouse.set_installed(backend.mouse_available());
+  }
+
+  MouseServices mouse;
+
+  TextConsole& console() { return devices_.console; }
+  Backend& backend() { return backend_; }
+  KeyQueue& keys() { return devices_.keys; }
+
+  // The key poll: "" if no key waits, else one key (one character, or a zero byte and a scan code).
+  std::string key_poll() { return devices_.keys.poll(); }
+  // A pause of `counts` busy counts: the screen is shown and input collected meanwhile.
+  void pause(std::int64_t counts);
+  // 80 columns by 50 rows; "Illegal function call" where the terminal cannot give them.
+  void set_screen_size();
+  // Program end: the display mode given back, everything shown.
+  void program_end();
+
+ private:
+  Devices& devices_;
+  Backend& backend_;
+};
+
+// The standard error report: the message line, then (unless redirected) a key awaited.
+// The caller has closed its files; the display is given back at the end.
+void standard_error_report(Platform& platform, ErrorCode code);
+
+}  // namespace kistwart

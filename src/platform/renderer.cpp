@@ -1,0 +1,160 @@
+#include "platform/renderer.h"
+
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace kistwart {
+namespace {
+
+constexpr std::array<std::array<int, 3>, 16> kPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// VGA orders its colours blue-green-red, ANSI red-green-blue.
+constexpr std::array<int, 8> kAnsiOf = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Re-sending a few unchanged cells is cheaper than a cursor move over them.
+constexpr int kMaxReprint = 4;
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+void append_rgb(std::string& out, int prefix, int color) {
+  append_number(out, prefix);
+  out += ";2";
+  for (int component : kPalette[static_cast<std::size_t>(color)]) {
+    out += ';';
+    append_number(out, component);
+  }
+}
+
+}  // namespace
+
+ColorMode color_mode_from_env(const char* colorterm) {
+  if (colorterm == nullptr) return ColorMode::kAnsi16;
+  std::string_view value(colorterm);
+  return value == "truecolor" || value == "24bit" ? ColorMode::kTrueColor : ColorMode::kAnsi16;
+}
+
+void Renderer::set_size(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  invalidate();
+}
+
+void Renderer::invalidate() {
+  known_.fill(false);
+  attributes_known_ = false;
+  cursor_row_ = cursor_column_ = 0;
+}
+
+Renderer::Attributes Renderer::attributes_of(const Cell& cell) {
+  return Attributes{cell.fg % 16, cell.bg % 8, cell.fg >= 16};
+}
+
+bool Renderer::unchanged(const TextConsole::Cells& frame, std::size_t i) const {
+  return known_[i] && front_[i] == frame[i];
+}
+
+void Renderer::render(const TextConsole::Cells& frame, std::string& out) {
+  const int rows = std::min(rows_, TextConsole::kRows);
+  const int columns = std::min(columns_, TextConsole::kColumns);
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      auto i = static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1);
+      if (unchanged(frame, i)) continue;
+      const Cell& cell = frame[i];
+      move_to(frame, row, column, out);
+      set_attributes(attributes_of(cell), out);
+      out += cp437_glyph(cell.ch);
+      front_[i] = cell;
+      known_[i] = true;
+      // Never trust the terminal's idea of a non-ASCII glyph's width: place the next cell anew.
+      bool ascii = cell.ch >= 0x20 && cell.ch < 0x7F;
+      if (ascii && column < columns_) {
+        cursor_row_ = row;
+        cursor_column_ = column + 1;
+      } else {
+        cursor_row_ = cursor_column_ = 0;
+      }
+    }
+  }
+}
+
+void Renderer::move_to(const TextConsole::Cells& frame, int row, int column, std::string& out) {
+  if (cursor_row_ == row && cursor_column_ == column) return;
+  if (cursor_row_ == row && cursor_column_ < column) {
+    int gap = column - cursor_column_;
+    if (gap <= kMaxReprint) {
+      // Cells skipped over are unchanged, so sending them again costs one byte each if they are
+      // plain ASCII in the current colours.
+      bool reprintable = attributes_known_;
+      auto first = static_cast<std::size_t>((row - 1) * TextConsole::kColumns + cursor_column_ - 1);
+      for (int k = 0; reprintable && k < gap; ++k) {
+        const Cell& cell = frame[first + static_cast<std::size_t>(k)];
+        reprintable = cell.ch >= 0x20 && cell.ch < 0x7F && attributes_of(cell) == current_;
+      }
+      if (reprintable) {
+        for (int k = 0; k < gap; ++k) out += static_cast<char>(frame[first + static_cast<std::size_t>(k)].ch);
+        cursor_column_ = column;
+        return;
+      }
+    }
+    out += "\x1b[";
+    if (gap > 1) append_number(out, gap);
+    out += 'C';
+  } else {
+    out += "\x1b[";
+    if (row != 1 || column != 1) append_number(out, row);
+    if (column != 1) {
+      out += ';';
+      append_number(out, column);
+    }
+    out += 'H';
+  }
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void Renderer::set_attributes(const Attributes& wanted, std::string& out) {
+  if (attributes_known_ && wanted == current_) return;
+  std::string parts;
+  auto add = [&parts](auto&& append) {
+    if (!parts.empty()) parts += ';';
+    append();
+  };
+  const bool all = !attributes_known_;
+  if (all) parts += '0';
+  if (all ? wanted.blink : wanted.blink != current_.blink) {
+    add([&] { parts += wanted.blink ? "5" : "25"; });
+  }
+  if (all || wanted.fg != current_.fg) {
+    add([&] {
+      if (mode_ == ColorMode::kTrueColor) {
+        append_rgb(parts, 38, wanted.fg);
+      } else {
+        int ansi = kAnsiOf[static_cast<std::size_t>(wanted.fg % 8)];
+        append_number(parts, (wanted.fg < 8 ? 30 : 90) + ansi);
+      }
+    });
+  }
+  if (all || wanted.bg != current_.bg) {
+    add([&] {
+      if (mode_ == ColorMode::kTrueColor) {
+        append_rgb(parts, 48, wanted.bg);
+      } else {
+        append_number(parts, 40 + kAnsiOf[static_cast<std::size_t>(wanted.bg)]);
+      }
+    });
+  }
+  out += "\x1b[";
+  out += parts;
+  out += 'm';
+  current_ = wanted;
+  attributes_known_ = true;
+}
+
+}  // namespace kistwart

@@ -1,0 +1,68 @@
+#pragma once
+// A backend for tests: no terminal, and input that arrives wait by wait as a script says.
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace kistwart {
+
+class ScriptedBackend final : public Backend {
+ public:
+  // What arrives during one wait; it may also look at the devices as they stand then.
+  using Step = std::function<void(Devices&)>;
+
+  explicit ScriptedBackend(Devices& devices) : devices_(devices) {}
+
+  // Each wait takes the next step; a wait with no step left throws ScriptEnded.
+  ScriptedBackend& then(Step step);
+  ScriptedBackend& then_idle(int waits = 1);
+  ScriptedBackend& then_key(std::string key);
+  ScriptedBackend& then_report(MouseReport report);
+  // The pointer moves to (row, column) and the left or right button goes down, or comes up.
+  ScriptedBackend& then_press(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);
+  ScriptedBackend& then_release(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);
+  ScriptedBackend& then_move(int row, int column);
+  // Press and release within one wait: a short click.
+  ScriptedBackend& then_click(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);
+  std::size_t steps_left() const { return steps_.size(); }
+
+  bool mouse_available() const override { return mouse_available_; }
+  bool redirected() const override { return redirected_; }
+  void enter_full_screen() override;
+  void leave_full_screen() override;
+  void flush() override;
+  void wait(std::chrono::microseconds duration) override;
+
+  // What the terminal would be like.
+  bool mouse_available_ = true;
+  bool redirected_ = false;
+  bool screen_available_ = true;
+
+  // What happened.
+  bool full_screen() const { return full_screen_; }
+  int waits() const { return waits_; }
+  std::chrono::microseconds waited() const { return waited_; }
+  // Everything line mode printed, as UTF-8.
+  const std::string& line_output() const { return line_output_; }
+  int bells() const { return bells_; }
+
+ private:
+  Devices& devices_;
+  std::deque<Step> steps_;
+  bool full_screen_ = false;
+  int waits_ = 0;
+  std::chrono::microseconds waited_{0};
+  std::string line_output_;
+  int bells_ = 0;
+};
+
+// Thrown by a wait that finds the script used up: the program waited longer than the test meant.
+struct ScriptEnded {
+  int waits;
+};
+
+}  // namespace kistwart

@@ -1,0 +1,384 @@
+#include "platform/terminal_backend.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/error.h"
+#include "platform/input_decoder.h"
+
+namespace kistwart {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every other mouse mode off first, so that only the reports we decode arrive.
+constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1015l\x1b[?1005l\x1b[?1006l";
+constexpr std::string_view kMouseOn = "\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view kScreenOn = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+// The teardown order: mouse off, colours, cursor, wrapping, alternate screen.
+constexpr char kRestore[] =
+    "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1015l\x1b[?1005l\x1b[?1006l"
+    "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+constexpr std::string_view kResizeRequest = "\x1b[8;50;80t";
+
+constexpr auto kEscapeDeadline = 30ms;
+constexpr auto kResizeGrace = 500ms;
+constexpr std::size_t kInputCapacity = 4096;
+
+// Signal handlers may only touch these: the self-pipe, and what a crash needs to restore.
+int g_signal_pipe[2] = {-1, -1};
+int g_output_fd = -1;
+int g_input_fd = -1;
+volatile std::sig_atomic_t g_screen_active = 0;
+volatile std::sig_atomic_t g_modes_saved = 0;
+termios g_saved_modes{};
+
+constexpr int kNotedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_previous_noted[std::size(kNotedSignals)];
+struct sigaction g_previous_crash[std::size(kCrashSignals)];
+struct sigaction g_previous_pipe;
+
+extern "C" void note_signal(int signal_number) {
+  int saved_errno = errno;
+  auto byte = static_cast<unsigned char>(signal_number);
+  [[maybe_unused]] auto written = ::write(g_signal_pipe[1], &byte, 1);
+  errno = saved_errno;
+}
+
+extern "C" void restore_and_crash(int signal_number) {
+  if (g_screen_active) {
+    [[maybe_unused]] auto written = ::write(g_output_fd, kRestore, sizeof kRestore - 1);
+  }
+  if (g_modes_saved) ::tcsetattr(g_input_fd, TCSANOW, &g_saved_modes);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+bool starts_ignored(int signal_number) {
+  struct sigaction current {};
+  ::sigaction(signal_number, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
+}
+
+void install_handlers() {
+  if (::pipe(g_signal_pipe) == 0) {
+    for (int fd : g_signal_pipe) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  struct sigaction noted {};
+  noted.sa_handler = note_signal;
+  sigemptyset(&noted.sa_mask);
+  noted.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < std::size(kNotedSignals); ++i) {
+    int s = kNotedSignals[i];
+    // A shell that started us with a signal ignored (nohup, background jobs) keeps it ignored.
+    bool keep_ignored = (s == SIGINT || s == SIGQUIT || s == SIGHUP) && starts_ignored(s);
+    ::sigaction(s, keep_ignored ? nullptr : &noted, &g_previous_noted[i]);
+  }
+  struct sigaction crash {};
+  crash.sa_handler = restore_and_crash;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    ::sigaction(kCrashSignals[i], &crash, &g_previous_crash[i]);
+  }
+  // A closed terminal or pipe shows up as a failed write, not as death.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &g_previous_pipe);
+}
+
+void remove_handlers() {
+  for (std::size_t i = 0; i < std::size(kNotedSignals); ++i) {
+    ::sigaction(kNotedSignals[i], &g_previous_noted[i], nullptr);
+  }
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    ::sigaction(kCrashSignals[i], &g_previous_crash[i], nullptr);
+  }
+  ::sigaction(SIGPIPE, &g_previous_pipe, nullptr);
+  for (int& fd : g_signal_pipe) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
+bool usable_term(const char* term) {
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+int milliseconds_until(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now) {
+  if (when <= now) return 0;
+  auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
+  return static_cast<int>(std::min<long long>(ms, 60'000));
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend(Devices& devices, int input_fd, int output_fd)
+    : devices_(devices),
+      in_(input_fd),
+      out_(output_fd),
+      input_is_tty_(::isatty(input_fd) == 1),
+      output_is_tty_(::isatty(output_fd) == 1),
+      mouse_available_(input_is_tty_ && output_is_tty_ && usable_term(std::getenv("TERM"))),
+      renderer_(color_mode_from_env(std::getenv("COLORTERM"))) {
+  g_output_fd = out_;
+  g_input_fd = in_;
+  install_handlers();
+  input_.reserve(kInputCapacity);
+}
+
+TerminalBackend::~TerminalBackend() {
+  try {
+    flush();
+  } catch (...) {
+    // A signal noticed this late changes nothing: the program is ending anyway.
+  }
+  leave_full_screen();
+  restore_modes();
+  remove_handlers();
+}
+
+void TerminalBackend::start_input_mode() {
+  if (input_mode_ || !input_is_tty_) return;
+  if (!modes_saved_) {
+    if (::tcgetattr(in_, &saved_modes_) != 0) return;
+    g_saved_modes = saved_modes_;
+    modes_saved_ = true;
+    g_modes_saved = 1;
+  }
+  termios raw = saved_modes_;
+  // Keys one by one, unechoed; Ctrl+C, Ctrl+Z and Ctrl+\ keep working as in every terminal program.
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | INPCK | PARMRK);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (::tcsetattr(in_, TCSANOW, &raw) == 0) input_mode_ = true;
+}
+
+void TerminalBackend::restore_modes() {
+  if (input_mode_) {
+    // Unread input (late mouse reports above all) must not spill into the shell.
+    ::tcsetattr(in_, TCSAFLUSH, &saved_modes_);
+    input_mode_ = false;
+  }
+}
+
+bool TerminalBackend::query_size() {
+  winsize size{};
+  if (::ioctl(out_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  rows_ = size.ws_row;
+  columns_ = size.ws_col;
+  return true;
+}
+
+bool TerminalBackend::size_fits() const {
+  return rows_ >= TextConsole::kRows && columns_ >= TextConsole::kColumns;
+}
+
+void TerminalBackend::enter_full_screen() {
+  if (full_screen_) return;
+  if (!output_is_tty_ || !query_size()) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+  if (!size_fits()) {
+    write_all(kResizeRequest);
+    auto give_up = Clock::now() + kResizeGrace;
+    while (!size_fits() && Clock::now() < give_up) {
+      pollfd fds{g_signal_pipe[0], POLLIN, 0};
+      ::poll(&fds, 1, 25);
+      handle_signals();
+      query_size();
+    }
+    if (!size_fits()) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+  }
+  start_input_mode();
+  full_screen_ = true;
+  show_screen();
+}
+
+void TerminalBackend::show_screen() {
+  std::string setup(kMouseOff);
+  setup += kScreenOn;
+  setup += kMouseOn;
+  write_all(setup);
+  g_screen_active = 1;
+  renderer_.set_size(rows_, columns_);
+  repaint();
+}
+
+void TerminalBackend::repaint() {
+  renderer_.invalidate();
+  flush();
+}
+
+void TerminalBackend::leave_full_screen() {
+  if (!full_screen_) return;
+  full_screen_ = false;
+  write_all(std::string_view(kRestore, sizeof kRestore - 1));
+  g_screen_active = 0;
+  restore_modes();
+}
+
+void TerminalBackend::flush() {
+  handle_signals();
+  output_ += devices_.console.take_line_output();
+  if (full_screen_) {
+    TextConsole::Cells frame = devices_.console.cells();
+    compose(frame);
+    renderer_.render(frame, output_);
+  }
+  if (devices_.console.take_bells() > 0) output_ += '\a';
+  write_all(output_);
+  output_.clear();
+}
+
+void TerminalBackend::compose(TextConsole::Cells& frame) const {
+  const MouseDriver& mouse = devices_.mouse;
+  if (!mouse.installed() || !mouse.pointer_shown()) return;
+  int row = mouse.pointer_row();
+  int column = mouse.pointer_column();
+  if (row < 1 || row > TextConsole::kRows || column < 1 || column > TextConsole::kColumns) return;
+  // The text pointer inverts the cell's colours, without blinking.
+  Cell& cell = frame[static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1)];
+  cell.fg = static_cast<std::uint8_t>(7 - cell.fg % 8);
+  cell.bg = static_cast<std::uint8_t>(7 - cell.bg % 8);
+}
+
+void TerminalBackend::wait(std::chrono::microseconds duration) {
+  flush();
+  start_input_mode();
+  const auto deadline = Clock::now() + duration;
+  for (;;) {
+    auto now = Clock::now();
+    int timeout = milliseconds_until(deadline, now);
+    if (!input_.empty()) timeout = std::min(timeout, milliseconds_until(last_input_ + kEscapeDeadline, now));
+    pollfd fds[2] = {{g_signal_pipe[0], POLLIN, 0}, {input_open_ ? in_ : -1, POLLIN, 0}};
+    int ready = ::poll(fds, 2, timeout);
+    if (ready < 0 && errno != EINTR) throw RuntimeError(ErrorCode::kDeviceIoError);
+    handle_signals();
+    bool pointer_news = false;
+    if (ready > 0 && (fds[1].revents & POLLNVAL)) input_open_ = false;
+    if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) pointer_news = read_input();
+    now = Clock::now();
+    if (!input_.empty() && now - last_input_ >= kEscapeDeadline) {
+      decode_input_buffer(true);
+      pointer_news = true;
+    }
+    if (pointer_news) flush();
+    if (now >= deadline) return;
+  }
+}
+
+bool TerminalBackend::read_input() {
+  std::uint8_t chunk[512];
+  std::size_t room = std::min(sizeof chunk, kInputCapacity - input_.size());
+  ssize_t n = ::read(in_, chunk, room);
+  if (n < 0) {
+    if (errno == EINTR || errno == EAGAIN) return false;
+    n = 0;
+  }
+  if (n == 0) {
+    // A terminal that went away is a hang-up; a redirected input that ended just stops.
+    if (input_is_tty_) throw SignalEnd(SIGHUP);
+    input_open_ = false;
+    return false;
+  }
+  input_.insert(input_.end(), chunk, chunk + n);
+  last_input_ = Clock::now();
+  decode_input_buffer(false);
+  return true;
+}
+
+void TerminalBackend::decode_input_buffer(bool stalled) {
+  std::size_t used = 0;
+  while (used < input_.size()) {
+    Decoded d = decode_input(std::span(input_).subspan(used), stalled);
+    if (d.kind == Decoded::Kind::kNeedMore) break;
+    if (d.kind == Decoded::Kind::kKey) devices_.keys.push(std::move(d.key));
+    if (d.kind == Decoded::Kind::kMouse) devices_.mouse.report(d.mouse);
+    used += std::max<std::size_t>(d.length, 1);
+  }
+  input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(std::min(used, input_.size())));
+}
+
+void TerminalBackend::handle_signals() {
+  if (g_signal_pipe[0] < 0) return;
+  unsigned char notes[32];
+  for (;;) {
+    ssize_t n = ::read(g_signal_pipe[0], notes, sizeof notes);
+    if (n <= 0) return;
+    bool resize = false;
+    for (ssize_t i = 0; i < n; ++i) {
+      switch (notes[i]) {
+        case SIGINT:
+        case SIGTERM:
+        case SIGHUP:
+        case SIGQUIT:
+          throw SignalEnd(notes[i]);
+        case SIGTSTP:
+          suspend();
+          break;
+        case SIGCONT:
+        case SIGWINCH:
+          resize = true;
+          break;
+        default:
+          break;
+      }
+    }
+    if (resize && full_screen_) {
+      query_size();
+      std::string clear = "\x1b[0m\x1b[2J";
+      write_all(clear);
+      renderer_.set_size(rows_, columns_);
+      repaint();
+    }
+  }
+}
+
+void TerminalBackend::suspend() {
+  const bool had_screen = full_screen_;
+  const bool had_input_mode = input_mode_;
+  if (had_screen) {
+    write_all(std::string_view(kRestore, sizeof kRestore - 1));
+    g_screen_active = 0;
+  }
+  restore_modes();
+  // SIGSTOP, because an orphaned process group would discard SIGTSTP.
+  std::raise(SIGSTOP);
+  if (had_input_mode) start_input_mode();
+  if (had_screen) {
+    query_size();
+    show_screen();
+  }
+}
+
+void TerminalBackend::write_all(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(out_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd fds{out_, POLLOUT, 0};
+      ::poll(&fds, 1, 100);
+    } else {
+      return;  // the terminal is gone; the next read notices the hang-up
+    }
+  }
+}
+
+}  // namespace kistwart

@@ -1,0 +1,62 @@
+#pragma once
+// The savegame's base file: eight records of 292 bytes, base n at byte (n - 1) x 292, no header.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/error.h"
+
+namespace kistwart {
+
+inline constexpr std::size_t kRecordSize = 292;
+
+// One base as the file holds it. Multi-byte numbers are little-endian in the file.
+struct BASISTYPE {
+  std::array<std::uint8_t, 16> NAMEN{};     // base name; a first byte of zero: no base here
+  std::array<std::uint8_t, 80> ZWISCHEN{};  // not ours: carried through unchanged
+  std::array<std::int16_t, 96> VARI{};      // item counts, indexed like the item catalogue
+  std::array<std::uint8_t, 4> REST{};       // not ours: carried through unchanged
+
+  bool empty_slot() const { return NAMEN[0] == 0; }
+  static BASISTYPE from_bytes(std::span<const std::uint8_t, kRecordSize> bytes);
+  std::array<std::uint8_t, kRecordSize> to_bytes() const;
+};
+
+class BaseFile {
+ public:
+  enum class Access { kReadWrite, kWriteOnly, kReadOnly };
+
+  // Opens GAME_<savegame>/BASE.DAT below `game_directory`, both names found in any case; a missing
+  // file is created empty. The first access granted of read-write, write-only, read-only stays.
+  static BaseFile open(int savegame, const std::string& game_directory = ".");
+
+  BaseFile(BaseFile&& other) noexcept;
+  BaseFile& operator=(BaseFile&& other) noexcept;
+  BaseFile(const BaseFile&) = delete;
+  BaseFile& operator=(const BaseFile&) = delete;
+  ~BaseFile();
+
+  // Record n (1-8); a record the file ends inside is filled up with zeros.
+  void read(int n, BASISTYPE& record) const;
+  // Record n; the file grows as needed.
+  void write(int n, const BASISTYPE& record) const;
+  void close();
+
+  const std::string& path() const { return path_; }
+  Access access() const { return access_; }
+
+ private:
+  BaseFile(int fd, std::string path, Access access) : fd_(fd), path_(std::move(path)), access_(access) {}
+
+  int fd_ = -1;
+  std::string path_;
+  Access access_ = Access::kReadWrite;
+};
+
+// How POSIX errors read as the program's messages: when opening, and when reading or writing.
+ErrorCode open_error(int error_number);
+ErrorCode transfer_error(int error_number);
+
+}  // namespace kistwart

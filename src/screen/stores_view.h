@@ -1,0 +1,36 @@
+#pragma once
+// The stores screen: the two-column list of item names and counts, count editing with "<<" and
+// ">>", and the button bar.
+
+#include "platform/mouse_services.h"
+#include "platform/text_console.h"
+#include "savegame/base_file.h"
+#include "savegame/item_catalogue.h"
+
+namespace kistwart {
+
+// What the stores screen draws on and from.
+struct StoresScreen {
+  TextConsole& console;
+  MouseServices& mouse;
+  const PointerState& pointer;  // as the last poll left it; the list never polls itself
+  BASISTYPE& BASIS;
+  const ItemNames& DINGE;
+};
+
+inline constexpr int kButtonRow = 48;
+
+struct ButtonLabel {
+  const char* text;
+  int column;
+};
+inline constexpr ButtonLabel kButtonLabels[] = {
+    {"  Page Up  ", 5}, {" Page Down ", 17}, {" Prev Base ", 29},
+    {" Next Base ", 41}, {" SAVE Base ", 53}, {" QUIT/EXIT ", 65},
+};
+
+// Draws the list from item START, marking item WA; a left button held on an arrow of item WA
+// changes its count by one and the list is drawn again. Ends with the button bar and the pointer.
+void ZEIGE(StoresScreen& screen, float WA, double START);
+
+}  // namespace kistwart

@@ -1,0 +1,105 @@
+// A small program on the platform layer alone, driven by the end-to-end tests: it sets up the
+// screen, draws glyphs and colours, then logs what every poll of the mouse and keyboard reads.
+// Escape ends it normally; "e" ends it through the error report.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/terminal_backend.h"
+
+namespace {
+
+using namespace kistwart;
+
+constexpr int kLogTop = 10;
+constexpr std::size_t kLogRows = 30;
+
+void draw(TextConsole& c) {
+  c.color(14, 1);
+  c.locate(1, 1);
+  c.print("platform probe", Ending::kLine);
+  // Every byte that prints as a glyph, control codes left out.
+  std::string glyphs;
+  for (int b = 1; b < 256; ++b) {
+    if (b == 7 || (b >= 9 && b <= 13) || (b >= 28 && b <= 31)) continue;
+    glyphs += static_cast<char>(b);
+  }
+  c.color(7, 1);
+  c.locate(3, 1);
+  c.print(glyphs.substr(0, 80));
+  c.locate(4, 1);
+  c.print(glyphs.substr(80, 80));
+  c.locate(5, 1);
+  c.print(glyphs.substr(160));
+  c.locate(7, 1);
+  for (int fg = 0; fg < 16; ++fg) {
+    c.color(fg, 7 - fg % 8);
+    c.print(std::string(1, static_cast<char>('A' + fg)));
+  }
+  c.color(28, 1);
+  c.print(" blink");
+}
+
+}  // namespace
+
+int main() {
+  Devices devices;
+  TerminalBackend backend(devices, STDIN_FILENO, STDOUT_FILENO);
+  Platform platform(devices, backend);
+  TextConsole& c = platform.console();
+  try {
+    platform.mouse.MOUSEINIT();
+    platform.mouse.MOUSEBORDER(3, 1, 50, 80);
+    platform.set_screen_size();
+    c.color(7, 1);
+    c.cls();
+    draw(c);
+
+    std::deque<std::string> log;
+    PointerState pointer;
+    std::string last;
+    for (long polls = 1;; ++polls) {
+      platform.pause(6000);
+      platform.mouse.MOUSEPOLL(pointer);
+      std::string key = platform.key_poll();
+      platform.mouse.MOUSESHOW();
+      char line[64];
+      std::snprintf(line, sizeof line, "Y=%d X=%d L=%d R=%d", pointer.Y, pointer.X, pointer.L, pointer.R);
+      if (line != last) log.emplace_back(last = line);
+      if (!key.empty()) {
+        std::string codes = "key";
+        for (unsigned char b : key) codes += " " + std::to_string(b);
+        log.push_back(codes);
+      }
+      while (log.size() > kLogRows) log.pop_front();
+      c.color(7, 1);
+      for (std::size_t i = 0; i < log.size(); ++i) {
+        c.locate(kLogTop + static_cast<int>(i), 1);
+        std::string text = log[i];
+        text.resize(40, ' ');
+        c.print(text);
+      }
+      c.locate(2, 1);
+      c.print("polls " + std::to_string(polls));
+      if (key == "\x1b") break;
+      if (key == "e") throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+    }
+    platform.program_end();
+    return 0;
+  } catch (const RuntimeError& error) {
+    try {
+      standard_error_report(platform, error.code());
+    } catch (const SignalEnd& signal) {
+      backend.leave_full_screen();
+      return signal.exit_code();
+    }
+    return 255;
+  } catch (const SignalEnd& signal) {
+    backend.leave_full_screen();
+    return signal.exit_code();
+  }
+}
