@@ -51,7 +51,8 @@ void print_header(ProgramState& s) {
   c.print_number(s.I, Ending::kLine);
 }
 
-// One drawing pass; false when QUIT/EXIT leaves the loop.
+}  // namespace
+
 bool drawing_pass(ProgramState& s) {
   s.platform.console().locate(1, 1);
   const PointerState& p = s.pointer;
@@ -73,8 +74,6 @@ bool drawing_pass(ProgramState& s) {
   ZEIGE(screen, s.WA, s.START);
   return true;
 }
-
-}  // namespace
 
 std::string GETTASTE(Platform& platform, PointerState& pointer) {
   std::string key;

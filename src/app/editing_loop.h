@@ -15,6 +15,10 @@ inline constexpr std::int64_t kGettastePauseCounts = 6000;
 // one character, or rarely two; keys without a character are taken and ignored.
 std::string GETTASTE(Platform& platform, PointerState& pointer);
 
+// One pass that draws: the item under the pointer, the button under it, the header and the list.
+// False when QUIT/EXIT leaves the loop.
+bool drawing_pass(ProgramState& state);
+
 // Runs until Escape or QUIT/EXIT, then closes the base file (WEITER).
 void editing_loop(ProgramState& state);
 
