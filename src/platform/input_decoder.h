@@ -39,6 +39,10 @@ inline constexpr std::size_t kMaxSequenceLength = 256;
 
 // Decodes the front of `bytes` (not empty). `stalled` says that no further byte arrived within
 // the deadline (30 ms): then the answer is never kNeedMore, and a lone ESC is the Escape key.
+// An answer other than kNeedMore never changes with more bytes or with stalling, so a stream
+// split across reads decodes as it does whole. A one-character key is the byte typed (0x7F reads
+// as Backspace 8) or the CP437 byte of the UTF-8 character taken: no sequence ever reads as a
+// character or as Escape.
 Decoded decode_input(std::span<const std::uint8_t> bytes, bool stalled);
 
 }  // namespace kistwart
