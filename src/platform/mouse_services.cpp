@@ -5,14 +5,13 @@
 namespace kistwart {
 namespace {
 
-// Driver units to a 1-based cell, rounded to the nearest integer with halves to even.
-std::int16_t to_cell(std::int16_t units) {
-  return static_cast<std::int16_t>(std::nearbyint(units / 8.0 + 1.0));
-}
-
 std::int16_t to_units(std::int16_t cell) { return static_cast<std::int16_t>(8 * (cell - 1)); }
 
 }  // namespace
+
+std::int16_t driver_units_to_cell(std::int16_t units) {
+  return static_cast<std::int16_t>(std::nearbyint(units / 8.0 + 1.0));
+}
 
 void MOUSEDRIVER(MouseDriver& driver, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   MouseRegisters registers{ax, bx, cx, dx};
@@ -67,8 +66,8 @@ void MouseServices::MOUSEPOLL(std::int16_t& row, std::int16_t& column, std::int1
   if (!ready()) return;
   std::int16_t buttons = 0, x = 0, y = 0;
   call(3, buttons, x, y);
-  row = to_cell(y);
-  column = to_cell(x);
+  row = driver_units_to_cell(y);
+  column = driver_units_to_cell(x);
   left = (buttons & 1) ? -1 : 0;
   right = (buttons & 2) ? -1 : 0;
 }

@@ -16,6 +16,9 @@ struct PointerState {
   std::int16_t R = 0;
 };
 
+// Driver units to a 1-based text cell: units / 8 + 1, rounded to the nearest, halves to even.
+std::int16_t driver_units_to_cell(std::int16_t units);
+
 // The one call-through: the four values go to the driver as AX to DX and come back as its AX to DX.
 void MOUSEDRIVER(MouseDriver& driver, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx);
 

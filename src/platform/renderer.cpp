@@ -39,6 +39,13 @@ ColorMode color_mode_from_env(const char* colorterm) {
   return value == "truecolor" || value == "24bit" ? ColorMode::kTrueColor : ColorMode::kAnsi16;
 }
 
+void draw_pointer(TextConsole::Cells& frame, int row, int column) {
+  if (row < 1 || row > TextConsole::kRows || column < 1 || column > TextConsole::kColumns) return;
+  Cell& cell = frame[static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1)];
+  cell.fg = static_cast<std::uint8_t>(7 - cell.fg % 8);
+  cell.bg = static_cast<std::uint8_t>(7 - cell.bg % 8);
+}
+
 void Renderer::set_size(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;

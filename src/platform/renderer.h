@@ -13,6 +13,10 @@ enum class ColorMode { kAnsi16, kTrueColor };
 // 24-bit colour where the terminal says it has it (COLORTERM truecolor or 24bit).
 ColorMode color_mode_from_env(const char* colorterm);
 
+// The text pointer over `frame`: the cell at (row, column) in inverted colours, without blinking.
+// A position off the screen draws nothing.
+void draw_pointer(TextConsole::Cells& frame, int row, int column);
+
 class Renderer {
  public:
   explicit Renderer(ColorMode mode) : mode_(mode) {}

@@ -246,14 +246,7 @@ void TerminalBackend::flush() {
 
 void TerminalBackend::compose(TextConsole::Cells& frame) const {
   const MouseDriver& mouse = devices_.mouse;
-  if (!mouse.installed() || !mouse.pointer_shown()) return;
-  int row = mouse.pointer_row();
-  int column = mouse.pointer_column();
-  if (row < 1 || row > TextConsole::kRows || column < 1 || column > TextConsole::kColumns) return;
-  // The text pointer inverts the cell's colours, without blinking.
-  Cell& cell = frame[static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1)];
-  cell.fg = static_cast<std::uint8_t>(7 - cell.fg % 8);
-  cell.bg = static_cast<std::uint8_t>(7 - cell.bg % 8);
+  if (mouse.installed() && mouse.pointer_shown()) draw_pointer(frame, mouse.pointer_row(), mouse.pointer_column());
 }
 
 void TerminalBackend::wait(std::chrono::microseconds duration) {

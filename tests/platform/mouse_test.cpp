@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "platform/mouse_services.h"
+
+namespace kistwart {
+namespace {
+
+using Kind = MouseReport::Kind;
+using Button = MouseReport::Button;
+
+MouseReport press(int row, int column, Button b = Button::kLeft) { return {Kind::kPress, b, row, column}; }
+MouseReport release(int row, int column, Button b = Button::kLeft) { return {Kind::kRelease, b, row, column}; }
+MouseReport motion(int row, int column, Button b = Button::kNone) { return {Kind::kMotion, b, row, column}; }
+
+class MouseTest : public ::testing::Test {
+ protected:
+  MouseTest() {
+    mouse.MOUSEINIT();
+    mouse.MOUSEBORDER(3, 1, 50, 80);
+  }
+  PointerState poll() {
+    PointerState state;
+    mouse.MOUSEPOLL(state);
+    return state;
+  }
+  MouseDriver driver{true};
+  MouseServices mouse{driver};
+};
+
+TEST(MouseServices, WithoutADriverNothingIsCalled) {
+  MouseDriver driver(false);
+  MouseServices mouse(driver);
+  EXPECT_EQ(mouse.MOUSEPRESENT, 0);
+  mouse.MOUSEINIT();
+  mouse.MOUSEBORDER(3, 1, 50, 80);
+  mouse.MOUSESHOW();
+  EXPECT_EQ(mouse.MOUSEPRESENT, 0);
+  EXPECT_FALSE(driver.pointer_shown());
+}
+
+TEST_F(MouseTest, ADriverAnswersItsReset) {
+  EXPECT_EQ(mouse.MOUSEPRESENT, -1);
+  std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  MOUSEDRIVER(driver, ax, bx, cx, dx);
+  EXPECT_EQ(ax, -1);
+  EXPECT_EQ(bx, 2);
+}
+
+TEST_F(MouseTest, ThePointerStartsInTheMiddle) {
+  PointerState state = poll();
+  EXPECT_EQ(state.Y, 26);
+  EXPECT_EQ(state.X, 41);
+}
+
+TEST_F(MouseTest, CellsRoundTripAndStayWithinTheBorder) {
+  const struct {
+    int row, column;
+    std::int16_t Y, X;
+  } cases[] = {{15, 38, 15, 38}, {50, 80, 50, 80}, {3, 1, 3, 1},
+               {1, 1, 3, 1},      // above the border: kept on row 3
+               {60, 200, 50, 80}};  // a larger terminal's far corner
+  for (const auto& c : cases) {
+    driver.report(motion(c.row, c.column));
+    PointerState state = poll();
+    EXPECT_EQ(state.Y, c.Y) << c.row << "," << c.column;
+    EXPECT_EQ(state.X, c.X) << c.row << "," << c.column;
+  }
+}
+
+TEST(MouseServices, DriverUnitsRoundHalvesToEven) {
+  const std::pair<std::int16_t, std::int16_t> cases[] = {
+      {0, 1}, {8, 2}, {632, 80}, {392, 50}, {3, 1}, {4, 2}, {12, 2}, {20, 4}, {5, 2}};
+  for (auto [units, cell] : cases) EXPECT_EQ(driver_units_to_cell(units), cell) << units;
+}
+
+TEST_F(MouseTest, AShortClickIsNeverLost) {
+  driver.report(press(15, 38));
+  driver.report(release(15, 38));
+  PointerState first = poll();
+  EXPECT_EQ(first.L, -1);
+  EXPECT_EQ(first.R, 0);
+  EXPECT_EQ(poll().L, 0);
+}
+
+TEST_F(MouseTest, AHeldButtonReadsDownUntilReleased) {
+  driver.report(press(15, 38, Button::kRight));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(poll().R, -1);
+  driver.report(release(15, 38, Button::kRight));
+  EXPECT_EQ(poll().R, 0);
+}
+
+TEST_F(MouseTest, BothButtonsDown) {
+  driver.report(press(50, 80));
+  driver.report(press(50, 80, Button::kRight));
+  PointerState state = poll();
+  EXPECT_EQ(state.L, -1);
+  EXPECT_EQ(state.R, -1);
+}
+
+TEST_F(MouseTest, AMotionWithNoButtonMeansBothAreUp) {
+  driver.report(press(15, 38));
+  driver.report(motion(16, 38, Button::kLeft));  // dragging
+  EXPECT_EQ(poll().L, -1);
+  driver.report(motion(17, 38));  // the release went elsewhere
+  EXPECT_EQ(poll().L, 0);
+}
+
+TEST_F(MouseTest, ALegacyReleaseReleasesBothButtons) {
+  driver.report(press(15, 38));
+  driver.report(press(15, 38, Button::kRight));
+  poll();
+  driver.report(release(15, 38, Button::kNone));
+  PointerState state = poll();
+  EXPECT_EQ(state.L, 0);
+  EXPECT_EQ(state.R, 0);
+}
+
+TEST_F(MouseTest, MiddleButtonAndWheelOnlyMoveThePointer) {
+  driver.report(press(20, 10, Button::kMiddle));
+  driver.report(press(21, 11, Button::kWheel));
+  PointerState state = poll();
+  EXPECT_EQ(state.L, 0);
+  EXPECT_EQ(state.R, 0);
+  EXPECT_EQ(state.Y, 21);
+  EXPECT_EQ(state.X, 11);
+}
+
+TEST_F(MouseTest, ShowAndHideNest) {
+  EXPECT_FALSE(driver.pointer_shown());
+  mouse.MOUSESHOW();
+  mouse.MOUSESHOW();
+  EXPECT_TRUE(driver.pointer_shown());
+  mouse.MOUSEHIDE();
+  EXPECT_FALSE(driver.pointer_shown());
+  mouse.MOUSESHOW();
+  EXPECT_TRUE(driver.pointer_shown());
+}
+
+}  // namespace
+}  // namespace kistwart
