@@ -1,0 +1,71 @@
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scripted_backend.h"
+
+namespace kistwart {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  Devices devices;
+  ScriptedBackend script{devices};
+  Platform platform{devices, script};
+};
+
+TEST_F(PlatformTest, BusyCountsBecomeRealWaitsAt60000ASecond) {
+  script.then_idle(2);
+  platform.pause(6000);
+  EXPECT_EQ(script.waited(), 100ms);
+  platform.pause(85000);
+  EXPECT_EQ(script.waited(), 100ms + 1416666us);
+}
+
+TEST_F(PlatformTest, SettingTheScreenSizeNeedsTheTerminal) {
+  script.screen_available_ = false;
+  EXPECT_THROW(platform.set_screen_size(), RuntimeError);
+  EXPECT_FALSE(platform.console().full_screen());
+  script.screen_available_ = true;
+  platform.set_screen_size();
+  EXPECT_TRUE(platform.console().full_screen());
+  EXPECT_TRUE(script.full_screen());
+}
+
+TEST_F(PlatformTest, ErrorReportInLineModeWaitsForAKey) {
+  script.then_key("x");  // typed during the short pause: thrown away
+  script.then_idle(3);
+  script.then_key("y");
+  standard_error_report(platform, ErrorCode::kOverflow);
+  EXPECT_EQ(script.line_output(),
+            "\nOverflow in module KISTWART at address 0001:0006\n\nHit any key to return to system\n");
+  EXPECT_EQ(script.steps_left(), 0u);
+  EXPECT_TRUE(devices.keys.empty());
+}
+
+TEST_F(PlatformTest, ErrorReportWhenRedirectedDoesNotWait) {
+  script.redirected_ = true;
+  standard_error_report(platform, ErrorCode::kPathNotFound);
+  EXPECT_EQ(script.line_output(), "\nPath not found in module KISTWART at address 0001:004C\n");
+  EXPECT_EQ(script.waits(), 0);
+}
+
+TEST_F(PlatformTest, ErrorReportOnTheScreenIsPrintedAgainAfterwards) {
+  platform.set_screen_size();
+  TextConsole& c = platform.console();
+  c.color(7, 1);
+  c.cls();
+  c.locate(49, 1);
+  script.then_idle(1).then_key("\x1b");
+  standard_error_report(platform, ErrorCode::kIllegalFunctionCall);
+  // Printed from row 49: every line end there scrolls, so the report ends on rows 46 to 49.
+  EXPECT_EQ(c.row_text(46).substr(0, 61), "Illegal function call in module KISTWART at address 0001:0005");
+  EXPECT_EQ(c.row_text(48).substr(0, 31), "Hit any key to return to system");
+  EXPECT_FALSE(script.full_screen());
+  EXPECT_EQ(script.line_output(), "Illegal function call in module KISTWART at address 0001:0005\n");
+}
+
+}  // namespace
+}  // namespace kistwart
