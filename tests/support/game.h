@@ -1,0 +1,21 @@
+#pragma once
+// Sample savegames for tests: base records and GAME_<n>/BASE.DAT files in a scratch directory.
+
+#include <string>
+#include <vector>
+
+#include "savegame/base_file.h"
+#include "support/temp_dir.h"
+
+namespace kistwart::testing {
+
+// A base with this name, every count set to its item index mod 50, and distinct filler bytes.
+BASISTYPE sample_base(const std::string& name);
+
+// Writes GAME_<savegame>/BASE.DAT below `directory` with these records back to back.
+std::string write_game(const TempDir& directory, int savegame, const std::vector<BASISTYPE>& bases);
+
+// The byte image of a whole file of records.
+std::vector<std::uint8_t> file_bytes(const std::vector<BASISTYPE>& bases);
+
+}  // namespace kistwart::testing
