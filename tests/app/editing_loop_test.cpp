@@ -1,0 +1,227 @@
+#include "app/editing_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "support/game.h"
+#include "support/rig.h"
+
+namespace kistwart {
+namespace {
+
+using testing::sample_base;
+
+constexpr char kEscape[] = "\x1b";
+
+class EditingLoopTest : public ::testing::Test {
+ protected:
+  // Bases 1 to 3 named, 4 to 8 empty, as in the sample game.
+  EditingLoopTest() : EditingLoopTest({sample_base("Alpha"), sample_base("Beta"), sample_base("Gamma"),
+                                       BASISTYPE{}, BASISTYPE{}, BASISTYPE{}, BASISTYPE{}, BASISTYPE{}}) {}
+  explicit EditingLoopTest(std::vector<BASISTYPE> bases) : bases_(std::move(bases)) {
+    path_ = testing::write_game(dir_, 1, bases_);
+    DataStream stream(program_data());
+    load_item_catalogue(stream, s().DINGE);
+    rig_.platform.set_screen_size();
+    rig_.console().color(7, 1);
+    rig_.console().cls();
+    s().file = BaseFile::open(1, dir_.path());
+    s().file->read(1, s().BASIS);
+    s().platform.mouse.MOUSEINIT();
+    s().platform.mouse.MOUSEBORDER(3, 1, 50, 80);
+  }
+  ProgramState& s() { return rig_.state; }
+  void point(int row, int column, std::int16_t left = 0, std::int16_t right = 0) {
+    s().pointer = PointerState{static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), left, right};
+  }
+  std::vector<std::uint8_t> file() const { return testing::read_file(path_); }
+
+  testing::TempDir dir_;
+  std::vector<BASISTYPE> bases_;
+  std::string path_;
+  testing::Rig rig_;
+};
+
+TEST_F(EditingLoopTest, TheFirstPassMarksItemZeroAndPrintsTheHeader) {
+  ASSERT_TRUE(drawing_pass(s()));
+  EXPECT_EQ(s().WA, 0);
+  EXPECT_EQ(rig_.text(1, 1, 46), "  Base Name:Alpha" + std::string(11, ' ') + std::string(14, ' ') + " 1  ");
+  EXPECT_EQ(rig_.console().cell(3, 1).bg, 4);
+}
+
+TEST_F(EditingLoopTest, TheItemUnderThePointer) {
+  const struct {
+    int row, column;
+    double START;
+    float WA;
+  } cases[] = {{15, 38, 0, 12}, {15, 41, 0, 56}, {15, 40, 0, 12}, {3, 1, 8, 8},
+               {46, 80, 8, 95}, {47, 10, 0, 44}, {1, 1, 0, 0}, {0, 0, 0, 0}};
+  for (const auto& c : cases) {
+    point(c.row, c.column);
+    s().START = c.START;
+    drawing_pass(s());
+    EXPECT_EQ(s().WA, c.WA) << c.row << "," << c.column;
+  }
+}
+
+// What a pass does with the pointer on row 48, column x, from base 2 with the list at START 3.
+enum class Action { kNone, kPageUp, kPageDown, kSave, kQuit, kPrev, kNext };
+
+TEST_F(EditingLoopTest, TheHitColumnsOfTheButtonRow) {
+  auto expected = [](int x) {
+    if (x >= 5 && x <= 15) return Action::kPageUp;
+    if (x >= 17 && x <= 25) return Action::kPageDown;
+    if (x >= 28 && x <= 39) return Action::kPrev;
+    if (x >= 41 && x <= 47) return Action::kNext;
+    if (x >= 53 && x <= 63) return Action::kSave;
+    if (x >= 65 && x <= 79) return Action::kQuit;
+    return Action::kNone;
+  };
+  for (int x = 1; x <= 80; ++x) {
+    testing::write_file(path_, testing::file_bytes(bases_));
+    s().I = 2;
+    s().file->read(2, s().BASIS);
+    s().BASIS.VARI[0] = 77;  // not saved yet
+    s().START = 3;
+    point(48, x);
+    const auto before = file();
+    const bool going_on = drawing_pass(s());
+    Action seen = !going_on                      ? Action::kQuit
+                  : s().START == 0               ? Action::kPageUp
+                  : s().START == 8               ? Action::kPageDown
+                  : file() != before             ? Action::kSave
+                  : s().I == 1                   ? Action::kPrev
+                  : s().I == 3                   ? Action::kNext
+                                                 : Action::kNone;
+    EXPECT_EQ(static_cast<int>(seen), static_cast<int>(expected(x)))
+        << "column " << x << " (0 none, 1 up, 2 down, 3 save, 4 quit, 5 prev, 6 next)";
+  }
+}
+
+TEST_F(EditingLoopTest, SaveWritesExactlyTheRecordAtItsOffset) {
+  s().I = 3;
+  s().file->read(3, s().BASIS);
+  s().BASIS.VARI[95] = 201;
+  s().BASIS.VARI[0] = 0;
+  auto expected = file();
+  point(48, 60);
+  drawing_pass(s());
+  auto record = s().BASIS.to_bytes();
+  std::copy(record.begin(), record.end(), expected.begin() + 2 * 292);
+  EXPECT_EQ(file(), expected);
+  EXPECT_EQ(file()[2 * 292 + 96 + 2 * 95], 201);
+}
+
+TEST_F(EditingLoopTest, PrevAndNextReloadFromTheFileDroppingChanges) {
+  s().BASIS.VARI[1] = 99;
+  point(48, 30);  // Prev at base 1: base 1 again
+  drawing_pass(s());
+  EXPECT_EQ(s().I, 1);
+  EXPECT_EQ(s().BASIS.VARI[1], 1);
+
+  point(48, 45);
+  drawing_pass(s());
+  EXPECT_EQ(s().I, 2);
+  s().BASIS.VARI[1] = 99;
+  point(48, 30);
+  drawing_pass(s());
+  EXPECT_EQ(s().I, 1);
+  point(48, 45);
+  drawing_pass(s());
+  EXPECT_EQ(s().BASIS.VARI[1], 1);
+}
+
+TEST_F(EditingLoopTest, NextBaseStaysInFrontOfAnEmptySlot) {
+  point(48, 45);
+  for (int pass = 0; pass < 4; ++pass) drawing_pass(s());  // held: one step a pass
+  EXPECT_EQ(s().I, 3);
+  EXPECT_EQ(rig_.text(1, 3, 17), "Base Name:Gamma");
+}
+
+class FullFileTest : public EditingLoopTest {
+ protected:
+  FullFileTest()
+      : EditingLoopTest({sample_base("1"), sample_base("2"), sample_base("3"), sample_base("4"),
+                         sample_base("5"), sample_base("6"), sample_base("7"), sample_base("8")}) {}
+};
+
+TEST_F(FullFileTest, NextBaseStopsAtEight) {
+  point(48, 41);
+  for (int pass = 0; pass < 9; ++pass) drawing_pass(s());
+  EXPECT_EQ(s().I, 8);
+  EXPECT_EQ(rig_.text(1, 43, 45), " 8 ");
+}
+
+TEST_F(EditingLoopTest, AClickChangesACountByOneAndAHeldButtonOncePerPass) {
+  rig_.script.then_click(15, 38).then_idle(1).then_press(15, 36).then_idle(2).then_release(15, 36)
+      .then_key(kEscape);
+  editing_loop(s());
+  // One up, then down once in each of the three waits the button was held.
+  EXPECT_EQ(bases_[0].VARI[12], 12);
+  EXPECT_FALSE(s().file.has_value());
+  EXPECT_EQ(rig_.text(15, 31, 35), " 10  ");
+  EXPECT_EQ(file(), testing::file_bytes(bases_));  // nothing saved
+}
+
+TEST_F(EditingLoopTest, EscapeWaitsWhileAButtonIsHeld) {
+  rig_.script.then([](Devices& d) {
+    d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, 15, 38});
+    d.keys.push("\x1b");
+  });
+  rig_.script.then_idle(3).then_release(15, 38);
+  editing_loop(s());
+  EXPECT_EQ(rig_.text(15, 31, 35), " 16  ");  // 12, raised in each of the four waits it was held
+  EXPECT_EQ(rig_.script.steps_left(), 0u);
+}
+
+TEST_F(EditingLoopTest, KeysAndTheRightButtonActOnTheButtonUnderThePointer) {
+  rig_.script.then_move(48, 45).then_key("n").then_move(48, 20).then_key("\r").then_move(48, 30)
+      .then_press(48, 30, MouseReport::Button::kRight).then_release(48, 30, MouseReport::Button::kRight)
+      .then_move(20, 20).then_key(std::string("\0H", 2)).then_key(kEscape);
+  editing_loop(s());
+  EXPECT_EQ(s().I, 1);      // Next by a key, then Prev by the right button
+  EXPECT_EQ(s().START, 8);  // Page Down by Enter
+}
+
+TEST_F(EditingLoopTest, QuitLeavesAtOnceAndClosesTheFile) {
+  rig_.script.then_click(48, 79);
+  editing_loop(s());
+  EXPECT_FALSE(s().file.has_value());
+  EXPECT_EQ(rig_.console().row(), 1);  // where the pass had put it
+  EXPECT_EQ(rig_.console().column(), 1);
+}
+
+TEST(GettasteTest, IgnoresKeysWithoutACharacterAndPausesEachTime) {
+  testing::Rig rig;
+  rig.platform.mouse.MOUSEINIT();
+  rig.script.then_key(std::string("\0;", 2)).then_idle(1).then_key("a");
+  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "a");
+  EXPECT_EQ(rig.script.waits(), 3);
+  EXPECT_EQ(rig.script.waited(), std::chrono::milliseconds(300));
+  EXPECT_TRUE(rig.devices.mouse.pointer_shown());
+}
+
+TEST(GettasteTest, ReturnsAtOnceWhileAButtonIsDown) {
+  testing::Rig rig;
+  rig.platform.mouse.MOUSEINIT();
+  rig.script.then_press(20, 30).then_idle(1);
+  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "");
+  EXPECT_EQ(rig.state.pointer.Y, 20);
+  EXPECT_EQ(rig.state.pointer.L, -1);
+  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "");
+  EXPECT_EQ(rig.script.waits(), 2);
+}
+
+class EmptyFirstBaseTest : public EditingLoopTest {
+ protected:
+  EmptyFirstBaseTest() : EditingLoopTest({BASISTYPE{}, sample_base("Beta")}) {}
+};
+
+TEST_F(EmptyFirstBaseTest, NothingIsDrawnAndOnlyEscapeLeaves) {
+  rig_.script.then_click(48, 45).then_click(48, 70).then_key("q").then_click(15, 38).then_key(kEscape);
+  editing_loop(s());
+  EXPECT_EQ(s().I, 1);
+  for (const Cell& cell : rig_.console().cells()) ASSERT_EQ(cell, (Cell{' ', 7, 1}));
+}
+
+}  // namespace
+}  // namespace kistwart
