@@ -1,0 +1,134 @@
+// Bytes and time to bring the terminal from one frame of the stores screen to the next.
+// Frames come from the real start-up and drawing pass on the scripted backend; they are the
+// console's cells without the pointer overlay, whose cost the pause benchmark measures.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "app/editing_loop.h"
+#include "app/start_up.h"
+#include "platform/renderer.h"
+#include "support/rig.h"
+
+namespace kistwart {
+namespace {
+
+using Cells = TextConsole::Cells;
+using Clock = std::chrono::steady_clock;
+
+// Item 7 (count 6 in base 1) stands on row 10 of the left column: name 1-27, count 31-35,
+// "<<" 36-37, ">>" 38-39.
+constexpr std::int16_t kItemRow = 10;
+constexpr std::int16_t kNameColumn = 5;
+constexpr std::int16_t kRaiseColumn = 38;
+constexpr std::int16_t kDown = -1;
+// A click on the button bar outside every button: a pass that marks no item.
+constexpr PointerState kOffList{48, 2, kDown, 0};
+constexpr PointerState kOnName{kItemRow, kNameColumn, kDown, 0};
+constexpr PointerState kOnNextName{kItemRow + 1, kNameColumn, kDown, 0};
+constexpr PointerState kOnRaise{kItemRow, kRaiseColumn, kDown, 0};
+
+// The program right after start-up on base 1 of the sample game.
+struct Scene {
+  testing::Rig rig;
+
+  Scene() {
+    rig.state.game_directory = KISTWART_EXAMPLES;
+    if (start_up(rig.state, "1") != StartUp::kEditing) throw std::runtime_error("start-up failed");
+  }
+  // One drawing pass as the editing loop runs it once GETTASTE has left the pointer so.
+  const Cells& pass(PointerState pointer) {
+    rig.state.pointer = pointer;
+    drawing_pass(rig.state);
+    return rig.console().cells();
+  }
+};
+
+// The renderer as it stands after the first drawing (the loop's first pass, pointer state all 0).
+Renderer after_first_drawing(Scene& scene, ColorMode mode) {
+  Renderer renderer(mode);
+  std::string sink;
+  renderer.render(scene.pass({}), sink);
+  return renderer;
+}
+
+// Times one render from what `shown` holds to `frame`; only the render itself is timed.
+void time_render(benchmark::State& state, const Renderer& shown, const Cells& frame) {
+  std::string out;
+  for (auto _ : state) {
+    Renderer renderer = shown;
+    out.clear();
+    auto start = Clock::now();
+    renderer.render(frame, out);
+    auto end = Clock::now();
+    benchmark::DoNotOptimize(out.data());
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+
+void BM_FirstDrawing(benchmark::State& state, ColorMode mode) {
+  Scene scene;
+  time_render(state, Renderer(mode), scene.pass({}));
+}
+
+void BM_NothingChanged(benchmark::State& state, ColorMode mode) {
+  Scene scene;
+  Renderer shown = after_first_drawing(scene, mode);
+  time_render(state, shown, scene.pass({}));
+}
+
+// The flush after the pass with `after`, the terminal showing the pass with `before`.
+void BM_Changed(benchmark::State& state, ColorMode mode, PointerState before, PointerState after) {
+  Scene scene;
+  Renderer shown = after_first_drawing(scene, mode);
+  std::string sink;
+  shown.render(scene.pass(before), sink);
+  time_render(state, shown, scene.pass(after));
+}
+
+// A whole pass of the editing loop and its flush, each from the screen that the pass with
+// `pointer` left (the counts put back, so that a raise changes the count every time).
+void BM_EditingPass(benchmark::State& state, PointerState pointer) {
+  Scene scene;
+  Renderer shown = after_first_drawing(scene, ColorMode::kTrueColor);
+  std::string out;
+  shown.render(scene.pass(pointer), out);
+  const auto counts = scene.rig.state.BASIS.VARI;
+  for (auto _ : state) {
+    Renderer renderer = shown;
+    scene.rig.state.BASIS.VARI = counts;
+    out.clear();
+    auto start = Clock::now();
+    drawing_pass(scene.rig.state);
+    renderer.render(scene.rig.console().cells(), out);
+    auto end = Clock::now();
+    benchmark::DoNotOptimize(out.data());
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+
+constexpr auto kTrue = ColorMode::kTrueColor;
+constexpr auto kAnsi = ColorMode::kAnsi16;
+
+BENCHMARK_CAPTURE(BM_FirstDrawing, truecolor, kTrue)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FirstDrawing, ansi16, kAnsi)->UseManualTime();
+BENCHMARK_CAPTURE(BM_NothingChanged, truecolor, kTrue)->UseManualTime();
+// A click on ">>" of an item, coming from no marked item: its name mark and its count change.
+BENCHMARK_CAPTURE(BM_Changed, count_and_mark_truecolor, kTrue, kOffList, kOnRaise)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Changed, count_and_mark_ansi16, kAnsi, kOffList, kOnRaise)->UseManualTime();
+// A click on the next item's name: the mark leaves one name for the next.
+BENCHMARK_CAPTURE(BM_Changed, next_item_truecolor, kTrue, kOnName, kOnNextName)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Changed, next_item_ansi16, kAnsi, kOnName, kOnNextName)->UseManualTime();
+// Another click on the same ">>": only the count's digit changes.
+BENCHMARK_CAPTURE(BM_Changed, click_count_truecolor, kTrue, kOnRaise, kOnRaise)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Changed, click_count_ansi16, kAnsi, kOnRaise, kOnRaise)->UseManualTime();
+BENCHMARK_CAPTURE(BM_EditingPass, nothing_changed, kOnName)->UseManualTime();
+BENCHMARK_CAPTURE(BM_EditingPass, count_raised, kOnRaise)->UseManualTime();
+
+}  // namespace
+}  // namespace kistwart
