@@ -1,0 +1,170 @@
+#include "app/closing_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "support/rig.h"
+
+namespace kistwart {
+namespace {
+
+// A stream of closing values as the program stores them: (c XOR k) + k, then "FF".
+class Stored {
+ public:
+  explicit Stored(std::string_view text, bool end_marker = true) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      int k = static_cast<int>(i % kClosingPeriod);
+      int c = static_cast<unsigned char>(text[i]);
+      add((c ^ k) + k);
+    }
+    if (end_marker) values_.emplace_back("FF");
+    for (const auto& v : values_) views_.emplace_back(v);
+  }
+  explicit Stored(std::vector<std::string> values) : values_(std::move(values)) {
+    for (const auto& v : values_) views_.emplace_back(v);
+  }
+  DataStream stream() const { return DataStream(views_); }
+
+ private:
+  void add(int value) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", value);
+    values_.emplace_back(hex);
+  }
+  std::vector<std::string> values_;
+  std::vector<std::string_view> views_;
+};
+
+class ClosingScreenTest : public ::testing::Test {
+ protected:
+  ClosingScreenTest() {
+    rig.platform.set_screen_size();
+    rig.console().color(7, 1);
+    rig.console().cls();
+    // The stores screen as it was left: a mark in every cell.
+    for (int row = 1; row <= 50; ++row) {
+      rig.console().locate(row, 1);
+      rig.console().print(std::string(row == 50 ? 79 : 80, '.'));
+    }
+    rig.platform.mouse.MOUSEINIT();
+  }
+  // Runs the text through to the wait, and then the dismissal.
+  void show(const Stored& stored) {
+    DataStream stream = stored.stream();
+    closing_screen(rig.state, stream);
+  }
+  testing::Rig rig;
+};
+
+TEST_F(ClosingScreenTest, LinesArePrintedFromRow15AtColumn3OverTheScreen) {
+  Stored stored("\nFirst line\r\n   Indented\r\n\r\nx\r\nLast");
+  rig.script.then([&](Devices& d) {  // the long pause
+    EXPECT_EQ(rig.text(15, 1, 14), "..First line..");
+    EXPECT_EQ(rig.text(16, 1, 12), "..Indented..");  // leading blanks removed
+    EXPECT_EQ(rig.text(17, 1, 4), "..x.");            // an empty line took no row
+    EXPECT_EQ(rig.text(18, 1, 7), "..Last.");
+    EXPECT_EQ(rig.text(19, 1, 5), ".....");
+    EXPECT_EQ(d.console.cell(15, 3), (Cell{'F', 10, 1}));
+    EXPECT_EQ(d.console.cell(15, 1), (Cell{'.', 7, 1}));
+  });
+  rig.script.then_key("\x1b");
+  show(stored);
+  EXPECT_EQ(rig.script.waited(), std::chrono::microseconds(1416666 + 100000));
+  for (const Cell& cell : rig.console().cells()) ASSERT_EQ(cell, (Cell{' ', 10, 1}));
+}
+
+TEST_F(ClosingScreenTest, ACrOrLfAloneStaysInItsLineAndActsThere) {
+  rig.script.then([&](Devices&) {
+    EXPECT_EQ(rig.text(15, 1, 5), "..ab.");
+    EXPECT_EQ(rig.text(16, 1, 5), "cdef.");  // the CR's line end, then line 2 at row 16
+    EXPECT_EQ(rig.text(17, 1, 5), "ghz..");  // the LF's line end; the last line at row 17, column 3
+  });
+  rig.script.then_key("\x1b");
+  show(Stored("\nab\rcd\r\nef\ngh\r\nz"));
+}
+
+TEST_F(ClosingScreenTest, AnEmptyLineFirstPrintsItsLineEndWhereTheCursorStands) {
+  rig.console().locate(49, 1);  // where Escape leaves the stores screen
+  rig.script.then([&](Devices&) {
+    EXPECT_EQ(rig.text(48, 1, 3), "...");  // the screen scrolled up by one
+    EXPECT_EQ(rig.text(49, 1, 3), "   ");
+    EXPECT_EQ(rig.text(15, 1, 7), "..Line.");
+  });
+  rig.script.then_key("\x1b");
+  show(Stored("\n\r\nLine"));
+}
+
+TEST_F(ClosingScreenTest, OnlyEscapeOrTheLeftButtonEndTheWait) {
+  Stored stored("\nBye");
+  rig.script.then_idle(1)
+      .then_key("q")
+      .then_click(30, 30, MouseReport::Button::kRight)
+      .then_key(std::string("\0;", 2))
+      .then_idle(1)
+      .then_click(30, 30);
+  show(stored);
+  EXPECT_EQ(rig.script.steps_left(), 0u);
+  EXPECT_EQ(rig.state.pointer.L, -1);
+}
+
+TEST_F(ClosingScreenTest, AButtonStillHeldEndsItAtOnce) {
+  rig.devices.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, 48, 70});
+  rig.script.then_idle(2);
+  show(Stored("\nBye"));
+  EXPECT_EQ(rig.script.waits(), 2);  // the long pause and one input wait
+}
+
+TEST_F(ClosingScreenTest, FaultsInTheStoredValues) {
+  std::string thirty_seven_lines = "\n";
+  for (int i = 0; i < 37; ++i) thirty_seven_lines += "line\r\n";
+  thirty_seven_lines += "end";
+  const struct {
+    const char* what;
+    Stored stored;
+    ErrorCode code;
+  } cases[] = {
+      {"no end marker", Stored("\nabc", false), ErrorCode::kOutOfData},
+      {"a code below 0", Stored(std::vector<std::string>{"41", "00", "FF"}), ErrorCode::kIllegalFunctionCall},
+      {"the end marker first", Stored(std::vector<std::string>{"FF"}), ErrorCode::kIllegalFunctionCall},
+      {"a 37th line", Stored(thirty_seven_lines), ErrorCode::kIllegalFunctionCall},
+  };
+  for (const auto& c : cases) {
+    DataStream stream = c.stored.stream();
+    try {
+      closing_screen(rig.state, stream);
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code(), c.code) << c.what;
+    }
+  }
+}
+
+TEST_F(ClosingScreenTest, TheProgramsOwnTextShowsInPlace) {
+  std::ifstream in(std::string(KISTWART_SOURCE_DIR) + "/src/savegame/closing_text.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+
+  DataStream stream(program_data());
+  ItemNames names;
+  load_item_catalogue(stream, names);
+  rig.script.then([&](Devices& d) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int row = 15 + static_cast<int>(i);
+      const int width = static_cast<int>(utf8_to_cp437(lines[i]).size());
+      EXPECT_EQ(rig.text(row, 3, 2 + width), lines[i]) << "row " << row;
+      EXPECT_EQ(d.console.cell(row, 3).fg, 10);
+      EXPECT_EQ(rig.text(row, 1, 2), "..");
+    }
+    EXPECT_EQ(rig.text(14, 1, 80), std::string(80, '.'));
+  });
+  rig.script.then_key("\x1b");
+  closing_screen(rig.state, stream);
+}
+
+}  // namespace
+}  // namespace kistwart
