@@ -1,5 +1,6 @@
 #include "platform/renderer.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -54,6 +55,7 @@ void Renderer::set_size(int rows, int columns) {
 
 void Renderer::invalidate() {
   known_.fill(false);
+  all_known_ = false;
   attributes_known_ = false;
   cursor_row_ = cursor_column_ = 0;
 }
@@ -67,6 +69,8 @@ bool Renderer::unchanged(const TextConsole::Cells& frame, std::size_t i) const {
 }
 
 void Renderer::render(const TextConsole::Cells& frame, std::string& out) {
+  // The common case, a flush with nothing new, costs one comparison.
+  if (all_known_ && std::memcmp(frame.data(), front_.data(), sizeof frame) == 0) return;
   const int rows = std::min(rows_, TextConsole::kRows);
   const int columns = std::min(columns_, TextConsole::kColumns);
   for (int row = 1; row <= rows; ++row) {
@@ -76,12 +80,12 @@ void Renderer::render(const TextConsole::Cells& frame, std::string& out) {
       const Cell& cell = frame[i];
       move_to(frame, row, column, out);
       set_attributes(attributes_of(cell), out);
-      out += cp437_glyph(cell.ch);
+      const std::string_view glyph = cp437_glyph(cell.ch);
+      out += glyph;
       front_[i] = cell;
       known_[i] = true;
       // Never trust the terminal's idea of a non-ASCII glyph's width: place the next cell anew.
-      bool ascii = cell.ch >= 0x20 && cell.ch < 0x7F;
-      if (ascii && column < columns_) {
+      if (glyph.size() == 1 && column < columns_) {
         cursor_row_ = row;
         cursor_column_ = column + 1;
       } else {
@@ -89,6 +93,7 @@ void Renderer::render(const TextConsole::Cells& frame, std::string& out) {
       }
     }
   }
+  all_known_ = rows == TextConsole::kRows && columns == TextConsole::kColumns;
 }
 
 void Renderer::move_to(const TextConsole::Cells& frame, int row, int column, std::string& out) {
@@ -102,10 +107,10 @@ void Renderer::move_to(const TextConsole::Cells& frame, int row, int column, std
       auto first = static_cast<std::size_t>((row - 1) * TextConsole::kColumns + cursor_column_ - 1);
       for (int k = 0; reprintable && k < gap; ++k) {
         const Cell& cell = frame[first + static_cast<std::size_t>(k)];
-        reprintable = cell.ch >= 0x20 && cell.ch < 0x7F && attributes_of(cell) == current_;
+        reprintable = cp437_glyph(cell.ch).size() == 1 && attributes_of(cell) == current_;
       }
       if (reprintable) {
-        for (int k = 0; k < gap; ++k) out += static_cast<char>(frame[first + static_cast<std::size_t>(k)].ch);
+        for (int k = 0; k < gap; ++k) out += cp437_glyph(frame[first + static_cast<std::size_t>(k)].ch);
         cursor_column_ = column;
         return;
       }

@@ -45,6 +45,7 @@ class Renderer {
   int columns_ = TextConsole::kColumns;
   TextConsole::Cells front_{};          // what the terminal shows, where known_
   std::array<bool, TextConsole::kRows * TextConsole::kColumns> known_{};
+  bool all_known_ = false;  // every cell of the frame is shown as front_ holds it
   bool attributes_known_ = false;
   Attributes current_;
   int cursor_row_ = 0;  // 0: not known

@@ -214,8 +214,8 @@ void TerminalBackend::show_screen() {
   setup += kMouseOn;
   write_all(setup);
   g_screen_active = 1;
+  // The next flush draws every cell; until then the terminal shows its cleared screen.
   renderer_.set_size(rows_, columns_);
-  repaint();
 }
 
 void TerminalBackend::repaint() {
@@ -232,7 +232,6 @@ void TerminalBackend::leave_full_screen() {
 }
 
 void TerminalBackend::flush() {
-  handle_signals();
   output_ += devices_.console.take_line_output();
   if (full_screen_) {
     TextConsole::Cells frame = devices_.console.cells();
@@ -260,7 +259,7 @@ void TerminalBackend::wait(std::chrono::microseconds duration) {
     pollfd fds[2] = {{g_signal_pipe[0], POLLIN, 0}, {input_open_ ? in_ : -1, POLLIN, 0}};
     int ready = ::poll(fds, 2, timeout);
     if (ready < 0 && errno != EINTR) throw RuntimeError(ErrorCode::kDeviceIoError);
-    handle_signals();
+    if (ready > 0 && (fds[0].revents & POLLIN)) handle_signals();
     bool pointer_news = false;
     if (ready > 0 && (fds[1].revents & POLLNVAL)) input_open_ = false;
     if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) pointer_news = read_input();
@@ -355,6 +354,7 @@ void TerminalBackend::suspend() {
   if (had_screen) {
     query_size();
     show_screen();
+    flush();
   }
 }
 
