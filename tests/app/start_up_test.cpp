@@ -1,0 +1,200 @@
+#include "app/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "app/entry.h"
+#include "support/game.h"
+#include "support/rig.h"
+
+namespace kistwart {
+namespace {
+
+const std::string kHelp =
+    "\nHow to Use:\n\n1.Copy this File in your UFO Directory\n\n2. Start this File with the Savegame Number\n\n"
+    "Example:   Kistwart 1\n           KISTWART 2\n\n"
+    "Remember: Before switching to another Base, use the SAVE-BUTTON!\n\nKeep on hunting.....\n\n"
+    "Problems or ideas? Report them on the kistwart issue tracker.\n";
+const std::string kUnknown =
+    "\nUnknown Savegame Number!\n\nValid Numbers are:  1   2    3   4    5   6   7   8   9    10\n";
+
+TEST(CommandLine, ArgumentsAreJoinedWithOneBlank) {
+  const char* none[] = {"x"};
+  const char* two[] = {"1", "0"};
+  const char* blanks[] = {"", "3", ""};
+  EXPECT_EQ(command_tail(std::span<const char* const>(none, 0)), "");
+  EXPECT_EQ(command_tail(two), "1 0");
+  EXPECT_EQ(command_tail(blanks), " 3 ");
+}
+
+TEST(CommandLine, ArgumentText) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"", ""}, {"   ", ""}, {"  ?", "?"}, {"? ", "? "}, {"&ha\t ", "&HA\t "}, {" 3x\rrest", "3X"},
+      {std::string_view("ab\0cd", 5), "AB"}, {"\t1", "\t1"}, {"äz", "äZ"}};
+  for (auto [tail, text] : cases) EXPECT_EQ(argument_text(tail), text) << tail;
+}
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  StartUpTest() {
+    path_ = testing::write_game(dir_, 3, {testing::sample_base("Alpha"), testing::sample_base("Beta")});
+    rig_.state.game_directory = dir_.path();
+  }
+  // The program run with this command tail; the script answers waits after it.
+  int run_program(std::string_view tail) { return run(rig_.platform, tail, dir_.path()); }
+
+  testing::TempDir dir_;
+  std::string path_;
+  testing::Rig rig_;
+};
+
+TEST_F(StartUpTest, HelpForNoArgumentOrAQuestionMark) {
+  for (std::string_view tail : {"", "   ", "?", "/?", "-?", "  ?"}) {
+    testing::Rig rig;
+    EXPECT_EQ(run(rig.platform, tail, dir_.path()), 0) << tail;
+    EXPECT_EQ(rig.script.line_output(), kHelp) << tail;
+    EXPECT_FALSE(rig.console().full_screen());
+    EXPECT_EQ(rig.script.waits(), 0);
+  }
+}
+
+TEST_F(StartUpTest, HelpIsShownEvenWithoutAMouse) {
+  rig_.devices.mouse.set_installed(false);
+  EXPECT_EQ(run_program(""), 0);
+  EXPECT_EQ(rig_.script.line_output(), kHelp);
+}
+
+TEST_F(StartUpTest, NoMouseDriverRefusesAnyNumber) {
+  for (std::string_view tail : {"3", "11", "1E50"}) {
+    testing::Rig rig;
+    rig.devices.mouse.set_installed(false);
+    EXPECT_EQ(run(rig.platform, tail, dir_.path()), 0);
+    EXPECT_EQ(rig.script.line_output(), "Mouse Driver not found! ;-(\n") << tail;
+  }
+}
+
+TEST_F(StartUpTest, NumbersOtherThanOneToTenGetFourLines) {
+  for (std::string_view tail : {"? ", "3 4", "-2", "2.5", "0.5", "0", "11", "abc", "x3"}) {
+    testing::Rig rig;
+    EXPECT_EQ(run(rig.platform, tail, dir_.path()), 0) << tail;
+    EXPECT_EQ(rig.script.line_output(), kUnknown) << tail;
+    EXPECT_FALSE(rig.console().full_screen()) << tail;
+  }
+}
+
+TEST_F(StartUpTest, NumberFormsOfSavegameThree) {
+  for (std::string_view tail : {"3", "3x", "03", "+3", "3.0", "3e0", "3d0", "3.00000001", "&h3", " 3"}) {
+    testing::Rig rig;
+    rig.state.game_directory = dir_.path();
+    ASSERT_EQ(start_up(rig.state, tail), StartUp::kEditing) << tail;
+    EXPECT_EQ(rig.state.SAVEGAME, 3.0f) << tail;
+    EXPECT_EQ(rig.state.BASIS.NAMEN[0], 'A') << tail;
+  }
+}
+
+TEST_F(StartUpTest, ReportsForNumbersThatCannotBeRead) {
+  const std::pair<std::string_view, const char*> cases[] = {
+      {"1E50", "Overflow in module KISTWART at address 0001:0006"},
+      {"3.5%", "Type mismatch in module KISTWART at address 0001:000D"}};
+  for (auto [tail, line] : cases) {
+    testing::Rig rig;
+    rig.script.then_idle(1).then_key("k");
+    EXPECT_EQ(run(rig.platform, tail, dir_.path()), 255) << tail;
+    EXPECT_EQ(rig.script.line_output(), "\n" + std::string(line) + "\n\nHit any key to return to system\n");
+  }
+}
+
+TEST_F(StartUpTest, ReadyToEditAfterStartUp) {
+  ASSERT_EQ(start_up(rig_.state, "3"), StartUp::kEditing);
+  const ProgramState& s = rig_.state;
+  EXPECT_EQ(s.I, 1);
+  EXPECT_EQ(s.START, 0);
+  EXPECT_EQ(s.WA, 0);
+  EXPECT_EQ(s.BASIS.to_bytes(), testing::sample_base("Alpha").to_bytes());
+  EXPECT_TRUE(s.file.has_value());
+  EXPECT_EQ(s.DINGE[95], "SWT -Fusionsbombe__________");
+  EXPECT_EQ(s.stream.position(), 97u);  // on the first closing value
+  EXPECT_EQ(s.pointer.Y, 0);            // not polled yet
+  EXPECT_EQ(s.pointer.X, 0);
+  EXPECT_EQ(rig_.platform.mouse.MOUSEPRESENT, -1);
+  EXPECT_TRUE(rig_.console().full_screen());
+  for (const Cell& cell : rig_.console().cells()) ASSERT_EQ(cell, (Cell{' ', 7, 1}));
+  EXPECT_EQ(rig_.script.line_output(), "");
+  EXPECT_EQ(rig_.script.waits(), 0);
+}
+
+TEST_F(StartUpTest, ThePointerIsConfinedBelowTheHeader) {
+  start_up(rig_.state, "3");
+  rig_.devices.mouse.report({MouseReport::Kind::kMotion, MouseReport::Button::kNone, 1, 90});
+  PointerState p;
+  rig_.platform.mouse.MOUSEPOLL(p);
+  EXPECT_EQ(p.Y, 3);
+  EXPECT_EQ(p.X, 80);
+}
+
+TEST_F(StartUpTest, TheScreenComesBeforeTheFile) {
+  rig_.script.screen_available_ = false;
+  rig_.script.then_idle(1).then_key("k");
+  EXPECT_EQ(run_program("7"), 255);  // GAME_7 is missing, but the screen fails first
+  EXPECT_EQ(rig_.script.line_output(),
+            "\nIllegal function call in module KISTWART at address 0001:0005\n\nHit any key to return to system\n");
+  EXPECT_FALSE(testing::exists(dir_ / "GAME_7"));
+}
+
+TEST_F(StartUpTest, AMissingSavegameDirectoryIsReportedOnTheScreen) {
+  rig_.script.then_idle(1).then_key("k");
+  EXPECT_EQ(run_program("10"), 255);
+  EXPECT_EQ(rig_.text(2, 1, 54), "Path not found in module KISTWART at address 0001:004C");
+  EXPECT_EQ(rig_.text(4, 1, 31), "Hit any key to return to system");
+  EXPECT_EQ(rig_.script.line_output(), "Path not found in module KISTWART at address 0001:004C\n");
+  EXPECT_FALSE(rig_.script.full_screen());
+  EXPECT_FALSE(testing::exists(dir_ / "GAME_10"));
+}
+
+TEST_F(StartUpTest, SavegameTenOpensItsOwnDirectory) {
+  testing::write_game(dir_, 10, {testing::sample_base("Zehn")});
+  ASSERT_EQ(start_up(rig_.state, "1 0"), StartUp::kEditing);
+  EXPECT_EQ(rig_.state.BASIS.NAMEN[0], 'Z');
+}
+
+TEST_F(StartUpTest, AMissingBaseFileIsCreatedAndBaseOneIsEmpty) {
+  testing::make_directory(dir_ / "GAME_4");
+  ASSERT_EQ(start_up(rig_.state, "4"), StartUp::kEditing);
+  EXPECT_TRUE(rig_.state.BASIS.empty_slot());
+  EXPECT_TRUE(testing::exists(dir_ / "GAME_4/BASE.DAT"));
+  EXPECT_TRUE(testing::read_file(dir_ / "GAME_4/BASE.DAT").empty());
+}
+
+TEST_F(StartUpTest, AWholeRunLeavesByEscapeAndTheClosingScreen) {
+  rig_.script.then_click(15, 38)  // a change, never saved
+      .then_key("\x1b")
+      .then_idle(1)  // the closing pause
+      .then_key("\x1b");
+  const auto before = testing::read_file(path_);
+  EXPECT_EQ(run_program("3"), 0);
+  EXPECT_EQ(testing::read_file(path_), before);
+  EXPECT_FALSE(rig_.script.full_screen());
+  for (const Cell& cell : rig_.console().cells()) ASSERT_EQ(cell, (Cell{' ', 10, 1}));
+}
+
+TEST_F(StartUpTest, ASaveThatCannotBeWrittenIsReported) {
+  ::chmod(path_.c_str(), 0444);
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes to a read-only file";
+  rig_.script.then_click(48, 60).then_idle(1).then_key("k");
+  EXPECT_EQ(run_program("3"), 255);
+  EXPECT_EQ(rig_.script.line_output(), "Path/File access error in module KISTWART at address 0001:004B\n");
+}
+
+TEST_F(StartUpTest, ASignalEndsWithoutWriting) {
+  rig_.script.then_click(15, 38).then([](Devices&) { throw SignalEnd(15); });
+  const auto before = testing::read_file(path_);
+  EXPECT_EQ(run_program("3"), 143);
+  EXPECT_EQ(testing::read_file(path_), before);
+  EXPECT_FALSE(rig_.script.full_screen());
+}
+
+}  // namespace
+}  // namespace kistwart
