@@ -8,8 +8,6 @@
 namespace kistwart {
 namespace {
 
-constexpr Cell kPlain{' ', 7, 1};
-
 class StoresViewTest : public ::testing::Test {
  protected:
   StoresViewTest() {
@@ -59,7 +57,10 @@ TEST_F(StoresViewTest, TheFirstPassMarksItemZeroAndDrawsBothColumns) {
   EXPECT_EQ(text(3, 41, 79), "UNKNOWN.___________________ :  120 <<>>");
   EXPECT_EQ(text(46, 1, 27), cp437_to_utf8(names[43]));
   EXPECT_EQ(text(46, 41, 67), cp437_to_utf8(names[87]));
-  for (int column = 1; column <= 27; ++column) EXPECT_EQ(console.cell(3, column), (Cell{text(3, column, column)[0], 7, 4}));
+  for (int column = 1; column <= 27; ++column) {
+    EXPECT_EQ(console.cell(3, column).fg, 7);
+    EXPECT_EQ(console.cell(3, column).bg, 4);
+  }
   EXPECT_EQ(console.cell(3, 28), (Cell{' ', 7, 1}));  // the mark covers the name only
   EXPECT_FALSE(marked(4, 1));
   EXPECT_FALSE(marked(3, 41));
