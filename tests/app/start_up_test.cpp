@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/entry.h"
+#include "support/child.h"
 #include "support/game.h"
 #include "support/rig.h"
 
@@ -180,12 +181,16 @@ TEST_F(StartUpTest, AWholeRunLeavesByEscapeAndTheClosingScreen) {
   for (const Cell& cell : rig_.console().cells()) ASSERT_EQ(cell, (Cell{' ', 10, 1}));
 }
 
-TEST_F(StartUpTest, ASaveThatCannotBeWrittenIsReported) {
-  ::chmod(path_.c_str(), 0444);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes to a read-only file";
-  rig_.script.then_click(48, 60).then_idle(1).then_key("k");
-  EXPECT_EQ(run_program("3"), 255);
-  EXPECT_EQ(rig_.script.line_output(), "Path/File access error in module KISTWART at address 0001:004B\n");
+TEST_F(StartUpTest, AReadOnlyFileOpensButASaveIsReported) {
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  auto report = testing::run_in_child(dir_.path(), true, [&] {
+    rig_.script.then_click(15, 38).then_click(48, 60).then_idle(1).then_key("k");
+    int code = run_program("3");
+    return std::to_string(code) + " " + rig_.script.line_output();
+  });
+  if (!report) GTEST_SKIP() << testing::kNoChildReason;
+  EXPECT_EQ(*report, "255 Path/File access error in module KISTWART at address 0001:004B\n");
 }
 
 TEST_F(StartUpTest, ASignalEndsWithoutWriting) {

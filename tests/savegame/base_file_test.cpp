@@ -22,11 +22,14 @@
 #include <unistd.h>
 
 #include "platform/error.h"
+#include "support/child.h"
 #include "support/temp_dir.h"
 
 namespace kistwart {
 namespace {
 
+using kistwart::testing::kNoChildReason;
+using kistwart::testing::run_in_child;
 using kistwart::testing::TempDir;
 using kistwart::testing::exists;
 using kistwart::testing::make_directory;
@@ -295,63 +298,6 @@ TEST_F(BaseFileTest, NamesAreFoundInAnyCase) {
 TEST_F(BaseFileTest, BaseDatThatIsADirectoryIsAccessError) {
   make_directory(dir / "GAME_2/BASE.DAT");
   EXPECT_EQ(error_text([&] { open(2); }), kAccessError);
-}
-
-constexpr const char* kNoChildReason =
-    "cannot run a child as user 65534 that reaches the scratch directory";
-
-// Runs `check` in a child process and returns what it reported ("" for a pass). With `drop`, and
-// when the tests run as root (for whom file rights do not count), the child first becomes user and
-// group 65534. No value: it could not, or the scratch directory was out of its reach.
-std::optional<std::string> run_in_child(const std::string& scratch, bool drop,
-                                        const std::function<std::string()>& check) {
-  constexpr int kNoChild = 3;
-  constexpr gid_t kNobody = 65534;
-  int channel[2];
-  if (::pipe(channel) != 0) return "pipe failed";
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(channel[0]);
-    ::close(channel[1]);
-    return "fork failed";
-  }
-  if (child == 0) {
-    ::close(channel[0]);
-    if (drop && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-      ::_exit(kNoChild);
-    }
-    if (::access(scratch.c_str(), X_OK) != 0) ::_exit(kNoChild);
-    std::string report;
-    try {
-      report = check();
-    } catch (const std::exception& error) {
-      report = std::string("unexpected ") + error.what();
-    }
-    const char* at = report.data();
-    for (std::size_t left = report.size(); left > 0;) {
-      const ssize_t put = ::write(channel[1], at, left);
-      if (put <= 0) break;
-      at += put;
-      left -= static_cast<std::size_t>(put);
-    }
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  std::string report;
-  char buffer[256];
-  for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) break;
-    report.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(channel[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kNoChild) return std::nullopt;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child ended abnormally";
-  return report;
 }
 
 // What opening GAME_1 and then reading and writing base 1 gives, as one line.
