@@ -14,17 +14,19 @@ build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+run:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target kistwart
 	rm -rf $(RUN_GAME)
 	cp -R examples $(RUN_GAME)
 	@echo "Running on a scratch copy of the sample game in $(RUN_GAME)"
 	cd $(RUN_GAME) && ../kistwart 1
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j$(JOBS)
 
 unit: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j$(JOBS) -LE e2e
 
 sanitize:
 	$(MAKE) unit BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DKISTWART_SANITIZE=ON"

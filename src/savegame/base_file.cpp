@@ -232,6 +232,8 @@ void BaseFile::write(int n, const BASISTYPE& record) const {
     if (put == 0) throw RuntimeError(ErrorCode::kDiskFull);
     done += static_cast<std::size_t>(put);
   }
+  // A saved base reaches the disk before the user goes on: a crash or a power cut cannot lose it.
+  if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) throw RuntimeError(transfer_error(errno));
 }
 
 void BaseFile::close() {
