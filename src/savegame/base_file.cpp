@@ -95,6 +95,8 @@ ErrorCode create_error(int error_number) {
   }
 }
 
+off_t record_offset(int n) { return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize); }
+
 std::uint16_t little_endian(std::uint8_t low, std::uint8_t high) {
   return static_cast<std::uint16_t>(low | (high << 8));
 }
@@ -209,7 +211,7 @@ BaseFile::~BaseFile() {
 
 void BaseFile::read(int n, BASISTYPE& record) const {
   std::array<std::uint8_t, kRecordSize> bytes{};
-  const off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize);
+  const off_t offset = record_offset(n);
   std::size_t done = 0;
   while (done < kRecordSize) {
     ssize_t got = ::pread(fd_, bytes.data() + done, kRecordSize - done, offset + static_cast<off_t>(done));
@@ -223,7 +225,7 @@ void BaseFile::read(int n, BASISTYPE& record) const {
 
 void BaseFile::write(int n, const BASISTYPE& record) const {
   const auto bytes = record.to_bytes();
-  const off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize);
+  const off_t offset = record_offset(n);
   std::size_t done = 0;
   while (done < kRecordSize) {
     ssize_t put = ::pwrite(fd_, bytes.data() + done, kRecordSize - done, offset + static_cast<off_t>(done));
