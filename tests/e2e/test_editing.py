@@ -1,0 +1,151 @@
+"""Editing the sample game with the mouse: counts, paging, bases, saving, and what reaches the
+file."""
+
+import os
+import signal
+import time
+import unittest
+
+from tmux_harness import (BAR, NEXT_BASE, PAGE_DOWN, PAGE_UP, PREV_BASE, SAVE_BASE, EditorTest,
+                          arrow, base_record, header, item_line, item_text, shown_count,
+                          shown_counts, with_counts)
+
+
+class EditingTest(EditorTest):
+
+    def edit(self, t, item, which, start=0, second=False):
+        """A quick click on an arrow (its first or second column); returns the screen once the
+        pass has drawn it."""
+        row, col = arrow(item, which, start)
+        before = shown_count(t.screen(), item, start)
+        target = max(0, min(255, before + (1 if which == ">>" else -1)))
+        t.click(row, col + second)
+        name_row, name_col = item_line(item, start)
+        # The marked name shows that the pass ran, also where the count cannot change.
+        return t.wait_for(lambda s: shown_count(s, item, start) == target
+                          and s.colours(name_row, name_col) == (7, 4),
+                          f"item {item} at {target}, marked")
+
+    def assert_counts(self, screen, expected, start=0):
+        shown = shown_counts(screen, start)
+        wrong = {i: (expected[i], shown[i]) for i in shown if shown[i] != expected[i]}
+        self.assertFalse(wrong, f"counts (expected, shown) differ:\n{screen.dump(range(3, 47))}")
+
+    def test_counts_and_pages(self):
+        t = self.start_editor()
+        name, counts = base_record(self.original, 1)
+        s = t.screen()
+        self.assert_rows(s, {1: header(name, 1)})
+        self.assert_counts(s, counts)
+        self.assert_colours(s, 3, range(1, 28), (7, 4))  # the first pass marks item 0
+
+        for item, which, second, count in [(7, ">>", False, 7), (8, "<<", True, 119),
+                                           (3, "<<", False, 0),  # stays at 0
+                                           (52, ">>", True, 10), (54, "<<", False, 11),
+                                           (45, ">>", False, 1)]:
+            with self.subTest(item=item, arrow=which, second=second):
+                s = self.edit(t, item, which, second=second)
+                counts[item] = count
+                row, col = item_line(item)
+                pointer = arrow(item, which)[1] + second
+                self.assert_colours(s, row, range(col, col + 27), (7, 4))
+                self.assert_colours(s, row, [c for c in range(col + 27, col + 39) if c != pointer],
+                                    (7, 1))  # the arrows are plain again after the second pass
+                self.assertEqual(s.colours(row, pointer), (0, 6))
+                self.assert_colours(s, row + 1, range(col, col + 27), (7, 1))
+        # Every quick click has changed its count by one and no more.
+        self.assert_counts(t.screen(), counts)
+
+        # Held on ">>" for a second: about ten steps, one per poll.
+        row, col = arrow(3, ">>")
+        t.press(row, col)
+        time.sleep(1.0)
+        t.release(row, col)
+        self.edit(t, 7, ">>")  # once this has been drawn, the hold is over
+        counts[7] += 1
+        held = shown_count(t.screen(), 3)
+        self.assertTrue(7 <= held <= 13, f"a one-second hold gave {held} steps")
+        counts[3] = held
+
+        # Page Down: the list from item 8, each line as it was; items 88-95 come into view.
+        shown = t.screen()
+        t.click(BAR, PAGE_DOWN)
+        s = t.wait_for(lambda s: item_text(s, 8, 8) == item_text(shown, 8), "Page Down")
+        moved = {i: (item_text(shown, i), item_text(s, i, 8)) for i in range(8, 88)}
+        self.assertFalse({i: l for i, l in moved.items() if l[0] != l[1]},
+                         f"lines (before, after) differ:\n{s.dump(range(3, 47))}")
+        self.assert_counts(s, counts, start=8)
+        t.click(BAR, PAGE_UP)
+        s = t.wait_for(lambda s: item_text(s, 0) == item_text(shown, 0), "Page Up")
+        self.assert_rows(s, {r: shown.line(r) for r in range(3, 47)})
+
+        # Nothing was saved.
+        self.leave(t)
+        self.assert_file(self.original)
+
+    def test_bases(self):
+        t = self.start_editor()
+        bases = {n: base_record(self.original, n) for n in (1, 2, 3)}
+
+        def wait_base(n, counts=None):
+            name, stored = bases[n]
+            s = t.wait_text(1, header(name, n))
+            self.assert_counts(s, counts or stored)
+            return s
+
+        for button, n in [(NEXT_BASE, 2), (NEXT_BASE, 3), (PREV_BASE, 2), (PREV_BASE, 1),
+                          (NEXT_BASE, 2), (NEXT_BASE, 3)]:
+            t.click(BAR, button)
+            wait_base(n)
+
+        # In front of the empty slot 4, Next Base stays on base 3 and reads it again: the
+        # change goes.
+        self.edit(t, 2, ">>")
+        t.click(BAR, NEXT_BASE)
+        t.wait_for(lambda s: shown_count(s, 2) == bases[3][1][2], "base 3 read again")
+        wait_base(3)
+
+        # A change, then Next Base and Prev Base: the base comes back as stored.
+        t.click(BAR, PREV_BASE)
+        wait_base(2)
+        self.edit(t, 0, ">>")
+        t.click(BAR, PREV_BASE)
+        wait_base(1)
+        t.click(BAR, NEXT_BASE)
+        wait_base(2)
+
+        self.leave(t)
+        self.assert_file(self.original)
+
+    def test_save(self):
+        t = self.start_editor()
+        t.click(BAR, NEXT_BASE)
+        t.wait_text(1, header(base_record(self.original, 2)[0], 2))
+        self.edit(t, 0, ">>")     # 1 -> 2
+        self.edit(t, 60, "<<")    # 12 -> 11, right column
+        shown = t.screen()
+        t.click(BAR, PAGE_DOWN)
+        t.wait_for(lambda s: item_text(s, 8, 8) == item_text(shown, 8), "Page Down")
+        self.edit(t, 90, ">>", start=8)  # 0 -> 1, drawn only from item 8 on
+        saved = with_counts(self.original, 2, {0: 2, 60: 11, 90: 1})
+        t.click(BAR, SAVE_BASE)
+        # The next click must wait: a poll reads the pointer where the last report put it.
+        self.wait_file(saved)
+        self.edit(t, 8, ">>", start=8)   # 40 -> 41, not saved
+        self.leave(t)
+        self.assert_file(saved)
+
+    def test_signals(self):
+        for end, code in [(lambda t: os.kill(t.pid(), signal.SIGTERM), 143),
+                          (lambda t: t.key("C-c"), 130)]:
+            with self.subTest(exit_code=code):
+                t = self.start_editor(directory=self.subdir(str(code)))
+                self.edit(t, 0, ">>")
+                end(t)
+                self.assertEqual(t.wait_exit(), code)
+                self.assert_restored(t)
+                self.assert_file(self.original)
+
+
+if __name__ == "__main__":
+    unittest.main()
