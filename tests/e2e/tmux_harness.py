@@ -172,6 +172,7 @@ class Terminal:
         self.tmux("start-server", ";", *options,
                   "new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS), "-c", directory,
                   command)
+        self._socket = self.display("#{socket_path}")
 
     def tmux(self, *args):
         done = subprocess.run(["tmux", "-L", self.name, "-f", "/dev/null", *args],
@@ -185,6 +186,11 @@ class Terminal:
         try:
             self.tmux("kill-server")
         except (RuntimeError, subprocess.TimeoutExpired):
+            pass
+        # tmux leaves its socket behind.
+        try:
+            os.unlink(self._socket)
+        except OSError:
             pass
 
     def display(self, fmt):
