@@ -23,10 +23,11 @@ using namespace std::chrono_literals;
 constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1015l\x1b[?1005l\x1b[?1006l";
 constexpr std::string_view kMouseOn = "\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view kScreenOn = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
-// The teardown order: mouse off, colours, cursor, wrapping, alternate screen.
+// The teardown order: mouse off, colours, cursor, wrapping, alternate screen. The screen is
+// blanked first, so that a terminal without an alternate screen is left clean too.
 constexpr char kRestore[] =
     "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1015l\x1b[?1005l\x1b[?1006l"
-    "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+    "\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?7h\x1b[?1049l";
 constexpr std::string_view kResizeRequest = "\x1b[8;50;80t";
 
 constexpr auto kEscapeDeadline = 30ms;

@@ -58,12 +58,13 @@ class ClosingTest(EditorTest):
 
         t.click(40, 20)
         self.assertEqual(t.wait_exit(), 0)
-        # Cleared in the closing colours. The rows went up one for tmux's "Pane is dead" line;
-        # the pointer cell of the last picture (row 40, column 20) does not count.
+        # The display given back blank in the terminal's own colours, the pointer cell too, as a
+        # terminal without an alternate screen shows it. The rows went up one for tmux's "Pane is
+        # dead" line.
         s = t.screen()
         kept = [(r, c) for r in range(1, ROWS) for c in range(1, COLUMNS + 1)
-                if (r, c) != (39, 20) and (s.cell(r, c).ch != " " or s.colours(r, c) != (10, 1))]
-        self.assertFalse(kept, f"not cleared in 10 on 1:\n{s.dump()}")
+                if s.cell(r, c).ch != " " or s.cell(r, c).fg != "default" or s.cell(r, c).bg != "default"]
+        self.assertFalse(kept, f"not blanked:\n{s.dump()}")
         self.assertEqual(t.modes()[1], 0, "mouse reporting left on")
 
 
