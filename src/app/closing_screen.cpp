@@ -8,8 +8,6 @@
 namespace kistwart {
 namespace {
 
-constexpr char kEscape[] = "\x1b";
-
 // A gathered line holds the LF before it, its characters and the CR after it: those two go, and
 // so do its leading blanks. A buffer too short for that is "Illegal function call".
 std::string line_of(const std::string& gathered) {
@@ -61,7 +59,7 @@ void closing_screen(ProgramState& s, DataStream& stream) {
   s.platform.pause(kClosingPauseCounts);
   for (;;) {
     s.platform.mouse.MOUSESHOW();
-    if (GETTASTE(s.platform, s.pointer) == kEscape || s.pointer.L == -1) break;
+    if (GETTASTE(s.platform, s.pointer) == kEscapeKey || s.pointer.L == -1) break;
   }
   c.cls();
 }

@@ -5,7 +5,6 @@
 namespace kistwart {
 namespace {
 
-constexpr char kEscape[] = "\x1b";
 constexpr int kLastBase = 8;
 
 struct HitRange {
@@ -92,7 +91,7 @@ void editing_loop(ProgramState& s) {
   for (;;) {
     // An empty slot draws nothing, and no button works on it: only Escape leaves.
     if (!s.BASIS.empty_slot() && !drawing_pass(s)) break;
-    if (GETTASTE(s.platform, s.pointer) == kEscape) break;
+    if (GETTASTE(s.platform, s.pointer) == kEscapeKey) break;
   }
   // WEITER: nothing unsaved is written.
   s.file->close();

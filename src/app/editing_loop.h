@@ -3,10 +3,14 @@
 // then GETTASTE waits for the next input.
 
 #include <string>
+#include <string_view>
 
 #include "app/program_state.h"
 
 namespace kistwart {
+
+// The key text of Escape, which leaves the loop and the closing screen.
+inline constexpr std::string_view kEscapeKey = "\x1b";
 
 // Counts of the input wait's pause: 100 ms.
 inline constexpr std::int64_t kGettastePauseCounts = 6000;

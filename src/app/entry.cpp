@@ -25,10 +25,7 @@ void close_quietly(ProgramState& state) {
 
 int end_by_signal(ProgramState& state, const SignalEnd& signal) {
   close_quietly(state);
-  try {
-    state.platform.backend().leave_full_screen();
-  } catch (...) {
-  }
+  state.platform.backend().leave_full_screen();
   return signal.exit_code();
 }
 

@@ -31,7 +31,7 @@ void Platform::set_screen_size() {
 }
 
 void Platform::program_end() {
-  backend_.flush();
+  // The cell screen is blanked as it goes, so its last picture need not be sent.
   backend_.leave_full_screen();
   devices_.console.set_line_mode();
   backend_.flush();

@@ -94,9 +94,9 @@ void TextConsole::print_number(float value, Ending ending) {
   print_item(number_print_form(value), ending);
 }
 
-std::string TextConsole::row_text(int row) const {
+std::string TextConsole::row_text(int row, int first, int last) const {
   std::string out;
-  for (int column = 1; column <= kColumns; ++column) out += cp437_glyph(cell(row, column).ch);
+  for (int column = first; column <= last; ++column) out += cp437_glyph(cell(row, column).ch);
   return out;
 }
 

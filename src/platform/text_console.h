@@ -49,8 +49,8 @@ class TextConsole {
   int background() const { return bg_; }
   const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
   const Cells& cells() const { return cells_; }
-  // A row's glyphs as UTF-8, for tests and diagnostics.
-  std::string row_text(int row) const;
+  // The glyphs of columns first..last of a row as UTF-8, for tests and diagnostics.
+  std::string row_text(int row, int first = 1, int last = kColumns) const;
 
   // What line mode printed since the last call, as UTF-8 with "\n" line ends.
   std::string take_line_output();

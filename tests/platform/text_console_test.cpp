@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
 #include "platform/error.h"
 
 namespace kistwart {
@@ -26,11 +25,7 @@ class ScreenTest : public ::testing::Test {
     console.cls();
   }
   Cursor cursor() const { return {console.row(), console.column()}; }
-  std::string text(int row, int first, int last) const {
-    std::string out;
-    for (int column = first; column <= last; ++column) out += cp437_glyph(console.cell(row, column).ch);
-    return out;
-  }
+  std::string text(int row, int first, int last) const { return console.row_text(row, first, last); }
   TextConsole console;
 };
 

@@ -34,11 +34,7 @@ class StoresViewTest : public ::testing::Test {
     float WA = static_cast<float>(row - 3 + START) + (column > 40 ? 44 : 0);
     draw(WA < 0 ? 0 : WA, START);
   }
-  std::string text(int row, int first, int last) const {
-    std::string out;
-    for (int column = first; column <= last; ++column) out += cp437_glyph(console.cell(row, column).ch);
-    return out;
-  }
+  std::string text(int row, int first, int last) const { return console.row_text(row, first, last); }
   bool marked(int row, int column) const { return console.cell(row, column).bg == 4; }
 
   TextConsole console;

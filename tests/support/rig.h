@@ -18,7 +18,7 @@ struct Rig {
   // Row `row` of the screen as UTF-8.
   std::string row(int r) const { return devices.console.row_text(r); }
   // Columns first..last of a row as UTF-8.
-  std::string text(int r, int first, int last) const;
+  std::string text(int r, int first, int last) const { return devices.console.row_text(r, first, last); }
 };
 
 }  // namespace kistwart::testing
