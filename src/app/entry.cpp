@@ -7,7 +7,7 @@
 #include "app/editing_loop.h"
 #include "app/program_state.h"
 #include "app/start_up.h"
-#include "platform/terminal_backend.h"
+#include "platform/system_backend.h"
 
 namespace kistwart {
 namespace {
@@ -54,10 +54,10 @@ int run(Platform& platform, std::string_view tail, const std::string& game_direc
   }
 }
 
-int run_on_terminal(int argc, char** argv, int input_fd, int output_fd) {
+int run_on_system(int argc, char** argv) {
   Devices devices;
-  TerminalBackend backend(devices, input_fd, output_fd);
-  Platform platform(devices, backend);
+  const std::unique_ptr<Backend> backend = make_system_backend(devices);
+  Platform platform(devices, *backend);
   std::span<const char* const> arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
   return run(platform, command_tail(arguments));
 }

@@ -11,7 +11,7 @@ namespace kistwart {
 // Runs the whole program on `platform`; returns the exit code (0, 255, or 128 + a signal).
 int run(Platform& platform, std::string_view command_tail, const std::string& game_directory = ".");
 
-// The program on a real terminal, with the arguments after the program name.
-int run_on_terminal(int argc, char** argv, int input_fd, int output_fd);
+// The program on the system's own terminal or console, with the arguments after the program name.
+int run_on_system(int argc, char** argv);
 
 }  // namespace kistwart

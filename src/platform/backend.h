@@ -16,6 +16,9 @@ struct Devices {
   MouseDriver mouse{false};
 };
 
+// Whether a wait may end before its time.
+enum class Wake : bool { kNever, kOnPressOrKey };
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -31,7 +34,9 @@ class Backend {
   // Shows what the console holds now.
   virtual void flush() = 0;
   // Shows the console, then lets `duration` pass while keys and mouse reports are collected.
-  virtual void wait(std::chrono::microseconds duration) = 0;
+  // With Wake::kOnPressOrKey the wait ends early once a mouse button goes down or a key arrives
+  // during it; motion and releases never end it.
+  virtual void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) = 0;
 };
 
 }  // namespace kistwart

@@ -7,6 +7,7 @@ namespace kistwart {
 bool KeyQueue::push(std::string key) {
   if (keys_.size() >= kCapacity || key.empty()) return false;
   keys_.push_back(std::move(key));
+  ++arrivals_;
   return true;
 }
 

@@ -19,9 +19,12 @@ class KeyQueue {
   void clear() { keys_.clear(); }
   std::size_t size() const { return keys_.size(); }
   bool empty() const { return keys_.empty(); }
+  // Keys taken into the buffer so far, so a wait can tell that one arrived.
+  std::size_t arrivals() const { return arrivals_; }
 
  private:
   std::deque<std::string> keys_;
+  std::size_t arrivals_ = 0;
 };
 
 }  // namespace kistwart

@@ -56,7 +56,10 @@ void MouseDriver::report(const MouseReport& report) {
   int index = button_index(report.button);
   switch (report.kind) {
     case MouseReport::Kind::kPress:
-      if (index >= 0) held_[index] = pressed_[index] = true;
+      if (index >= 0) {
+        held_[index] = pressed_[index] = true;
+        ++presses_;
+      }
       break;
     case MouseReport::Kind::kRelease:
       if (index >= 0) {

@@ -2,6 +2,7 @@
 // The mouse driver: pointer position and buttons fed by the terminal's mouse reports, reached
 // through the classic register interface (AX function, BX/CX/DX arguments and results).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/input_decoder.h"
@@ -31,6 +32,9 @@ class MouseDriver {
   // A report from the terminal moves the pointer and presses or releases its buttons.
   void report(const MouseReport& report);
 
+  // Left and right presses reported so far, so a wait can tell that a button went down.
+  std::size_t presses() const { return presses_; }
+
   bool pointer_shown() const { return show_count_ >= 0; }
   int pointer_row() const { return y_ / kCellSize + 1; }
   int pointer_column() const { return x_ / kCellSize + 1; }
@@ -48,6 +52,7 @@ class MouseDriver {
   int show_count_ = -1;   // shown at 0; hides nest below it
   bool held_[2] = {};     // left, right as the last reports left them
   bool pressed_[2] = {};  // pressed since the last read: a short click is never lost
+  std::size_t presses_ = 0;
 };
 
 }  // namespace kistwart

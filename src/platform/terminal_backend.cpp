@@ -249,10 +249,16 @@ void TerminalBackend::compose(TextConsole::Cells& frame) const {
   if (mouse.installed() && mouse.pointer_shown()) draw_pointer(frame, mouse.pointer_row(), mouse.pointer_column());
 }
 
-void TerminalBackend::wait(std::chrono::microseconds duration) {
+void TerminalBackend::wait(std::chrono::microseconds duration, Wake wake) {
   flush();
   start_input_mode();
   const auto deadline = Clock::now() + duration;
+  const std::size_t keys_before = devices_.keys.arrivals();
+  const std::size_t presses_before = devices_.mouse.presses();
+  auto woken = [&] {
+    return wake == Wake::kOnPressOrKey &&
+           (devices_.keys.arrivals() != keys_before || devices_.mouse.presses() != presses_before);
+  };
   for (;;) {
     auto now = Clock::now();
     int timeout = milliseconds_until(deadline, now);
@@ -270,7 +276,7 @@ void TerminalBackend::wait(std::chrono::microseconds duration) {
       pointer_news = true;
     }
     if (pointer_news) flush();
-    if (now >= deadline) return;
+    if (now >= deadline || woken()) return;
   }
 }
 

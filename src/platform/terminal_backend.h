@@ -26,7 +26,7 @@ class TerminalBackend final : public Backend {
   void enter_full_screen() override;
   void leave_full_screen() override;
   void flush() override;
-  void wait(std::chrono::microseconds duration) override;
+  void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) override;
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -137,7 +137,7 @@ TEST_F(StartUpTest, ThePointerIsConfinedBelowTheHeader) {
 }
 
 TEST_F(StartUpTest, TheScreenComesBeforeTheFile) {
-  rig_.script.screen_available_ = false;
+  rig_.script.terminal.screen = false;
   rig_.script.then_idle(1).then_key("k");
   EXPECT_EQ(run_program("7"), 255);  // GAME_7 is missing, but the screen fails first
   EXPECT_EQ(rig_.script.line_output(),

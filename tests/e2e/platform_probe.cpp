@@ -2,14 +2,14 @@
 // screen, draws glyphs and colours, then logs what every poll of the mouse and keyboard reads.
 // Escape ends it normally; "e" ends it through the error report.
 
-#include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <deque>
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/terminal_backend.h"
+#include "platform/system_backend.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ void draw(TextConsole& c) {
 
 int main() {
   Devices devices;
-  TerminalBackend backend(devices, STDIN_FILENO, STDOUT_FILENO);
-  Platform platform(devices, backend);
+  const std::unique_ptr<Backend> backend = make_system_backend(devices);
+  Platform platform(devices, *backend);
   TextConsole& c = platform.console();
   try {
     platform.mouse.MOUSEINIT();
@@ -94,12 +94,12 @@ int main() {
     try {
       standard_error_report(platform, error.code());
     } catch (const SignalEnd& signal) {
-      backend.leave_full_screen();
+      backend->leave_full_screen();
       return signal.exit_code();
     }
     return 255;
   } catch (const SignalEnd& signal) {
-    backend.leave_full_screen();
+    backend->leave_full_screen();
     return signal.exit_code();
   }
 }

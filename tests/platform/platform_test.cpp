@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace kistwart {
 namespace {
@@ -25,10 +25,10 @@ TEST_F(PlatformTest, BusyCountsBecomeRealWaitsAt60000ASecond) {
 }
 
 TEST_F(PlatformTest, SettingTheScreenSizeNeedsTheTerminal) {
-  script.screen_available_ = false;
+  script.terminal.screen = false;
   EXPECT_THROW(platform.set_screen_size(), RuntimeError);
   EXPECT_FALSE(platform.console().full_screen());
-  script.screen_available_ = true;
+  script.terminal.screen = true;
   platform.set_screen_size();
   EXPECT_TRUE(platform.console().full_screen());
   EXPECT_TRUE(script.full_screen());
@@ -46,7 +46,7 @@ TEST_F(PlatformTest, ErrorReportInLineModeWaitsForAKey) {
 }
 
 TEST_F(PlatformTest, ErrorReportWhenRedirectedDoesNotWait) {
-  script.redirected_ = true;
+  script.terminal.redirected = true;
   standard_error_report(platform, ErrorCode::kPathNotFound);
   EXPECT_EQ(script.line_output(), "\nPath not found in module KISTWART at address 0001:004C\n");
   EXPECT_EQ(script.waits(), 0);

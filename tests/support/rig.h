@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/program_state.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace kistwart::testing {
 

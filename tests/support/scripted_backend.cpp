@@ -1,4 +1,4 @@
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 #include <utility>
 
@@ -44,7 +44,7 @@ ScriptedBackend& ScriptedBackend::then_click(int row, int column, MouseReport::B
 }
 
 void ScriptedBackend::enter_full_screen() {
-  if (!screen_available_) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+  if (!terminal.screen) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
   full_screen_ = true;
 }
 
@@ -55,9 +55,10 @@ void ScriptedBackend::flush() {
   bells_ += devices_.console.take_bells();
 }
 
-void ScriptedBackend::wait(std::chrono::microseconds duration) {
+void ScriptedBackend::wait(std::chrono::microseconds duration, Wake wake) {
   flush();
   ++waits_;
+  last_wake_ = wake;
   waited_ += duration;
   if (steps_.empty()) throw ScriptEnded{waits_};
   Step step = std::move(steps_.front());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/input_decoder.h"
 
 namespace kistwart {
 
@@ -30,22 +31,26 @@ class ScriptedBackend final : public Backend {
   ScriptedBackend& then_click(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);
   std::size_t steps_left() const { return steps_.size(); }
 
-  bool mouse_available() const override { return mouse_available_; }
-  bool redirected() const override { return redirected_; }
+  bool mouse_available() const override { return terminal.mouse; }
+  bool redirected() const override { return terminal.redirected; }
   void enter_full_screen() override;
   void leave_full_screen() override;
   void flush() override;
-  void wait(std::chrono::microseconds duration) override;
+  void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) override;
 
   // What the terminal would be like.
-  bool mouse_available_ = true;
-  bool redirected_ = false;
-  bool screen_available_ = true;
+  struct Terminal {
+    bool mouse = true;        // a mouse driver can serve the program
+    bool redirected = false;  // standard input or output is not a terminal
+    bool screen = true;       // the 80x50 full screen can be had
+  } terminal;
 
   // What happened.
   bool full_screen() const { return full_screen_; }
   int waits() const { return waits_; }
   std::chrono::microseconds waited() const { return waited_; }
+  // The wake of the last wait.
+  Wake last_wake() const { return last_wake_; }
   // Everything line mode printed, as UTF-8.
   const std::string& line_output() const { return line_output_; }
   int bells() const { return bells_; }
@@ -56,6 +61,7 @@ class ScriptedBackend final : public Backend {
   bool full_screen_ = false;
   int waits_ = 0;
   std::chrono::microseconds waited_{0};
+  Wake last_wake_ = Wake::kNever;
   std::string line_output_;
   int bells_ = 0;
 };
