@@ -7,19 +7,6 @@ namespace {
 
 constexpr int kLastBase = 8;
 
-struct HitRange {
-  int first;
-  int last;
-  bool contains(int x) const { return x >= first && x <= last; }
-};
-// Where a button acts on row 48; these differ a little from where the labels stand.
-constexpr HitRange kPageUpHit{5, 15};
-constexpr HitRange kPageDownHit{17, 25};
-constexpr HitRange kSaveHit{53, 63};
-constexpr HitRange kQuitHit{65, 79};
-constexpr HitRange kPrevHit{28, 39};
-constexpr HitRange kNextHit{41, 47};
-
 void read_base(ProgramState& s) { s.file->read(static_cast<int>(s.I), s.BASIS); }
 
 void previous_base(ProgramState& s) {
@@ -52,20 +39,25 @@ void print_header(ProgramState& s) {
 
 }  // namespace
 
+bool carry_out(ProgramState& s, layout::ButtonAction action) {
+  switch (action) {
+    case layout::ButtonAction::kPageUp: s.START = layout::kPageUpStart; break;
+    case layout::ButtonAction::kPageDown: s.START = layout::kPageDownStart; break;
+    case layout::ButtonAction::kSave: s.file->write(static_cast<int>(s.I), s.BASIS); break;
+    case layout::ButtonAction::kQuit: return false;
+    case layout::ButtonAction::kPrevBase: previous_base(s); break;
+    case layout::ButtonAction::kNextBase: next_base(s); break;
+  }
+  return true;
+}
+
 bool drawing_pass(ProgramState& s) {
   s.platform.console().locate(1, 1);
   const PointerState& p = s.pointer;
-  s.WA = static_cast<float>(p.Y - 3 + s.START);
-  if (p.X > 40) s.WA += 44;
-  if (s.WA < 0) s.WA = 0;
+  s.WA = static_cast<float>(layout::item_under(p.Y, p.X, static_cast<int>(s.START)));
 
-  if (p.Y == kButtonRow) {
-    if (kPageUpHit.contains(p.X)) s.START = 0;
-    if (kPageDownHit.contains(p.X)) s.START = 8;
-    if (kSaveHit.contains(p.X)) s.file->write(static_cast<int>(s.I), s.BASIS);
-    if (kQuitHit.contains(p.X)) return false;
-    if (kPrevHit.contains(p.X)) previous_base(s);
-    if (kNextHit.contains(p.X)) next_base(s);
+  if (auto action = layout::button_at(p.Y, p.X)) {
+    if (!carry_out(s, *action)) return false;
   }
 
   print_header(s);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/program_state.h"
+#include "screen/stores_layout.h"
 
 namespace kistwart {
 
@@ -18,6 +19,9 @@ inline constexpr std::int64_t kGettastePauseCounts = 6000;
 // Waits until a mouse button is down or a key with a character is pressed. Returns "" (a button),
 // one character, or rarely two; keys without a character are taken and ignored.
 std::string GETTASTE(Platform& platform, PointerState& pointer);
+
+// What a button does; false when QUIT/EXIT leaves the loop.
+bool carry_out(ProgramState& state, layout::ButtonAction action);
 
 // One pass that draws: the item under the pointer, the button under it, the header and the list.
 // False when QUIT/EXIT leaves the loop.

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
+#include "screen/stores_layout.h"
+
 namespace kistwart {
 namespace {
 
-constexpr int kFirstListRow = 3;
-constexpr int kRowAfterList = 47;   // the list's last row is 46; rows from here are not the list
-constexpr int kColumnStep = 40;
-constexpr int kLastListStart = 79;  // a list column starting further right is cut off
+using namespace layout;
 
-bool on_lower_arrow(int x) { return x == 36 || x == 37 || x == 76 || x == 77; }
-bool on_raise_arrow(int x) { return x == 38 || x == 39 || x == 78 || x == 79; }
+constexpr int kRowAfterList = kLastListRow + 1;         // rows from here are not the list
+constexpr int kLastListStart = kListColumns.back();  // a list column starting further right is cut off
 
 }  // namespace
 
@@ -23,14 +22,14 @@ void ZEIGE(StoresScreen& s, float WA, double START) {
   for (;;) {  // ANDERS: one pass over the list
     float W = kFirstListRow - 1;
     float X = 1;
-    for (float I = static_cast<float>(START); I <= 95; ++I) {
+    for (float I = static_cast<float>(START); I <= kItemCount - 1; ++I) {
       const auto i = static_cast<std::size_t>(I);
       const bool under_pointer = I == WA && p.Y < kRowAfterList;
       if (under_pointer) c.color(7, 4);
       W += 1;
       if (W == kRowAfterList) {
         W = kFirstListRow;
-        X += kColumnStep;
+        X += kListColumnStep;
       }
       if (X > kLastListStart) break;
 
@@ -69,10 +68,10 @@ void ZEIGE(StoresScreen& s, float WA, double START) {
     T = 2;
   }
 
-  for (const ButtonLabel& label : kButtonLabels) {
+  for (const Button& button : kButtonsLeftToRight) {
     c.color(11, 4);
-    c.locate(kButtonRow, label.column);
-    c.print(label.text, Ending::kLine);
+    c.locate(kButtonRow, button.label_column);
+    c.print(button.label, Ending::kLine);
   }
   s.mouse.MOUSESHOW();
 }

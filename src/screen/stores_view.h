@@ -18,17 +18,6 @@ struct StoresScreen {
   const ItemNames& DINGE;
 };
 
-inline constexpr int kButtonRow = 48;
-
-struct ButtonLabel {
-  const char* text;
-  int column;
-};
-inline constexpr ButtonLabel kButtonLabels[] = {
-    {"  Page Up  ", 5}, {" Page Down ", 17}, {" Prev Base ", 29},
-    {" Next Base ", 41}, {" SAVE Base ", 53}, {" QUIT/EXIT ", 65},
-};
-
 // Draws the list from item START, marking item WA; a left button held on an arrow of item WA
 // changes its count by one and the list is drawn again. Ends with the button bar and the pointer.
 void ZEIGE(StoresScreen& screen, float WA, double START);

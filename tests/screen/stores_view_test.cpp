@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "screen/stores_layout.h"
 #include "support/game.h"
 
 namespace kistwart {
@@ -88,12 +89,12 @@ TEST_F(StoresViewTest, TheButtonBar) {
   draw(0);
   EXPECT_EQ(text(48, 1, 80),
             "      Page Up    Page Down   Prev Base   Next Base   SAVE Base   QUIT/EXIT      ");
-  for (const ButtonLabel& label : kButtonLabels) {
-    EXPECT_EQ(console.cell(kButtonRow, label.column).fg, 11);
-    EXPECT_EQ(console.cell(kButtonRow, label.column + 10).bg, 4);
+  for (const layout::Button& button : layout::kButtons) {
+    EXPECT_EQ(console.cell(layout::kButtonRow, button.label_column).fg, 11);
+    EXPECT_EQ(console.cell(layout::kButtonRow, button.label_column + 10).bg, 4);
   }
   for (int column : {1, 4, 16, 28, 40, 52, 64, 76, 80}) {
-    EXPECT_EQ(console.cell(kButtonRow, column), (Cell{' ', 5, 5})) << column;
+    EXPECT_EQ(console.cell(layout::kButtonRow, column), (Cell{' ', 5, 5})) << column;
   }
 }
 
