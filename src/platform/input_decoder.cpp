@@ -84,8 +84,8 @@ Decoded decode_utf8(Bytes bytes, bool stalled) {
 
 // ---- Mouse ----------------------------------------------------------------------------------
 
-// `code` is the button byte less 32 (X10) or the first SGR parameter; `release` is SGR's 'm', or
-// for X10 a report whose low bits say "released".
+// `code` is the button byte less 32 (X10) or the first SGR parameter; `release` is SGR's 'm'
+// (X10 does not say which button it releases).
 Decoded mouse_report(int code, bool release, int column, int row, std::size_t length) {
   constexpr int kMotion = 32;
   constexpr int kWheel = 64;
@@ -101,12 +101,12 @@ Decoded mouse_report(int code, bool release, int column, int row, std::size_t le
     if (release) return discard(length);  // a wheel has no release worth reporting
     report.kind = MouseReport::Kind::kPress;
     report.button = MouseReport::Button::kWheel;
+  } else if (report.button == MouseReport::Button::kNone) {
+    // No button held: a motion, whatever the motion bit says (some terminals send 31, not 35;
+    // X10's release of an unnamed button says no more), unless SGR calls it a release.
+    report.kind = release ? MouseReport::Kind::kRelease : MouseReport::Kind::kMotion;
   } else if ((code & kMotion) != 0) {
     report.kind = MouseReport::Kind::kMotion;
-  } else if (report.button == MouseReport::Button::kNone) {
-    // "No button" only means something as a release; a press of it is noise.
-    if (!release) return discard(length);
-    report.kind = MouseReport::Kind::kRelease;
   } else {
     report.kind = release ? MouseReport::Kind::kRelease : MouseReport::Kind::kPress;
   }
@@ -121,8 +121,7 @@ Decoded decode_x10_mouse(Bytes bytes, bool stalled) {
   const int column = bytes[4] - 32;
   const int row = bytes[5] - 32;
   if (code < 0 || column < 1 || row < 1) return discard(kLength);
-  const bool release = (code & 3) == 3 && (code & 64) == 0;
-  return mouse_report(code, release, column, row, kLength);
+  return mouse_report(code, false, column, row, kLength);
 }
 
 // Up to three numbers of one to five digits, separated by ';'; anything else is no parameter list.
@@ -140,7 +139,8 @@ std::optional<Params> parse_params(Bytes text) {
       if (digits == 0 || params.count == params.value.size()) return std::nullopt;
       ++params.count;
       digits = 0;
-    } else if (text[i] >= '0' && text[i] <= '9' && digits < 5) {
+    } else if (text[i] >= '0' && text[i] <= '9' && digits < 5 &&
+               params.count < params.value.size()) {
       int& value = params.value[params.count];
       value = value * 10 + (text[i] - '0');
       ++digits;
@@ -288,10 +288,14 @@ int alt_scan_code(std::uint8_t b) {
 }
 
 // ESC ESC: Escape, unless the second ESC starts a cursor or function key (Alt+that key), which
-// then takes the first ESC with it: Alt+Up must not read as Escape followed by Up.
+// then takes the first ESC with it: Alt+Up must not read as Escape followed by Up. A mouse
+// report carries its modifiers in its own bits, so an ESC before one is Escape.
 Decoded decode_escape_escape(Bytes bytes, bool stalled) {
   if (bytes.size() == 2) return stalled ? character(kEsc, 1) : need_more();
   Decoded inner;
+  if (bytes[2] == '[' && bytes.size() > 3 && (bytes[3] == '<' || bytes[3] == 'M')) {
+    return character(kEsc, 1);
+  }
   if (bytes[2] == '[') {
     // The first ESC counts against the limit, so a full buffer still never waits.
     inner = decode_csi(bytes.subspan(1), stalled, kMaxSequenceLength - 1);
