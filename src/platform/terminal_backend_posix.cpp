@@ -42,11 +42,16 @@ volatile std::sig_atomic_t g_screen_active = 0;
 volatile std::sig_atomic_t g_modes_saved = 0;
 termios g_saved_modes{};
 
+// Noted through the self-pipe and acted on at the next wait.
 constexpr int kNotedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Their default action ends the process: the handler gives the terminal back, then lets it act.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS,    SIGFPE,  SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+                                 SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+// A closed terminal or pipe shows up as a failed write, a file past the size limit as EFBIG.
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 struct sigaction g_previous_noted[std::size(kNotedSignals)];
-struct sigaction g_previous_crash[std::size(kCrashSignals)];
-struct sigaction g_previous_pipe;
+struct sigaction g_previous_fatal[std::size(kFatalSignals)];
+struct sigaction g_previous_ignored[std::size(kIgnoredSignals)];
 
 extern "C" void note_signal(int signal_number) {
   int saved_errno = errno;
@@ -55,13 +60,13 @@ extern "C" void note_signal(int signal_number) {
   errno = saved_errno;
 }
 
-extern "C" void restore_and_crash(int signal_number) {
+// Installed with SA_RESETHAND: the signal raised again takes its default action.
+extern "C" void restore_and_resend(int signal_number) {
   if (g_screen_active) {
     [[maybe_unused]] auto written = ::write(g_output_fd, kRestore, sizeof kRestore - 1);
   }
   if (g_modes_saved) ::tcsetattr(g_input_fd, TCSANOW, &g_saved_modes);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+  ::raise(signal_number);
 }
 
 bool starts_ignored(int signal_number) {
@@ -87,27 +92,32 @@ void install_handlers() {
     bool keep_ignored = (s == SIGINT || s == SIGQUIT || s == SIGHUP) && starts_ignored(s);
     ::sigaction(s, keep_ignored ? nullptr : &noted, &g_previous_noted[i]);
   }
-  struct sigaction crash {};
-  crash.sa_handler = restore_and_crash;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    ::sigaction(kCrashSignals[i], &crash, &g_previous_crash[i]);
+  struct sigaction fatal {};
+  fatal.sa_handler = restore_and_resend;
+  sigemptyset(&fatal.sa_mask);
+  fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    int s = kFatalSignals[i];
+    ::sigaction(s, starts_ignored(s) ? nullptr : &fatal, &g_previous_fatal[i]);
   }
-  // A closed terminal or pipe shows up as a failed write, not as death.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGPIPE, &ignore, &g_previous_pipe);
+  sigemptyset(&ignore.sa_mask);
+  for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {
+    ::sigaction(kIgnoredSignals[i], &ignore, &g_previous_ignored[i]);
+  }
 }
 
 void remove_handlers() {
   for (std::size_t i = 0; i < std::size(kNotedSignals); ++i) {
     ::sigaction(kNotedSignals[i], &g_previous_noted[i], nullptr);
   }
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    ::sigaction(kCrashSignals[i], &g_previous_crash[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    ::sigaction(kFatalSignals[i], &g_previous_fatal[i], nullptr);
   }
-  ::sigaction(SIGPIPE, &g_previous_pipe, nullptr);
+  for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {
+    ::sigaction(kIgnoredSignals[i], &g_previous_ignored[i], nullptr);
+  }
   for (int& fd : g_signal_pipe) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -312,35 +322,62 @@ void TerminalBackend::decode_input_buffer(bool stalled) {
   input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(std::min(used, input_.size())));
 }
 
-void TerminalBackend::handle_signals() {
-  if (g_signal_pipe[0] < 0) return;
-  unsigned char notes[32];
-  for (;;) {
-    ssize_t n = ::read(g_signal_pipe[0], notes, sizeof notes);
-    if (n <= 0) return;
-    bool resize = false;
+namespace {
+
+// What the signals noted since the last look ask for, the pipe read to its end.
+struct SignalNotes {
+  bool any = false;
+  int ending = 0;  // the first ending signal, 0 if none
+  bool stop = false;
+  bool resize = false;
+};
+
+SignalNotes take_signal_notes() {
+  SignalNotes notes;
+  if (g_signal_pipe[0] < 0) return notes;
+  unsigned char bytes[32];
+  ssize_t n = 0;
+  while ((n = ::read(g_signal_pipe[0], bytes, sizeof bytes)) > 0) {
+    notes.any = true;
     for (ssize_t i = 0; i < n; ++i) {
-      switch (notes[i]) {
-        case SIGINT:
-        case SIGTERM:
-        case SIGHUP:
-        case SIGQUIT:
-          throw SignalEnd(notes[i]);
-        case SIGTSTP:
-          suspend();
-          break;
-        case SIGCONT:
-        case SIGWINCH:
-          resize = true;
-          break;
-        default:
-          break;
+      const int s = bytes[i];
+      if (s == SIGINT || s == SIGTERM || s == SIGHUP || s == SIGQUIT) {
+        if (notes.ending == 0) notes.ending = s;
+      } else if (s == SIGTSTP) {
+        notes.stop = true;
+      } else if (s == SIGCONT || s == SIGWINCH) {
+        notes.resize = true;
       }
     }
-    if (resize && full_screen_) {
+  }
+  return notes;
+}
+
+// The stop Ctrl+Z asks for, by SIGTSTP's default action. Never SIGSTOP: where no shell could
+// resume us (we lead our own session), the system discards this stop and we carry on at once.
+void stop_as_asked() {
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &stop, &ours);
+  ::raise(SIGTSTP);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+}
+
+}  // namespace
+
+void TerminalBackend::handle_signals() {
+  for (;;) {
+    const SignalNotes notes = take_signal_notes();
+    if (!notes.any) return;
+    // An end wins over a stop that came with it.
+    if (notes.ending != 0) throw SignalEnd(notes.ending);
+    if (notes.stop) {
+      suspend();
+    } else if (notes.resize && full_screen_) {
       query_size();
-      std::string clear = "\x1b[0m\x1b[2J";
-      write_all(clear);
+      write_all("\x1b[0m\x1b[2J");
       renderer_.set_size(rows_, columns_);
       repaint();
     }
@@ -355,8 +392,7 @@ void TerminalBackend::suspend() {
     g_screen_active = 0;
   }
   restore_modes();
-  // SIGSTOP, because an orphaned process group would discard SIGTSTP.
-  std::raise(SIGSTOP);
+  stop_as_asked();
   if (had_input_mode) start_input_mode();
   if (had_screen) {
     query_size();
