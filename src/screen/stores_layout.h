@@ -31,8 +31,10 @@ inline constexpr int kPageDownStart = kItemCount - kItemsShown;
 inline constexpr int kNameOffset = 0;         // 27 characters at c..c+26
 inline constexpr int kNameWidth = 27;
 inline constexpr int kCountOffset = 30;       // the count field, c+30..c+34
+inline constexpr int kCountWidth = 5;
 inline constexpr int kLowerArrowOffset = 35;  // "<<" at c+35, c+36
 inline constexpr int kRaiseArrowOffset = 37;  // ">>" at c+37, c+38
+inline constexpr int kLineWidth = kRaiseArrowOffset + 2;  // 39: a line leaves column c+39 alone
 
 // The arrow tests look only at the pointer's column, never at which list column it is in.
 constexpr bool on_lower_arrow(int column) {

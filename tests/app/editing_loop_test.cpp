@@ -4,10 +4,16 @@
 
 #include "support/game.h"
 #include "support/rig.h"
+#include "support/stores_cells.h"
 
 namespace kistwart {
 namespace {
 
+using layout::ButtonAction;
+using testing::button_cell;
+using testing::line_cell;
+using testing::lower_arrow;
+using testing::raise_arrow;
 using testing::sample_base;
 
 constexpr char kEscape[] = "\x1b";
@@ -33,6 +39,12 @@ class EditingLoopTest : public ::testing::Test {
   void point(int row, int column, std::int16_t left = 0, std::int16_t right = 0) {
     s().pointer = PointerState{static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), left, right};
   }
+  void point(layout::Cell cell) { point(cell.row, cell.column); }
+  // The count field of an item as drawn.
+  std::string count_text(int item) const {
+    const layout::Cell c = testing::count_cell(item);
+    return rig_.text(c.row, c.column, c.column + layout::kCountWidth - 1);
+  }
   std::vector<std::uint8_t> file() const { return testing::read_file(path_); }
 
   testing::TempDir dir_;
@@ -45,21 +57,27 @@ TEST_F(EditingLoopTest, TheFirstPassMarksItemZeroAndPrintsTheHeader) {
   ASSERT_TRUE(drawing_pass(s()));
   EXPECT_EQ(s().WA, 0);
   EXPECT_EQ(rig_.text(1, 1, 46), "  Base Name:Alpha" + std::string(11, ' ') + std::string(14, ' ') + " 1  ");
-  EXPECT_EQ(rig_.console().cell(3, 1).bg, 4);
+  EXPECT_EQ(rig_.console().cell(line_cell(0).row, line_cell(0).column).bg, 4);
 }
 
 TEST_F(EditingLoopTest, TheItemUnderThePointer) {
   const struct {
-    int row, column;
-    double START;
+    layout::Cell at;
+    int START;
     float WA;
-  } cases[] = {{15, 38, 0, 12}, {15, 41, 0, 56}, {15, 40, 0, 12}, {3, 1, 8, 8},
-               {46, 80, 8, 95}, {47, 10, 0, 44}, {1, 1, 0, 0}, {0, 0, 0, 0}};
+  } cases[] = {{raise_arrow(12), 0, 12},
+               {line_cell(56), 0, 56},
+               {line_cell(12, 0, layout::kLineWidth), 0, 12},
+               {line_cell(8, 8), 8, 8},
+               {line_cell(95, 8, layout::kLineWidth), 8, 95},
+               {{layout::kLastListRow + 1, 10}, 0, layout::kListRows},  // below the list: marks nothing
+               {{1, 1}, 0, 0},
+               {{0, 0}, 0, 0}};  // the first pass
   for (const auto& c : cases) {
-    point(c.row, c.column);
+    point(c.at);
     s().START = c.START;
     drawing_pass(s());
-    EXPECT_EQ(s().WA, c.WA) << c.row << "," << c.column;
+    EXPECT_EQ(s().WA, c.WA) << c.at.row << "," << c.at.column;
   }
 }
 
@@ -68,21 +86,23 @@ enum class Action { kNone, kPageUp, kPageDown, kSave, kQuit, kPrev, kNext };
 
 TEST_F(EditingLoopTest, TheHitColumnsOfTheButtonRow) {
   auto expected = [](int x) {
-    if (x >= 5 && x <= 15) return Action::kPageUp;
-    if (x >= 17 && x <= 25) return Action::kPageDown;
-    if (x >= 28 && x <= 39) return Action::kPrev;
-    if (x >= 41 && x <= 47) return Action::kNext;
-    if (x >= 53 && x <= 63) return Action::kSave;
-    if (x >= 65 && x <= 79) return Action::kQuit;
+    switch (layout::button_at(layout::kButtonRow, x).value_or(static_cast<ButtonAction>(-1))) {
+      case ButtonAction::kPageUp: return Action::kPageUp;
+      case ButtonAction::kPageDown: return Action::kPageDown;
+      case ButtonAction::kSave: return Action::kSave;
+      case ButtonAction::kQuit: return Action::kQuit;
+      case ButtonAction::kPrevBase: return Action::kPrev;
+      case ButtonAction::kNextBase: return Action::kNext;
+    }
     return Action::kNone;
   };
-  for (int x = 1; x <= 80; ++x) {
+  for (int x = 1; x <= TextConsole::kColumns; ++x) {
     testing::write_file(path_, testing::file_bytes(bases_));
     s().I = 2;
     s().file->read(2, s().BASIS);
     s().BASIS.VARI[0] = 77;  // not saved yet
     s().START = 3;
-    point(48, x);
+    point(layout::kButtonRow, x);
     const auto before = file();
     const bool going_on = drawing_pass(s());
     Action seen = !going_on                      ? Action::kQuit
@@ -103,7 +123,7 @@ TEST_F(EditingLoopTest, SaveWritesExactlyTheRecordAtItsOffset) {
   s().BASIS.VARI[95] = 201;
   s().BASIS.VARI[0] = 0;
   auto expected = file();
-  point(48, 60);
+  point(button_cell(ButtonAction::kSave));
   drawing_pass(s());
   auto record = s().BASIS.to_bytes();
   std::copy(record.begin(), record.end(), expected.begin() + 2 * 292);
@@ -113,25 +133,25 @@ TEST_F(EditingLoopTest, SaveWritesExactlyTheRecordAtItsOffset) {
 
 TEST_F(EditingLoopTest, PrevAndNextReloadFromTheFileDroppingChanges) {
   s().BASIS.VARI[1] = 99;
-  point(48, 30);  // Prev at base 1: base 1 again
+  point(button_cell(ButtonAction::kPrevBase));  // Prev at base 1: base 1 again
   drawing_pass(s());
   EXPECT_EQ(s().I, 1);
   EXPECT_EQ(s().BASIS.VARI[1], 1);
 
-  point(48, 45);
+  point(button_cell(ButtonAction::kNextBase));
   drawing_pass(s());
   EXPECT_EQ(s().I, 2);
   s().BASIS.VARI[1] = 99;
-  point(48, 30);
+  point(button_cell(ButtonAction::kPrevBase));
   drawing_pass(s());
   EXPECT_EQ(s().I, 1);
-  point(48, 45);
+  point(button_cell(ButtonAction::kNextBase));
   drawing_pass(s());
   EXPECT_EQ(s().BASIS.VARI[1], 1);
 }
 
 TEST_F(EditingLoopTest, NextBaseStaysInFrontOfAnEmptySlot) {
-  point(48, 45);
+  point(button_cell(ButtonAction::kNextBase));
   for (int pass = 0; pass < 4; ++pass) drawing_pass(s());  // held: one step a pass
   EXPECT_EQ(s().I, 3);
   EXPECT_EQ(rig_.text(1, 3, 17), "Base Name:Gamma");
@@ -145,7 +165,7 @@ class FullFileTest : public EditingLoopTest {
 };
 
 TEST_F(FullFileTest, NextBaseStopsAtEight) {
-  point(48, 41);
+  point(button_cell(ButtonAction::kNextBase));
   for (int pass = 0; pass < 9; ++pass) drawing_pass(s());
   EXPECT_EQ(s().I, 8);
   EXPECT_EQ(rig_.text(1, 43, 45), " 8 ");

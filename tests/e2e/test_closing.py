@@ -3,7 +3,7 @@
 import time
 import unittest
 
-from tmux_harness import BAR, QUIT, ROWS, COLUMNS, EditorTest, closing_lines
+from tmux_harness import BAR, LAST_LIST_ROW, QUIT, ROWS, COLUMNS, EditorTest, closing_lines
 
 TOP, LEFT = 15, 3
 PAUSE = 1.4  # seconds before the closing screen takes input
@@ -16,14 +16,15 @@ class ClosingTest(EditorTest):
         for how in ("QUIT/EXIT", "Escape"):
             with self.subTest(leave_by=how):
                 t = self.start_editor(directory=self.subdir(how.replace("/", "")))
-                t.move(47, 80)  # off the list and the text: the pointer marks nothing there
-                stores = t.wait_for(lambda s: s.colours(47, 80) == (0, 6), "the pointer moved")
+                rest = (LAST_LIST_ROW + 1, COLUMNS)  # off the list and the text: nothing marked
+                t.move(*rest)
+                stores = t.wait_for(lambda s: s.colours(*rest) == (0, 6), "the pointer moved")
                 if how == "Escape":
                     t.send("\x1b")
                 else:
                     t.click(BAR, QUIT)
                 s = self.wait_closing(t)
-                pointers = {(47, 80), (BAR, QUIT)}  # before and after the click
+                pointers = {rest, (BAR, QUIT)}  # before and after the click
 
                 self.assert_rows(s, {TOP + i: l for i, l in enumerate(lines)},
                                  first=LEFT, last=LEFT + len(lines[0]) - 1)

@@ -6,9 +6,12 @@ import signal
 import time
 import unittest
 
-from tmux_harness import (BAR, NEXT_BASE, PAGE_DOWN, PAGE_UP, PREV_BASE, SAVE_BASE, EditorTest,
-                          arrow, base_record, header, item_line, item_text, shown_count,
+from tmux_harness import (BAR, FIRST_LIST_ROW, LAST_LIST_ROW, LAYOUT, NEXT_BASE, PAGE_DOWN,
+                          PAGE_DOWN_START, PAGE_UP, PREV_BASE, SAVE_BASE, EditorTest, arrow,
+                          base_record, header, item_line, item_text, name_columns, shown_count,
                           shown_counts, with_counts)
+
+LIST_ROWS = range(FIRST_LIST_ROW, LAST_LIST_ROW + 1)
 
 
 class EditingTest(EditorTest):
@@ -20,16 +23,16 @@ class EditingTest(EditorTest):
         before = shown_count(t.screen(), item, start)
         target = max(0, min(255, before + (1 if which == ">>" else -1)))
         t.click(row, col + second)
-        name_row, name_col = item_line(item, start)
+        name_row, names = name_columns(item, start)
         # The marked name shows that the pass ran, also where the count cannot change.
         return t.wait_for(lambda s: shown_count(s, item, start) == target
-                          and s.colours(name_row, name_col) == (7, 4),
+                          and s.colours(name_row, names[0]) == (7, 4),
                           f"item {item} at {target}, marked")
 
     def assert_counts(self, screen, expected, start=0):
         shown = shown_counts(screen, start)
         wrong = {i: (expected[i], shown[i]) for i in shown if shown[i] != expected[i]}
-        self.assertFalse(wrong, f"counts (expected, shown) differ:\n{screen.dump(range(3, 47))}")
+        self.assertFalse(wrong, f"counts (expected, shown) differ:\n{screen.dump(LIST_ROWS)}")
 
     def test_counts_and_pages(self):
         t = self.start_editor()
@@ -37,7 +40,7 @@ class EditingTest(EditorTest):
         s = t.screen()
         self.assert_rows(s, {1: header(name, 1)})
         self.assert_counts(s, counts)
-        self.assert_colours(s, 3, range(1, 28), (7, 4))  # the first pass marks item 0
+        self.assert_colours(s, *name_columns(0), (7, 4))  # the first pass marks item 0
 
         for item, which, second, count in [(7, ">>", False, 7), (8, "<<", True, 119),
                                            (3, "<<", False, 0),  # stays at 0
@@ -46,13 +49,15 @@ class EditingTest(EditorTest):
             with self.subTest(item=item, arrow=which, second=second):
                 s = self.edit(t, item, which, second=second)
                 counts[item] = count
-                row, col = item_line(item)
+                row, names = name_columns(item)
+                col = item_line(item)[1]
                 pointer = arrow(item, which)[1] + second
-                self.assert_colours(s, row, range(col, col + 27), (7, 4))
-                self.assert_colours(s, row, [c for c in range(col + 27, col + 39) if c != pointer],
+                self.assert_colours(s, row, names, (7, 4))
+                self.assert_colours(s, row, [c for c in range(names[-1] + 1, col + LAYOUT["line_width"])
+                                             if c != pointer],
                                     (7, 1))  # the arrows are plain again after the second pass
                 self.assertEqual(s.colours(row, pointer), (0, 6))
-                self.assert_colours(s, row + 1, range(col, col + 27), (7, 1))
+                self.assert_colours(s, *name_columns(item + 1), (7, 1))
         # Every quick click has changed its count by one and no more.
         self.assert_counts(t.screen(), counts)
 
@@ -70,14 +75,16 @@ class EditingTest(EditorTest):
         # Page Down: the list from item 8, each line as it was; items 88-95 come into view.
         shown = t.screen()
         t.click(BAR, PAGE_DOWN)
-        s = t.wait_for(lambda s: item_text(s, 8, 8) == item_text(shown, 8), "Page Down")
-        moved = {i: (item_text(shown, i), item_text(s, i, 8)) for i in range(8, 88)}
+        down = PAGE_DOWN_START
+        s = t.wait_for(lambda s: item_text(s, down, down) == item_text(shown, down), "Page Down")
+        moved = {i: (item_text(shown, i), item_text(s, i, down)) for i in range(len(counts))
+                 if item_line(i) and item_line(i, down)}
         self.assertFalse({i: l for i, l in moved.items() if l[0] != l[1]},
-                         f"lines (before, after) differ:\n{s.dump(range(3, 47))}")
-        self.assert_counts(s, counts, start=8)
+                         f"lines (before, after) differ:\n{s.dump(LIST_ROWS)}")
+        self.assert_counts(s, counts, start=down)
         t.click(BAR, PAGE_UP)
         s = t.wait_for(lambda s: item_text(s, 0) == item_text(shown, 0), "Page Up")
-        self.assert_rows(s, {r: shown.line(r) for r in range(3, 47)})
+        self.assert_rows(s, {r: shown.line(r) for r in LIST_ROWS})
 
         # Nothing was saved.
         self.leave(t)
@@ -125,13 +132,14 @@ class EditingTest(EditorTest):
         self.edit(t, 60, "<<")    # 12 -> 11, right column
         shown = t.screen()
         t.click(BAR, PAGE_DOWN)
-        t.wait_for(lambda s: item_text(s, 8, 8) == item_text(shown, 8), "Page Down")
-        self.edit(t, 90, ">>", start=8)  # 0 -> 1, drawn only from item 8 on
+        down = PAGE_DOWN_START
+        t.wait_for(lambda s: item_text(s, down, down) == item_text(shown, down), "Page Down")
+        self.edit(t, 90, ">>", start=down)  # 0 -> 1, drawn only on the second page
         saved = with_counts(self.original, 2, {0: 2, 60: 11, 90: 1})
         t.click(BAR, SAVE_BASE)
         # The next click must wait: a poll reads the pointer where the last report put it.
         self.wait_file(saved)
-        self.edit(t, 8, ">>", start=8)   # 40 -> 41, not saved
+        self.edit(t, 8, ">>", start=down)   # 40 -> 41, not saved
         self.leave(t)
         self.assert_file(saved)
 

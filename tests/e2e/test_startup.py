@@ -6,7 +6,7 @@ import shutil
 import subprocess
 import unittest
 
-from tmux_harness import KISTWART, TerminalTest
+from tmux_harness import BAR, KISTWART, QUIT_LABEL, TerminalTest
 
 HELP = [
     "",
@@ -78,7 +78,7 @@ class StartUpTest(TerminalTest):
         with open(base, "rb") as f:
             original = f.read()
         t = self.start(KISTWART, ["1"], env={"COLORTERM": "truecolor"}, prefix=prefix)
-        s = t.wait_text(48, " QUIT/EXIT ", col=65)
+        s = t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
         self.assert_rows(s, {1: "  Base Name:Rhein-Main                     1",
                              3: "Stingray Raketenwerfer_____ :  2   <<>> "
                                 "UNKNOWN.___________________ :  0   <<>>"})

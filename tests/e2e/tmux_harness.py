@@ -5,6 +5,7 @@ The servers keep a pane after its program ends (remain-on-exit), so that the exi
 terminal modes the program left behind can still be read.
 """
 
+import json
 import os
 import re
 import shlex
@@ -17,12 +18,23 @@ import unicodedata
 import unittest
 from typing import NamedTuple
 
-ROWS, COLUMNS = 50, 80
-
 KISTWART = os.environ.get("KISTWART_BIN", "")
 PROBE = os.environ.get("PLATFORM_PROBE_BIN", "")
+LAYOUT_DUMP = os.environ.get("LAYOUT_DUMP_BIN", "")
 EXAMPLES = os.environ.get("KISTWART_EXAMPLES", "")
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def _load_layout():
+    """The stores screen's geometry as the program's own header has it (tests/e2e/layout_dump)."""
+    if not LAYOUT_DUMP:
+        raise RuntimeError("LAYOUT_DUMP_BIN is not set: run the end-to-end tests through ctest")
+    done = subprocess.run([LAYOUT_DUMP], check=True, capture_output=True, text=True, timeout=30)
+    return json.loads(done.stdout)
+
+
+LAYOUT = _load_layout()
+ROWS, COLUMNS = LAYOUT["screen"]["rows"], LAYOUT["screen"]["columns"]
 
 # The VGA text palette, by colour number.
 PALETTE = ["000000", "0000AA", "00AA00", "00AAAA", "AA0000", "AA00AA", "AA5500", "AAAAAA",
@@ -363,11 +375,26 @@ class TerminalTest(unittest.TestCase):
 
 # The editor's screen and file, for the tests that drive it.
 
-RECORD = 292            # bytes of one base in BASE.DAT
-COUNTS_AT = 96          # offset of the 96 little-endian 16-bit counts in a record
-ITEMS = 96
-BAR = 48                # row of the buttons; a column inside each button's hit range:
-PAGE_UP, PAGE_DOWN, PREV_BASE, NEXT_BASE, SAVE_BASE, QUIT = 10, 20, 33, 45, 58, 70
+RECORD = LAYOUT["record"]["size"]         # bytes of one base in BASE.DAT
+COUNTS_AT = LAYOUT["record"]["counts_at"]  # offset of the little-endian 16-bit counts in a record
+ITEMS = LAYOUT["record"]["items"]
+BAR = LAYOUT["button_row"]
+FIRST_LIST_ROW, LAST_LIST_ROW = LAYOUT["first_list_row"], LAYOUT["last_list_row"]
+PAGE_DOWN_START = LAYOUT["starts"]["page_down"]
+BUTTONS = {b["action"]: b for b in LAYOUT["buttons"]}
+
+
+def _inside(button):
+    """A column of the button's label where a click acts: the middle of label and hit range."""
+    first = max(button["label_column"], button["hit"][0])
+    last = min(button["label_column"] + len(button["label"]) - 1, button["hit"][1])
+    return (first + last) // 2
+
+
+# A column inside each button's label and hit range.
+PAGE_UP, PAGE_DOWN, PREV_BASE, NEXT_BASE, SAVE_BASE, QUIT = (
+    _inside(BUTTONS[a]) for a in ("page_up", "page_down", "prev_base", "next_base", "save", "quit"))
+QUIT_LABEL = BUTTONS["quit"]["label"], BUTTONS["quit"]["label_column"]
 CLOSING_TEXT = os.path.join(SOURCE_DIR, "src", "savegame", "closing_text.txt")
 
 
@@ -395,30 +422,42 @@ def header(name, n):
 
 def item_line(item, start=0):
     """(row, first column) of an item's line, or None when it is not drawn."""
-    k = item - start
-    if not 0 <= k < 88:
-        return None
-    return 3 + k % 44, 1 + 40 * (k // 44)
+    cell = LAYOUT["item_cells"][str(start)][item]
+    return tuple(cell) if cell else None
 
 
 def arrow(item, which, start=0):
     """(row, column) of the first character of an item's "<<" or ">>"."""
     row, col = item_line(item, start)
-    return row, col + (35 if which == "<<" else 37)
+    return row, col + LAYOUT["lower_arrow_offset" if which == "<<" else "raise_arrow_offset"]
 
 
 def item_text(screen, item, start=0):
     row, col = item_line(item, start)
-    return screen.text(row, col, col + 38)
+    return screen.text(row, col, col + LAYOUT["line_width"] - 1)
+
+
+def count_columns(item, start=0):
+    """(row, first column, last column) of an item's count field."""
+    row, col = item_line(item, start)
+    first = col + LAYOUT["count_offset"]
+    return row, first, first + LAYOUT["count_width"] - 1
+
+
+def name_columns(item, start=0):
+    """(row, range of the name's columns) of an item's line."""
+    row, col = item_line(item, start)
+    first = col + LAYOUT["name_offset"]
+    return row, range(first, first + LAYOUT["name_width"])
 
 
 def shown_count(screen, item, start=0):
-    row, col = item_line(item, start)
-    return int(screen.text(row, col + 30, col + 34))
+    row, first, last = count_columns(item, start)
+    return int(screen.text(row, first, last))
 
 
 def shown_counts(screen, start=0):
-    return {i: shown_count(screen, i, start) for i in range(start, min(start + 88, ITEMS))}
+    return {i: shown_count(screen, i, start) for i in range(ITEMS) if item_line(i, start)}
 
 
 def closing_lines():
@@ -434,7 +473,8 @@ class EditorTest(TerminalTest):
         self.original = self.file_bytes()
         options.setdefault("env", {"COLORTERM": "truecolor"})
         t = self.start(KISTWART, ["1"], directory=directory, **options)
-        t.wait_text(BAR, " QUIT/EXIT ", col=65)
+        label, column = QUIT_LABEL
+        t.wait_text(BAR, label, col=column)
         return t
 
     def file_bytes(self):

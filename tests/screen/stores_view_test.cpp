@@ -1,13 +1,21 @@
 #include "screen/stores_view.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
 #include "screen/stores_layout.h"
 #include "support/game.h"
+#include "support/stores_cells.h"
 
 namespace kistwart {
 namespace {
+
+using testing::count_cell;
+using testing::line_cell;
+using testing::lower_arrow;
+using testing::raise_arrow;
 
 class StoresViewTest : public ::testing::Test {
  protected:
@@ -32,10 +40,15 @@ class StoresViewTest : public ::testing::Test {
   void point(int row, int column, bool left = false, double START = 0) {
     pointer = PointerState{static_cast<std::int16_t>(row), static_cast<std::int16_t>(column),
                            static_cast<std::int16_t>(left ? -1 : 0), 0};
-    float WA = static_cast<float>(row - 3 + START) + (column > 40 ? 44 : 0);
-    draw(WA < 0 ? 0 : WA, START);
+    draw(static_cast<float>(layout::item_under(row, column, static_cast<int>(START))), START);
   }
+  void point(layout::Cell cell, bool left = false) { point(cell.row, cell.column, left); }
   std::string text(int row, int first, int last) const { return console.row_text(row, first, last); }
+  // The count field of an item as drawn.
+  std::string count_text(int item, int start = layout::kPageUpStart) const {
+    const layout::Cell c = count_cell(item, start);
+    return text(c.row, c.column, c.column + layout::kCountWidth - 1);
+  }
   bool marked(int row, int column) const { return console.cell(row, column).bg == 4; }
 
   TextConsole console;
@@ -50,22 +63,34 @@ TEST_F(StoresViewTest, TheFirstPassMarksItemZeroAndDrawsBothColumns) {
   basis.VARI[0] = 2;
   basis.VARI[44] = 120;
   draw(0);
-  EXPECT_EQ(text(3, 1, 39), "Stingray Raketenwerfer_____ :  2   <<>>");
-  EXPECT_EQ(text(3, 41, 79), "UNKNOWN.___________________ :  120 <<>>");
-  EXPECT_EQ(text(46, 1, 27), cp437_to_utf8(names[43]));
-  EXPECT_EQ(text(46, 41, 67), cp437_to_utf8(names[87]));
-  for (int column = 1; column <= 27; ++column) {
-    EXPECT_EQ(console.cell(3, column).fg, 7);
-    EXPECT_EQ(console.cell(3, column).bg, 4);
+  auto line = [&](int item) {
+    const layout::Cell c = line_cell(item);
+    return text(c.row, c.column, c.column + layout::kLineWidth - 1);
+  };
+  auto name = [&](int item) {
+    const layout::Cell c = line_cell(item);
+    return text(c.row, c.column, c.column + layout::kNameWidth - 1);
+  };
+  EXPECT_EQ(line(0), "Stingray Raketenwerfer_____ :  2   <<>>");
+  EXPECT_EQ(line(44), "UNKNOWN.___________________ :  120 <<>>");
+  EXPECT_EQ(name(43), cp437_to_utf8(names[43]));
+  EXPECT_EQ(name(87), cp437_to_utf8(names[87]));
+  const layout::Cell first = line_cell(0);
+  for (int column = first.column; column < first.column + layout::kNameWidth; ++column) {
+    EXPECT_EQ(console.cell(first.row, column).fg, 7);
+    EXPECT_EQ(console.cell(first.row, column).bg, 4);
   }
-  EXPECT_EQ(console.cell(3, 28), (Cell{' ', 7, 1}));  // the mark covers the name only
-  EXPECT_FALSE(marked(4, 1));
-  EXPECT_FALSE(marked(3, 41));
-  // Rows 2 and 47 and columns 40 and 80 are left alone.
-  for (int row : {2, 47}) EXPECT_EQ(console.cell(row, 10), (Cell{' ', 5, 5})) << row;
-  for (int row = 3; row <= 46; ++row) {
-    EXPECT_EQ(console.cell(row, 40), (Cell{' ', 5, 5})) << row;
-    EXPECT_EQ(console.cell(row, 80), (Cell{' ', 5, 5})) << row;
+  // The mark covers the name only.
+  EXPECT_EQ(console.cell(first.row, first.column + layout::kNameWidth), (Cell{' ', 7, 1}));
+  EXPECT_FALSE(marked(line_cell(1).row, line_cell(1).column));
+  EXPECT_FALSE(marked(line_cell(44).row, line_cell(44).column));
+  // The rows around the list and the column after each line are left alone.
+  const Cell untouched{' ', 5, 5};
+  for (int row : {layout::kFirstListRow - 1, layout::kLastListRow + 1}) EXPECT_EQ(console.cell(row, 10), untouched) << row;
+  for (int row = layout::kFirstListRow; row <= layout::kLastListRow; ++row) {
+    for (int list_column : layout::kListColumns) {
+      EXPECT_EQ(console.cell(row, list_column + layout::kLineWidth), untouched) << row << "," << list_column;
+    }
   }
   EXPECT_TRUE(driver.pointer_shown());
   EXPECT_EQ(console.row(), 49);
@@ -80,76 +105,91 @@ TEST_F(StoresViewTest, CountFieldsKeepFiveColumns) {
   for (auto [count, field] : cases) {
     basis.VARI[5] = count;
     draw(99);
-    EXPECT_EQ(text(8, 31, 35), field) << count;
-    EXPECT_EQ(text(8, 36, 39), "<<>>");
+    EXPECT_EQ(count_text(5), field) << count;
+    const layout::Cell arrows = lower_arrow(5);
+    EXPECT_EQ(text(arrows.row, arrows.column, arrows.column + 3), "<<>>");
   }
 }
 
 TEST_F(StoresViewTest, TheButtonBar) {
   draw(0);
-  EXPECT_EQ(text(48, 1, 80),
+  EXPECT_EQ(text(layout::kButtonRow, 1, TextConsole::kColumns),
             "      Page Up    Page Down   Prev Base   Next Base   SAVE Base   QUIT/EXIT      ");
-  for (const layout::Button& button : layout::kButtons) {
-    EXPECT_EQ(console.cell(layout::kButtonRow, button.label_column).fg, 11);
-    EXPECT_EQ(console.cell(layout::kButtonRow, button.label_column + 10).bg, 4);
-  }
-  for (int column : {1, 4, 16, 28, 40, 52, 64, 76, 80}) {
-    EXPECT_EQ(console.cell(layout::kButtonRow, column), (Cell{' ', 5, 5})) << column;
+  for (int column = 1; column <= TextConsole::kColumns; ++column) {
+    const auto label = std::find_if(layout::kButtons.begin(), layout::kButtons.end(), [column](const auto& b) {
+      return column >= b.label_column && column < b.label_column + static_cast<int>(b.label.size());
+    });
+    const Cell& cell = console.cell(layout::kButtonRow, column);
+    if (label == layout::kButtons.end()) {
+      EXPECT_EQ(cell, (Cell{' ', 5, 5})) << "column " << column << " is not written";
+    } else {
+      EXPECT_EQ(cell.fg, 11) << column;
+      EXPECT_EQ(cell.bg, 4) << column;
+    }
   }
 }
 
 TEST_F(StoresViewTest, PageDownShowsItemsEightTo95) {
-  draw(99, 8);
-  EXPECT_EQ(text(3, 1, 27), cp437_to_utf8(names[8]));
-  EXPECT_EQ(text(46, 41, 67), cp437_to_utf8(names[95]));
+  draw(99, layout::kPageDownStart);
+  EXPECT_EQ(layout::kPageDownStart, 8);
+  const layout::Cell first = line_cell(8, layout::kPageDownStart);
+  const layout::Cell last = line_cell(95, layout::kPageDownStart);
+  EXPECT_EQ(first, (layout::Cell{layout::kFirstListRow, layout::kListColumns[0]}));
+  EXPECT_EQ(last, (layout::Cell{layout::kLastListRow, layout::kListColumns[1]}));
+  EXPECT_EQ(text(first.row, first.column, first.column + layout::kNameWidth - 1), cp437_to_utf8(names[8]));
+  EXPECT_EQ(text(last.row, last.column, last.column + layout::kNameWidth - 1), cp437_to_utf8(names[95]));
 }
 
 TEST_F(StoresViewTest, ArrowsChangeTheCountOfTheItemUnderThePointer) {
+  // Columns into the item's line: both columns of each arrow act, the others only mark.
+  const int lower = layout::kLowerArrowOffset, raise = layout::kRaiseArrowOffset;
   const struct {
-    int row, column;
-    std::size_t item;
-    int change;
+    int item, offset, change;
   } cases[] = {
-      {15, 38, 12, 1}, {15, 39, 12, 1}, {15, 36, 12, -1}, {15, 37, 12, -1},
-      {15, 78, 56, 1}, {15, 79, 56, 1}, {15, 76, 56, -1}, {15, 77, 56, -1},
-      {15, 40, 12, 0}, {15, 80, 56, 0},  // marked, not changed
-      {15, 35, 12, 0}, {15, 30, 12, 0},
+      {12, raise, 1}, {12, raise + 1, 1}, {12, lower, -1}, {12, lower + 1, -1},
+      {56, raise, 1}, {56, raise + 1, 1}, {56, lower, -1}, {56, lower + 1, -1},
+      {12, layout::kLineWidth, 0}, {56, layout::kLineWidth, 0},  // columns 40 and 80
+      {12, lower - 1, 0}, {12, layout::kCountOffset - 1, 0},
   };
   for (const auto& c : cases) {
     basis = testing::sample_base("Testbasis");
-    const int before = basis.VARI[c.item];
-    point(c.row, c.column, true);
-    EXPECT_EQ(basis.VARI[c.item], before + c.change) << c.row << "," << c.column;
-    const int first = c.item < 44 ? 1 : 41;
-    EXPECT_TRUE(marked(c.row, first)) << c.row << "," << c.column;
+    const auto item = static_cast<std::size_t>(c.item);
+    const int before = basis.VARI[item];
+    const layout::Cell at = line_cell(c.item, layout::kPageUpStart, c.offset);
+    point(at, true);
+    EXPECT_EQ(basis.VARI[item], before + c.change) << "item " << c.item << ", column " << at.column;
+    const layout::Cell line = line_cell(c.item);
+    EXPECT_TRUE(marked(line.row, line.column)) << "item " << c.item << ", column " << at.column;
     // The picture that stays: the new count and plain arrows.
-    std::string field = number_print_form(basis.VARI[c.item]);
-    field.resize(5, ' ');
-    EXPECT_EQ(text(c.row, first + 30, first + 34), field);
-    EXPECT_EQ(console.cell(c.row, first + 37), (Cell{'>', 7, 1}));
-    EXPECT_EQ(console.cell(c.row, first + 35), (Cell{'<', 7, 1}));
+    std::string field = number_print_form(basis.VARI[item]);
+    field.resize(layout::kCountWidth, ' ');
+    EXPECT_EQ(count_text(c.item), field);
+    EXPECT_EQ(console.cell(line.row, line.column + raise), (Cell{'>', 7, 1}));
+    EXPECT_EQ(console.cell(line.row, line.column + lower), (Cell{'<', 7, 1}));
   }
 }
 
 TEST_F(StoresViewTest, NothingIsMarkedOrChangedBelowTheList) {
-  for (int row = 47; row <= 50; ++row) {
+  for (int row = layout::kLastListRow + 1; row <= TextConsole::kRows; ++row) {
     basis = testing::sample_base("Testbasis");
     const BASISTYPE before = basis;
-    point(row, 38, true);
+    point(row, raise_arrow(0).column, true);
     EXPECT_EQ(basis.VARI, before.VARI) << row;
-    for (int r = 3; r <= 46; ++r) ASSERT_FALSE(marked(r, 1) || marked(r, 41)) << row << " marks row " << r;
+    for (int r = layout::kFirstListRow; r <= layout::kLastListRow; ++r) {
+      for (int column : layout::kListColumns) ASSERT_FALSE(marked(r, column)) << row << " marks row " << r;
+    }
   }
 }
 
 TEST_F(StoresViewTest, CountsStayWithinZeroTo255) {
   basis.VARI[12] = 255;
-  point(15, 38, true);
+  point(raise_arrow(12), true);
   EXPECT_EQ(basis.VARI[12], 255);
-  EXPECT_EQ(text(15, 31, 35), " 255 ");
+  EXPECT_EQ(count_text(12), " 255 ");
   basis.VARI[12] = 0;
-  point(15, 36, true);
+  point(lower_arrow(12), true);
   EXPECT_EQ(basis.VARI[12], 0);
-  EXPECT_EQ(text(15, 31, 35), " 0   ");
+  EXPECT_EQ(count_text(12), " 0   ");
 }
 
 TEST_F(StoresViewTest, ACountFromTheFileOutsideTheRangeShowsOnceThenClamped) {
@@ -157,29 +197,31 @@ TEST_F(StoresViewTest, ACountFromTheFileOutsideTheRangeShowsOnceThenClamped) {
   basis.VARI[4] = -1;
   basis.VARI[90] = 1000;  // not drawn from item 0: kept as it is
   draw(99);
-  EXPECT_EQ(text(6, 31, 35), " 300 ");
-  EXPECT_EQ(text(7, 31, 35), "-1   ");
+  EXPECT_EQ(count_text(3), " 300 ");
+  EXPECT_EQ(count_text(4), "-1   ");
   EXPECT_EQ(basis.VARI[3], 255);
   EXPECT_EQ(basis.VARI[4], 0);
   EXPECT_EQ(basis.VARI[90], 1000);
   draw(99);
-  EXPECT_EQ(text(6, 31, 35), " 255 ");
-  EXPECT_EQ(text(7, 31, 35), " 0   ");
+  EXPECT_EQ(count_text(3), " 255 ");
+  EXPECT_EQ(count_text(4), " 0   ");
 }
 
 TEST_F(StoresViewTest, AWideCountWidensItsLineAndRunsPastColumn80) {
   basis.VARI[7] = 1234;     // one column wider: arrows move right by one, column 40 written
-  basis.VARI[56] = -32768;  // second column, row 15: runs on to the start of row 16
+  basis.VARI[56] = -32768;  // second column: runs on to the start of the next row
   draw(99);
-  EXPECT_EQ(text(10, 31, 40), " 1234 <<>>");
-  EXPECT_EQ(text(15, 68, 80), " : -32768   <");
-  EXPECT_EQ(text(16, 1, 3), "<>>");
+  const layout::Cell wide = count_cell(7);
+  EXPECT_EQ(text(wide.row, wide.column, wide.column + 9), " 1234 <<>>");
+  const layout::Cell wider = line_cell(56, layout::kPageUpStart, layout::kNameWidth);
+  EXPECT_EQ(text(wider.row, wider.column, TextConsole::kColumns), " : -32768   <");
+  EXPECT_EQ(text(wider.row + 1, 1, 3), "<>>");
   EXPECT_EQ(basis.VARI[56], 0);
 }
 
 TEST_F(StoresViewTest, AHeldArrowChangesTheCountOncePerCall) {
   basis.VARI[12] = 10;
-  for (int call = 1; call <= 5; ++call) point(15, 38, true);
+  for (int call = 1; call <= 5; ++call) point(raise_arrow(12), true);
   EXPECT_EQ(basis.VARI[12], 15);
 }
 

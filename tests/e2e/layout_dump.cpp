@@ -1,0 +1,70 @@
+// Prints the stores screen's geometry as JSON, so that the end-to-end harness takes its rows,
+// columns and buttons from the same header as the program instead of keeping copies.
+
+#include <cstdio>
+#include <string>
+
+#include "platform/text_console.h"
+#include "savegame/base_file.h"
+#include "screen/stores_layout.h"
+
+namespace {
+
+using namespace kistwart;
+
+const char* action_name(layout::ButtonAction action) {
+  switch (action) {
+    case layout::ButtonAction::kPageUp: return "page_up";
+    case layout::ButtonAction::kPageDown: return "page_down";
+    case layout::ButtonAction::kSave: return "save";
+    case layout::ButtonAction::kQuit: return "quit";
+    case layout::ButtonAction::kPrevBase: return "prev_base";
+    case layout::ButtonAction::kNextBase: return "next_base";
+  }
+  return "";
+}
+
+// Where each item's line starts for one START: [row, column], or null when it is not shown.
+std::string item_cells(int start) {
+  std::string cells = "[";
+  for (int item = 0; item < kItemCount; ++item) {
+    if (item > 0) cells += ", ";
+    if (auto cell = layout::item_cell(item, start)) {
+      cells += "[" + std::to_string(cell->row) + ", " + std::to_string(cell->column) + "]";
+    } else {
+      cells += "null";
+    }
+  }
+  return cells + "]";
+}
+
+}  // namespace
+
+int main() {
+  using namespace layout;
+  const BASISTYPE record;
+  std::printf("{\n");
+  std::printf("  \"screen\": {\"rows\": %d, \"columns\": %d},\n", TextConsole::kRows, TextConsole::kColumns);
+  std::printf("  \"header_row\": %d, \"first_list_row\": %d, \"last_list_row\": %d,\n", kHeaderRow,
+              kFirstListRow, kLastListRow);
+  std::printf("  \"button_row\": %d, \"status_row\": %d,\n", kButtonRow, kStatusRow);
+  std::printf("  \"list_columns\": [%d, %d],\n", kListColumns[0], kListColumns[1]);
+  std::printf("  \"name_offset\": %d, \"name_width\": %d, \"count_offset\": %d, \"count_width\": %d,\n",
+              kNameOffset, kNameWidth, kCountOffset, kCountWidth);
+  std::printf("  \"lower_arrow_offset\": %d, \"raise_arrow_offset\": %d, \"line_width\": %d,\n",
+              kLowerArrowOffset, kRaiseArrowOffset, kLineWidth);
+  std::printf("  \"starts\": {\"page_up\": %d, \"page_down\": %d},\n", kPageUpStart, kPageDownStart);
+  std::printf("  \"item_cells\": {\"%d\": %s,\n                 \"%d\": %s},\n", kPageUpStart,
+              item_cells(kPageUpStart).c_str(), kPageDownStart, item_cells(kPageDownStart).c_str());
+  std::printf("  \"buttons\": [\n");
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    const Button& b = kButtons[i];
+    std::printf("    {\"label\": \"%.*s\", \"label_column\": %d, \"hit\": [%d, %d], \"action\": \"%s\"}%s\n",
+                static_cast<int>(b.label.size()), b.label.data(), b.label_column, b.hit_first, b.hit_last,
+                action_name(b.action), i + 1 < kButtons.size() ? "," : "");
+  }
+  std::printf("  ],\n");
+  std::printf("  \"record\": {\"size\": %zu, \"counts_at\": %zu, \"items\": %d}\n}\n", kRecordSize,
+              record.NAMEN.size() + record.ZWISCHEN.size(), kItemCount);
+  return 0;
+}
