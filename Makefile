@@ -6,7 +6,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 RUN_GAME := $(BUILD)/run-game
 
-.PHONY: all build run test unit sanitize bench fuzz clean
+FUZZERS := input_decoder_fuzz number_reader_fuzz
+FUZZ_TIME ?= 60
+BENCH_ARGS ?=
+
+.PHONY: all build run test unit sanitize libcxx bench fuzz fuzz-build clean
 
 all: build
 
@@ -28,17 +32,40 @@ test: build
 unit: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j$(JOBS) -LE e2e
 
+# Unit tests under the address and undefined-behaviour sanitizers, with the standard library's
+# bounds checks on.
 sanitize:
-	$(MAKE) unit BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DKISTWART_SANITIZE=ON"
+	$(MAKE) unit BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DKISTWART_SANITIZE=ON $(CMAKE_FLAGS)"
 
+# Unit tests built with clang and libc++ (as on macOS and the BSDs); GoogleTest is built from its
+# source in the same build, since the installed one is built for libstdc++.
+GTEST_SOURCE ?= /usr/src/googletest
+libcxx:
+	$(MAKE) unit BUILD=build-libcxx CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DKISTWART_GTEST_SOURCE=$(GTEST_SOURCE) $(CMAKE_FLAGS)"
+
+# Figures, not pass/fail; BENCH_ARGS go to the benchmark program (e.g. --benchmark_filter=Click).
 bench:
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKISTWART_BENCH=ON -DKISTWART_TESTS=OFF
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKISTWART_BENCH=ON -DKISTWART_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j$(JOBS)
-	build-bench/bench/kistwart_bench
+	build-bench/bench/kistwart_bench $(BENCH_ARGS)
 
-fuzz:
-	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKISTWART_FUZZ=ON -DKISTWART_TESTS=OFF
+# Builds the fuzzers and runs each for FUZZ_TIME seconds with its dictionary (`make -j2 fuzz`
+# runs them side by side); the corpus grows in build-fuzz/corpus/, findings land in build-fuzz/.
+fuzz: $(addprefix fuzz-run-,$(FUZZERS))
+
+fuzz-build:
+	cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKISTWART_FUZZ=ON \
+	  -DKISTWART_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j$(JOBS)
 
+fuzz-run-%: fuzz-build
+	@mkdir -p build-fuzz/corpus/$*
+	@echo "Fuzzing $* for $(FUZZ_TIME) s (log in build-fuzz/$*.log)"
+	@build-fuzz/fuzz/$* -max_total_time=$(FUZZ_TIME) -dict=fuzz/$*.dict -print_final_stats=1 \
+	  -artifact_prefix=build-fuzz/$*- build-fuzz/corpus/$* >build-fuzz/$*.log 2>&1 \
+	  || { tail -n 60 build-fuzz/$*.log; echo "$*: finding above, input saved in build-fuzz/"; exit 1; }
+	@grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/$*.log | sed 's/^/$*: /'
+
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz
+	rm -rf build build-sanitize build-libcxx build-bench build-fuzz

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "app/program_state.h"
 #include "app/start_up.h"
 #include "platform/terminal_backend.h"
+#include "system_pty.h"
 
 namespace kistwart {
 namespace {

@@ -11,6 +11,7 @@
 #include "app/editing_loop.h"
 #include "app/start_up.h"
 #include "platform/renderer.h"
+#include "screen/stores_layout.h"
 #include "support/rig.h"
 
 namespace kistwart {
@@ -19,17 +20,19 @@ namespace {
 using Cells = TextConsole::Cells;
 using Clock = std::chrono::steady_clock;
 
-// Item 7 (count 6 in base 1) stands on row 10 of the left column: name 1-27, count 31-35,
-// "<<" 36-37, ">>" 38-39.
-constexpr std::int16_t kItemRow = 10;
-constexpr std::int16_t kNameColumn = 5;
-constexpr std::int16_t kRaiseColumn = 38;
 constexpr std::int16_t kDown = -1;
+// Item 7 (count 6 in base 1) on the first page.
+constexpr layout::Cell kItem = *layout::item_cell(7, layout::kPageUpStart);
+constexpr layout::Cell kNextItem = *layout::item_cell(8, layout::kPageUpStart);
+constexpr PointerState on(layout::Cell cell, int offset) {
+  return {static_cast<std::int16_t>(cell.row), static_cast<std::int16_t>(cell.column + offset), kDown, 0};
+}
+constexpr PointerState kOnName = on(kItem, layout::kNameOffset + 4);
+constexpr PointerState kOnNextName = on(kNextItem, layout::kNameOffset + 4);
+constexpr PointerState kOnRaise = on(kItem, layout::kRaiseArrowOffset);
 // A click on the button bar outside every button: a pass that marks no item.
-constexpr PointerState kOffList{48, 2, kDown, 0};
-constexpr PointerState kOnName{kItemRow, kNameColumn, kDown, 0};
-constexpr PointerState kOnNextName{kItemRow + 1, kNameColumn, kDown, 0};
-constexpr PointerState kOnRaise{kItemRow, kRaiseColumn, kDown, 0};
+constexpr PointerState kOffList = on({layout::kButtonRow, 1}, 0);
+static_assert(!layout::button_at(layout::kButtonRow, 1));
 
 // The program right after start-up on base 1 of the sample game.
 struct Scene {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,9 +98,55 @@ TEST(NumberReader, FormsTheValueInDoublePrecision) {
       {"2.4E-324", 0.0},
       {"&HFFFFFFFF", -1.0},
       {"3.5%", kMismatch},
+      // Near the ends of the range, and a classic hard case.
+      {"1E23", 0x1.52d02c7e14af6p+76},
+      {"2.2250738585072011E-308", 0x0.fffffffffffffp-1022},
+      {"2.2250738585072012E-308", 0x1p-1022},
+      {"1E308", 1E308},
+      {"1E309", kOverflow},
+      {"1E-323", 0x1p-1073},
+      {"1E-324", 0.0},
   };
   check_cases<double>(kCases, read_number_double);
   EXPECT_FALSE(std::signbit(read_number_double("-0")));
+}
+
+// The exact decimal text of m x 2^e.
+std::string exact_decimal(std::uint64_t m, int e) {
+  std::string digits = std::to_string(m);  // most significant first
+  for (int i = 0; i < std::abs(e); ++i) {
+    unsigned carry = 0;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+      carry += static_cast<unsigned>(*it - '0') * (e > 0 ? 2U : 5U);
+      *it = static_cast<char>('0' + carry % 10);
+      carry /= 10;
+    }
+    if (carry != 0) digits.insert(digits.begin(), static_cast<char>('0' + carry));
+  }
+  return e < 0 ? digits + "E-" + std::to_string(-e) : digits;
+}
+
+TEST(NumberReader, RoundsHalfwayValuesToEven) {
+  constexpr std::uint64_t k2p53 = std::uint64_t{1} << 53;
+  const std::string above_max = exact_decimal(2 * k2p53 - 1, 970);  // DBL_MAX + half its step
+  std::string below_above_max = above_max;
+  ASSERT_NE(below_above_max.back(), '0');
+  --below_above_max.back();
+  const std::string half_min = exact_decimal(1, -1075);  // half the smallest subnormal
+  const std::string over_half_min = half_min.substr(0, half_min.find('E')) + "1E-1076";
+  const std::array<std::string, 7> texts = {
+      above_max, below_above_max, half_min, over_half_min, exact_decimal(3, -1075),
+      exact_decimal(k2p53 + 1, 10), exact_decimal(k2p53 + 3, 10)};
+  const Case<double> cases[] = {
+      {texts[0], kOverflow},
+      {texts[1], DBL_MAX},
+      {texts[2], 0.0},
+      {texts[3], 0x1p-1074},
+      {texts[4], 0x1p-1073},
+      {texts[5], 0x1p63},
+      {texts[6], static_cast<double>(k2p53 + 4) * 0x1p10},
+  };
+  check_cases<double>(cases, read_number_double);
 }
 
 TEST(NumberReader, HandlesVeryLongDigitRuns) {
