@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/select.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -134,6 +134,39 @@ int milliseconds_until(std::chrono::steady_clock::time_point when, std::chrono::
   return static_cast<int>(std::min<long long>(ms, 60'000));
 }
 
+// Which of the signal pipe, `input` and `output` are ready (-1 leaves one out), waiting up to
+// `timeout_ms`. select(), not poll(): macOS poll() does not work on terminals. Returns false
+// with errno set when the wait itself fails.
+struct Ready {
+  bool signal = false;
+  bool input = false;
+  bool output = false;
+};
+
+bool wait_ready(int input, int output, int timeout_ms, Ready& ready) {
+  fd_set readable;
+  fd_set writable;
+  FD_ZERO(&readable);
+  FD_ZERO(&writable);
+  int top = -1;
+  auto add = [&top](int fd, fd_set& set) {
+    if (fd < 0 || fd >= FD_SETSIZE) return;
+    FD_SET(fd, &set);
+    top = std::max(top, fd);
+  };
+  auto is_set = [](int fd, fd_set& set) { return fd >= 0 && fd < FD_SETSIZE && FD_ISSET(fd, &set); };
+  add(g_signal_pipe[0], readable);
+  add(input, readable);
+  add(output, writable);
+  timeval timeout{timeout_ms / 1000, static_cast<suseconds_t>(timeout_ms % 1000) * 1000};
+  ready = {};
+  if (::select(top + 1, &readable, &writable, nullptr, &timeout) < 0) return false;
+  ready.signal = is_set(g_signal_pipe[0], readable);
+  ready.input = is_set(input, readable);
+  ready.output = is_set(output, writable);
+  return true;
+}
+
 }  // namespace
 
 TerminalBackend::TerminalBackend(Devices& devices, int input_fd, int output_fd)
@@ -207,8 +240,8 @@ void TerminalBackend::enter_full_screen() {
     write_all(kResizeRequest);
     auto give_up = Clock::now() + kResizeGrace;
     while (!size_fits() && Clock::now() < give_up) {
-      pollfd fds{g_signal_pipe[0], POLLIN, 0};
-      ::poll(&fds, 1, 25);
+      Ready ready;
+      wait_ready(-1, -1, 25, ready);
       handle_signals();
       query_size();
     }
@@ -273,13 +306,18 @@ void TerminalBackend::wait(std::chrono::microseconds duration, Wake wake) {
     auto now = Clock::now();
     int timeout = milliseconds_until(deadline, now);
     if (!input_.empty()) timeout = std::min(timeout, milliseconds_until(last_input_ + kEscapeDeadline, now));
-    pollfd fds[2] = {{g_signal_pipe[0], POLLIN, 0}, {input_open_ ? in_ : -1, POLLIN, 0}};
-    int ready = ::poll(fds, 2, timeout);
-    if (ready < 0 && errno != EINTR) throw RuntimeError(ErrorCode::kDeviceIoError);
-    if (ready > 0 && (fds[0].revents & POLLIN)) handle_signals();
+    Ready ready;
+    if (!wait_ready(input_open_ ? in_ : -1, -1, timeout, ready)) {
+      // A closed standard input is no input; any other failure but a signal is the device's.
+      if (errno == EBADF && input_open_) {
+        input_open_ = false;
+      } else if (errno != EINTR) {
+        throw RuntimeError(ErrorCode::kDeviceIoError);
+      }
+    }
+    if (ready.signal) handle_signals();
     bool pointer_news = false;
-    if (ready > 0 && (fds[1].revents & POLLNVAL)) input_open_ = false;
-    if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) pointer_news = read_input();
+    if (ready.input) pointer_news = read_input();
     now = Clock::now();
     if (!input_.empty() && now - last_input_ >= kEscapeDeadline) {
       decode_input_buffer(true);
@@ -409,8 +447,8 @@ void TerminalBackend::write_all(std::string_view bytes) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd fds{out_, POLLOUT, 0};
-      ::poll(&fds, 1, 100);
+      Ready ready;
+      wait_ready(-1, out_, 100, ready);
     } else {
       return;  // the terminal is gone; the next read notices the hang-up
     }

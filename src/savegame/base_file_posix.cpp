@@ -28,9 +28,11 @@ bool is_directory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool exists(const std::string& path) {
+// An entry of the directory, whatever it is: a dangling symlink is there too, and a new file
+// beside it would shadow it.
+bool is_entry(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
+  return ::lstat(path.c_str(), &info) == 0;
 }
 
 // The entry of `directory` with this name in any case: the preferred spellings first, then the
@@ -95,6 +97,19 @@ ErrorCode create_error(int error_number) {
   }
 }
 
+// Hands the written data to the disk itself, not only to the system's cache.
+int sync_to_disk(int fd) {
+#if defined(__APPLE__)
+  // macOS's fsync leaves the data in the drive's cache; F_FULLFSYNC does not, where it is had.
+  if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
+  return ::fsync(fd);
+#elif defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
+  return ::fdatasync(fd);
+#else
+  return ::fsync(fd);
+#endif
+}
+
 off_t record_offset(int n) { return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize); }
 
 }  // namespace
@@ -138,7 +153,7 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
   if (!directory) throw RuntimeError(ErrorCode::kPathNotFound);
 
   std::string path;
-  if (auto found = find_entry(*directory, "BASE.DAT", {"BASE.DAT", "base.dat"}, exists)) {
+  if (auto found = find_entry(*directory, "BASE.DAT", {"BASE.DAT", "base.dat"}, is_entry)) {
     path = *found;
   } else {
     path = *directory + "/BASE.DAT";
@@ -201,7 +216,7 @@ void BaseFile::write(int n, const BASISTYPE& record) const {
     done += static_cast<std::size_t>(put);
   }
   // A saved base reaches the disk before the user goes on: a crash or a power cut cannot lose it.
-  if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) throw RuntimeError(transfer_error(errno));
+  if (sync_to_disk(fd_) != 0 && errno != EINVAL && errno != EROFS) throw RuntimeError(transfer_error(errno));
 }
 
 void BaseFile::close() {

@@ -300,6 +300,39 @@ TEST_F(BaseFileTest, BaseDatThatIsADirectoryIsAccessError) {
   EXPECT_EQ(error_text([&] { open(2); }), kAccessError);
 }
 
+TEST_F(BaseFileTest, SymlinkFoundByNameIsTheFileEvenWhenDangling) {
+  // A link to nothing is the game's file all the same: opening it is refused as its target's
+  // absence says, and no new file is made beside it to stand in for it.
+  struct Case {
+    std::string_view link;
+    bool target_exists;
+    std::string_view result;
+  };
+  const Case cases[] = {
+      {"base.dat", false, "Path not found"},
+      {"BASE.DAT", false, "Path not found"},
+      {"Base.Dat", false, "Path not found"},
+      {"base.dat", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.link) + (c.target_exists ? " to a file" : " to nothing"));
+    TempDir games;
+    make_directory(games / "GAME_1");
+    if (c.target_exists) write_file(games / "GAME_1/target", Bytes(kRecordSize, 42));
+    const std::string link = games / ("GAME_1/" + std::string(c.link));
+    ASSERT_EQ(::symlink("target", link.c_str()), 0);
+    BASISTYPE record;
+    EXPECT_EQ(error_text([&] { BaseFile::open(1, games.path()).read(1, record); }), c.result);
+    if (c.target_exists) {
+      EXPECT_EQ(record.NAMEN[0], 42);
+    }
+    std::vector<std::string> expected = {std::string(c.link)};
+    if (c.target_exists) expected.push_back("target");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(games / "GAME_1"), expected);
+  }
+}
+
 // What opening GAME_1 and then reading and writing base 1 gives, as one line.
 std::string try_base_file(const std::string& games, const Bytes& file_bytes,
                           const BASISTYPE& saved) {
