@@ -23,8 +23,12 @@ std::string argument_text(std::string_view tail) {
 }
 
 bool is_help_request(std::string_view text) {
-  return text.empty() || text == "?" || text == "/?" || text == "-?";
+  return text.empty() || text == "?" || text == "/?" || text == "-?" || text == "-H" || text == "--HELP";
 }
+
+bool is_version_request(std::string_view text) { return text == "--VERSION"; }
+
+std::string_view version_line() { return "kistwart " KISTWART_VERSION; }
 
 bool is_savegame_number(float value) {
   for (int n = 1; n <= 10; ++n) {

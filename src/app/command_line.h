@@ -13,7 +13,13 @@ std::string command_tail(std::span<const char* const> arguments);
 // Leading blanks dropped, cut at a carriage return or zero byte, a-z upper-cased.
 std::string argument_text(std::string_view command_tail);
 
+// Nothing, "?", "/?", "-?", "-h" or "--help" (the argument text is upper case by now).
 bool is_help_request(std::string_view argument_text);
+// "--version".
+bool is_version_request(std::string_view argument_text);
+
+// "kistwart" and the program's version, e.g. "kistwart 1.0.0".
+std::string_view version_line();
 
 // Whether a savegame number read from the argument is one of the whole numbers 1 to 10.
 bool is_savegame_number(float value);

@@ -12,6 +12,9 @@
 namespace kistwart {
 namespace {
 
+constexpr int kNormalExit = 0;
+constexpr int kNoMouseExit = 1;
+constexpr int kUnknownSavegameExit = 2;
 constexpr int kErrorExit = 255;
 
 void close_quietly(ProgramState& state) {
@@ -35,16 +38,23 @@ int run(Platform& platform, std::string_view tail, const std::string& game_direc
   ProgramState state(platform);
   state.game_directory = game_directory;
   try {
-    if (start_up(state, tail) == StartUp::kEditing) {
-      editing_loop(state);
-      closing_screen(state, state.stream);
+    int code = kNormalExit;
+    switch (start_up(state, tail)) {
+      case StartUp::kEditing:
+        editing_loop(state);
+        closing_screen(state, state.stream);
+        break;
+      case StartUp::kEnded: break;
+      // A refusal is a failure to start: a script sees it in the exit code.
+      case StartUp::kNoMouse: code = kNoMouseExit; break;
+      case StartUp::kUnknownSavegame: code = kUnknownSavegameExit; break;
     }
     platform.program_end();
-    return 0;
+    return code;
   } catch (const RuntimeError& error) {
     close_quietly(state);
     try {
-      standard_error_report(platform, error.code());
+      standard_error_report(platform, error);
     } catch (const SignalEnd& signal) {
       return end_by_signal(state, signal);
     }

@@ -31,9 +31,41 @@ constexpr std::string_view kUnknownSavegame[] = {
     "Valid Numbers are:  1   2    3   4    5   6   7   8   9    10",
 };
 
+constexpr std::string_view kNoMouseDriver = "Mouse Driver not found! ;-(";
+
 template <std::size_t N>
 void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
   for (std::string_view line : lines) console.print(line, Ending::kLine);
+}
+
+// The refusal stays where the spec puts it; standard error says why, and carries the refusal too
+// where standard output is not a terminal, so that the user sees it.
+void explain_no_mouse(Platform& platform) {
+  Backend& backend = platform.backend();
+  const NoMouse why = backend.no_mouse();
+  if (why == NoMouse::kNone) return;
+  backend.flush();
+  if (why == NoMouse::kOutputNotTerminal) backend.error_line(kNoMouseDriver);
+  backend.error_line("kistwart: no mouse: " + std::string(describe(why)));
+}
+
+// The argument as a plain line may show it: control characters as "?".
+std::string shown(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return out;
+}
+
+float savegame_number(std::string_view A) {
+  try {
+    return read_number(A);
+  } catch (const RuntimeError& error) {
+    const bool overflow = error.code() == ErrorCode::kOverflow;
+    throw RuntimeError(error.code(), "cannot read the savegame number \"" + shown(A) + "\": " +
+                                         (overflow ? "it is too large" : "its type mark does not fit it"));
+  }
 }
 
 }  // namespace
@@ -49,14 +81,19 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
     print_lines(console, kHelpText);
     return StartUp::kEnded;
   }
-  if (platform.mouse.MOUSEPRESENT == 0) {
-    console.print("Mouse Driver not found! ;-(", Ending::kLine);
+  if (is_version_request(A)) {
+    console.print(version_line(), Ending::kLine);
     return StartUp::kEnded;
   }
-  s.SAVEGAME = read_number(A);
+  if (platform.mouse.MOUSEPRESENT == 0) {
+    console.print(kNoMouseDriver, Ending::kLine);
+    explain_no_mouse(platform);
+    return StartUp::kNoMouse;
+  }
+  s.SAVEGAME = savegame_number(A);
   if (!is_savegame_number(s.SAVEGAME)) {
     print_lines(console, kUnknownSavegame);
-    return StartUp::kEnded;
+    return StartUp::kUnknownSavegame;
   }
 
   load_item_catalogue(s.stream, s.DINGE);

@@ -7,9 +7,10 @@
 
 namespace kistwart {
 
-enum class StartUp { kEnded, kEditing };
+// How start-up ended: the help text or the version (kEnded), a refusal, or ready to edit.
+enum class StartUp { kEnded, kNoMouse, kUnknownSavegame, kEditing };
 
-// kEnded after the help text or a refusal; kEditing with the base file open and base 1 read.
+// kEditing with the base file open and base 1 read.
 StartUp start_up(ProgramState& state, std::string_view command_tail);
 
 }  // namespace kistwart

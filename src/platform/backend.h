@@ -2,6 +2,7 @@
 // What lies under the console: a screen to show it on, time, and the input that arrives meanwhile.
 
 #include <chrono>
+#include <string_view>
 
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -16,6 +17,15 @@ struct Devices {
   MouseDriver mouse{false};
 };
 
+// Why no mouse driver can serve the program; the first that applies, standard output first.
+enum class NoMouse { kNone, kOutputNotTerminal, kInputNotTerminal, kTermUnset, kTermDumb };
+
+// The reason from what the process has: whether its input and output are terminals, and TERM.
+NoMouse no_mouse_reason(bool input_is_terminal, bool output_is_terminal, const char* term);
+
+// The reason in a few plain words, e.g. "TERM is dumb"; empty for kNone.
+std::string_view describe(NoMouse reason);
+
 // Whether a wait may end before its time.
 enum class Wake : bool { kNever, kOnPressOrKey };
 
@@ -25,6 +35,8 @@ class Backend {
 
   // Whether a mouse driver can serve this program (decided once, before MOUSEINIT).
   virtual bool mouse_available() const = 0;
+  // Why mouse_available() is false; kNone where it is true or the backend cannot tell.
+  virtual NoMouse no_mouse() const { return NoMouse::kNone; }
   // Standard input or output is not a terminal.
   virtual bool redirected() const = 0;
   // Gives the program the 80x50 cell screen; "Illegal function call" where that cannot be had.
@@ -37,6 +49,9 @@ class Backend {
   // With Wake::kOnPressOrKey the wait ends early once a mouse button goes down or a key arrives
   // during it; motion and releases never end it.
   virtual void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) = 0;
+  // One plain line to standard error, where the user sees it also when standard output goes
+  // elsewhere. The caller has flushed what line mode printed, so the two keep their order.
+  virtual void error_line(std::string_view line);
 };
 
 }  // namespace kistwart

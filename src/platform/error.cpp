@@ -1,5 +1,7 @@
 #include "platform/error.h"
 
+#include <cstring>
+
 namespace kistwart {
 
 std::string_view message(ErrorCode code) {
@@ -24,5 +26,7 @@ std::string_view message(ErrorCode code) {
 }
 
 const char* RuntimeError::what() const noexcept { return message(code_).data(); }
+
+std::string system_words(int error_number) { return std::strerror(error_number); }
 
 }  // namespace kistwart

@@ -2,7 +2,9 @@
 // The failures the program can end with, and the exceptions that carry them to the entry.
 
 #include <exception>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace kistwart {
 
@@ -29,15 +31,22 @@ enum class ErrorCode : int {
 std::string_view message(ErrorCode code);
 
 // A failing operation. Only the entry catches it: it runs the standard error report and ends with 255.
+// The detail says, in plain words, what was being done, on which path, and the system's own words
+// for the failure ("cannot open GAME_9 in /home/player/ufo: No such file or directory").
 class RuntimeError : public std::exception {
  public:
-  explicit RuntimeError(ErrorCode code) : code_(code) {}
+  explicit RuntimeError(ErrorCode code, std::string detail = {}) : code_(code), detail_(std::move(detail)) {}
   ErrorCode code() const { return code_; }
+  const std::string& detail() const { return detail_; }
   const char* what() const noexcept override;
 
  private:
   ErrorCode code_;
+  std::string detail_;
 };
+
+// The system's words for an error number, as strerror gives them.
+std::string system_words(int error_number);
 
 // A terminating signal noticed at a wait: the entry restores the terminal and ends with 128 + signal.
 class SignalEnd : public std::exception {

@@ -37,9 +37,9 @@ void Platform::program_end() {
   backend_.flush();
 }
 
-void standard_error_report(Platform& platform, ErrorCode code) {
+void standard_error_report(Platform& platform, const RuntimeError& error) {
   TextConsole& console = platform.console();
-  const std::string line = report_line(code);
+  const std::string line = report_line(error.code());
   console.print("", Ending::kLine);
   console.print(line, Ending::kLine);
   if (!platform.backend().redirected()) {
@@ -58,6 +58,7 @@ void standard_error_report(Platform& platform, ErrorCode code) {
     console.print(line, Ending::kLine);
     platform.backend().flush();
   }
+  if (!error.detail().empty()) platform.backend().error_line("kistwart: " + error.detail());
 }
 
 }  // namespace kistwart

@@ -41,7 +41,12 @@ class Platform {
 };
 
 // The standard error report: the message line, then (unless redirected) a key awaited.
-// The caller has closed its files; the display is given back at the end.
-void standard_error_report(Platform& platform, ErrorCode code);
+// The caller has closed its files; the display is given back at the end. Then, on the normal
+// screen, one plain line to standard error says what failed, where the error carries a detail.
+void standard_error_report(Platform& platform, const RuntimeError& error);
+inline void standard_error_report(Platform& platform, ErrorCode code) {
+  standard_error_report(platform, RuntimeError(code));
+}
+
 
 }  // namespace kistwart

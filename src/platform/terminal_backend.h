@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class TerminalBackend final : public Backend {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   bool mouse_available() const override { return mouse_available_; }
+  NoMouse no_mouse() const override {
+    return no_mouse_reason(input_is_tty_, output_is_tty_, std::getenv("TERM"));
+  }
   bool redirected() const override { return !input_is_tty_ || !output_is_tty_; }
   void enter_full_screen() override;
   void leave_full_screen() override;

@@ -13,6 +13,7 @@
 
 #include "platform/error.h"
 #include "platform/input_decoder.h"
+#include "platform/window_size.h"
 
 namespace kistwart {
 namespace {
@@ -235,7 +236,7 @@ bool TerminalBackend::size_fits() const {
 
 void TerminalBackend::enter_full_screen() {
   if (full_screen_) return;
-  if (!output_is_tty_ || !query_size()) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+  if (!output_is_tty_ || !query_size()) throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(0, 0));
   if (!size_fits()) {
     write_all(kResizeRequest);
     auto give_up = Clock::now() + kResizeGrace;
@@ -245,7 +246,7 @@ void TerminalBackend::enter_full_screen() {
       handle_signals();
       query_size();
     }
-    if (!size_fits()) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+    if (!size_fits()) throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(rows_, columns_));
   }
   start_input_mode();
   full_screen_ = true;

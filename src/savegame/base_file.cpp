@@ -11,6 +11,14 @@ std::uint16_t little_endian(std::uint8_t low, std::uint8_t high) {
 
 }  // namespace
 
+std::string BaseFile::name() const {
+  // The path ends in the savegame directory and the file, whichever separator the system uses.
+  const std::size_t file = path_.find_last_of("/\\");
+  if (file == std::string::npos || file == 0) return path_;
+  const std::size_t directory = path_.find_last_of("/\\", file - 1);
+  return directory == std::string::npos ? path_ : path_.substr(directory + 1);
+}
+
 BASISTYPE BASISTYPE::from_bytes(std::span<const std::uint8_t, kRecordSize> bytes) {
   BASISTYPE record;
   auto at = bytes.begin();

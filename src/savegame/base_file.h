@@ -45,6 +45,8 @@ class BaseFile {
   void close();
 
   const std::string& path() const { return path_; }
+  // The file as found, relative to the game directory: GAME_1/BASE.DAT, game_3/base.dat.
+  std::string name() const;
   Access access() const { return access_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -110,6 +111,39 @@ int sync_to_disk(int fd) {
 #endif
 }
 
+// The game directory as the user knows it, for a message: its full path where the system has one.
+std::string full_path(const std::string& directory) {
+  char* resolved = ::realpath(directory.c_str(), nullptr);
+  if (resolved == nullptr) return directory;
+  std::string path(resolved);
+  std::free(resolved);
+  return path;
+}
+
+// Why the savegame directory at `path` is not there to be used.
+int missing_directory_error(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) != 0 ? errno : ENOTDIR;
+}
+
+// A transfer through an access the file was not opened with fails with EBADF; the open that was
+// denied tells the user why.
+int transfer_error_number(const std::string& path, int denied_flags, int error_number) {
+  if (error_number != EBADF) return error_number;
+  int fd = ::open(path.c_str(), denied_flags | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return error_number;
+}
+
+std::string failure(std::string_view what, const std::string& name, int error_number) {
+  return std::string(what) + " " + name + ": " + system_words(error_number);
+}
+
+std::string not_saved(const std::string& name, int n, int error_number) {
+  return failure("cannot write", name, error_number) + " (base " + std::to_string(n) + " not saved)";
+}
+
 off_t record_offset(int n) { return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize); }
 
 }  // namespace
@@ -150,26 +184,43 @@ ErrorCode transfer_error(int error_number) {
 BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
   const std::string directory_name = "GAME_" + std::to_string(savegame);
   auto directory = find_entry(game_directory, directory_name, {directory_name}, is_directory);
-  if (!directory) throw RuntimeError(ErrorCode::kPathNotFound);
+  if (!directory) {
+    const int error_number = missing_directory_error(game_directory + "/" + directory_name);
+    throw RuntimeError(ErrorCode::kPathNotFound,
+                       "cannot open " + directory_name + " in " + full_path(game_directory) + ": " +
+                           system_words(error_number));
+  }
 
   std::string path;
   if (auto found = find_entry(*directory, "BASE.DAT", {"BASE.DAT", "base.dat"}, is_entry)) {
     path = *found;
   } else {
     path = *directory + "/BASE.DAT";
+    const std::string name = path.substr(game_directory.size() + 1);
     // Created empty and closed at once; an existing file is never truncated or made anew.
     int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (created < 0 && errno != EEXIST) throw RuntimeError(create_error(errno));
+    if (created < 0 && errno != EEXIST) {
+      const int error_number = errno;
+      throw RuntimeError(create_error(error_number), failure("cannot create", name, error_number));
+    }
     if (created >= 0) ::close(created);
     Access granted = Access::kReadWrite;
     int fd = open_with_fallback(path, granted);
-    if (fd < 0) throw RuntimeError(errno == ENOENT ? ErrorCode::kFileNotFound : open_error(errno));
+    if (fd < 0) {
+      const int error_number = errno;
+      throw RuntimeError(error_number == ENOENT ? ErrorCode::kFileNotFound : open_error(error_number),
+                         failure("cannot open", name, error_number));
+    }
     return BaseFile(fd, path, granted);
   }
 
   Access granted = Access::kReadWrite;
   int fd = open_with_fallback(path, granted);
-  if (fd < 0) throw RuntimeError(open_error(errno));
+  if (fd < 0) {
+    const int error_number = errno;
+    throw RuntimeError(open_error(error_number),
+                       failure("cannot open", path.substr(game_directory.size() + 1), error_number));
+  }
   return BaseFile(fd, path, granted);
 }
 
@@ -197,7 +248,12 @@ void BaseFile::read(int n, BASISTYPE& record) const {
   while (done < kRecordSize) {
     ssize_t got = ::pread(fd_, bytes.data() + done, kRecordSize - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw RuntimeError(transfer_error(errno));
+    if (got < 0) {
+      const int error_number = errno;
+      throw RuntimeError(transfer_error(error_number),
+                         failure("cannot read", name(), transfer_error_number(path_, O_RDONLY, error_number)) +
+                             " (base " + std::to_string(n) + " not read)");
+    }
     if (got == 0) break;  // the file ends inside the record: the rest stays zero
     done += static_cast<std::size_t>(got);
   }
@@ -211,18 +267,28 @@ void BaseFile::write(int n, const BASISTYPE& record) const {
   while (done < kRecordSize) {
     ssize_t put = ::pwrite(fd_, bytes.data() + done, kRecordSize - done, offset + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) throw RuntimeError(transfer_error(errno));
-    if (put == 0) throw RuntimeError(ErrorCode::kDiskFull);
+    if (put < 0) {
+      const int error_number = errno;
+      throw RuntimeError(transfer_error(error_number),
+                         not_saved(name(), n, transfer_error_number(path_, O_WRONLY, error_number)));
+    }
+    if (put == 0) throw RuntimeError(ErrorCode::kDiskFull, not_saved(name(), n, ENOSPC));
     done += static_cast<std::size_t>(put);
   }
   // A saved base reaches the disk before the user goes on: a crash or a power cut cannot lose it.
-  if (sync_to_disk(fd_) != 0 && errno != EINVAL && errno != EROFS) throw RuntimeError(transfer_error(errno));
+  if (sync_to_disk(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    const int error_number = errno;
+    throw RuntimeError(transfer_error(error_number), not_saved(name(), n, error_number));
+  }
 }
 
 void BaseFile::close() {
   if (fd_ < 0) return;
   int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0 && errno != EINTR) throw RuntimeError(transfer_error(errno));
+  if (::close(fd) != 0 && errno != EINTR) {
+    const int error_number = errno;
+    throw RuntimeError(transfer_error(error_number), failure("cannot close", name(), error_number));
+  }
 }
 
 }  // namespace kistwart

@@ -52,8 +52,8 @@ class StartUpTest : public ::testing::Test {
   testing::Rig rig_;
 };
 
-TEST_F(StartUpTest, HelpForNoArgumentOrAQuestionMark) {
-  for (std::string_view tail : {"", "   ", "?", "/?", "-?", "  ?"}) {
+TEST_F(StartUpTest, HelpForNoArgumentAQuestionMarkOrAHelpOption) {
+  for (std::string_view tail : {"", "   ", "?", "/?", "-?", "  ?", "-h", "--help", "--HELP"}) {
     testing::Rig rig;
     EXPECT_EQ(run(rig.platform, tail, dir_.path()), 0) << tail;
     EXPECT_EQ(rig.script.line_output(), kHelp) << tail;
@@ -68,19 +68,48 @@ TEST_F(StartUpTest, HelpIsShownEvenWithoutAMouse) {
   EXPECT_EQ(rig_.script.line_output(), kHelp);
 }
 
-TEST_F(StartUpTest, NoMouseDriverRefusesAnyNumber) {
+TEST_F(StartUpTest, TheVersionNeedsNoTerminal) {
+  rig_.script.terminal.mouse = false;
+  rig_.script.terminal.no_mouse = NoMouse::kOutputNotTerminal;
+  rig_.devices.mouse.set_installed(false);
+  EXPECT_EQ(run_program("--version"), 0);
+  EXPECT_EQ(rig_.script.line_output(), std::string(version_line()) + "\n");
+  EXPECT_EQ(rig_.script.error_output(), "");
+  EXPECT_TRUE(version_line().starts_with("kistwart ")) << version_line();
+}
+
+TEST_F(StartUpTest, NoMouseDriverRefusesAnyNumberWithExitCodeOne) {
   for (std::string_view tail : {"3", "11", "1E50"}) {
     testing::Rig rig;
     rig.devices.mouse.set_installed(false);
-    EXPECT_EQ(run(rig.platform, tail, dir_.path()), 0);
+    EXPECT_EQ(run(rig.platform, tail, dir_.path()), 1);
     EXPECT_EQ(rig.script.line_output(), "Mouse Driver not found! ;-(\n") << tail;
   }
 }
 
-TEST_F(StartUpTest, NumbersOtherThanOneToTenGetFourLines) {
-  for (std::string_view tail : {"? ", "3 4", "-2", "2.5", "0.5", "0", "11", "abc", "x3"}) {
+TEST_F(StartUpTest, NoMouseDriverSaysWhyOnStandardError) {
+  const std::pair<NoMouse, std::string> cases[] = {
+      // Where standard output goes to a file, the user sees the refusal on standard error too.
+      {NoMouse::kOutputNotTerminal,
+       "Mouse Driver not found! ;-(\nkistwart: no mouse: standard output is not a terminal\n"},
+      {NoMouse::kInputNotTerminal, "kistwart: no mouse: standard input is not a terminal\n"},
+      {NoMouse::kTermUnset, "kistwart: no mouse: TERM is not set\n"},
+      {NoMouse::kTermDumb, "kistwart: no mouse: TERM is dumb\n"}};
+  for (const auto& [why, lines] : cases) {
     testing::Rig rig;
-    EXPECT_EQ(run(rig.platform, tail, dir_.path()), 0) << tail;
+    rig.script.terminal.mouse = false;
+    rig.script.terminal.no_mouse = why;
+    rig.devices.mouse.set_installed(false);
+    EXPECT_EQ(run(rig.platform, "3", dir_.path()), 1);
+    EXPECT_EQ(rig.script.line_output(), "Mouse Driver not found! ;-(\n");
+    EXPECT_EQ(rig.script.error_output(), lines);
+  }
+}
+
+TEST_F(StartUpTest, NumbersOtherThanOneToTenGetFourLinesAndExitCodeTwo) {
+  for (std::string_view tail : {"? ", "3 4", "-2", "2.5", "0.5", "0", "11", "abc", "x3", "-H3", "--versio"}) {
+    testing::Rig rig;
+    EXPECT_EQ(run(rig.platform, tail, dir_.path()), 2) << tail;
     EXPECT_EQ(rig.script.line_output(), kUnknown) << tail;
     EXPECT_FALSE(rig.console().full_screen()) << tail;
   }
@@ -97,14 +126,23 @@ TEST_F(StartUpTest, NumberFormsOfSavegameThree) {
 }
 
 TEST_F(StartUpTest, ReportsForNumbersThatCannotBeRead) {
-  const std::pair<std::string_view, const char*> cases[] = {
-      {"1E50", "Overflow in module KISTWART at address 0001:0006"},
-      {"3.5%", "Type mismatch in module KISTWART at address 0001:000D"}};
-  for (auto [tail, line] : cases) {
+  const struct {
+    std::string_view tail;
+    std::string line, plain;
+  } cases[] = {
+      {"1E50", "Overflow in module KISTWART at address 0001:0006",
+       "kistwart: cannot read the savegame number \"1E50\": it is too large\n"},
+      {"3.5%", "Type mismatch in module KISTWART at address 0001:000D",
+       "kistwart: cannot read the savegame number \"3.5%\": its type mark does not fit it\n"},
+      // What the user typed is shown, but no control character of it reaches the terminal.
+      {"9e99\x1b[2J", "Overflow in module KISTWART at address 0001:0006",
+       "kistwart: cannot read the savegame number \"9E99?[2J\": it is too large\n"}};
+  for (const auto& c : cases) {
     testing::Rig rig;
     rig.script.then_idle(1).then_key("k");
-    EXPECT_EQ(run(rig.platform, tail, dir_.path()), 255) << tail;
-    EXPECT_EQ(rig.script.line_output(), "\n" + std::string(line) + "\n\nHit any key to return to system\n");
+    EXPECT_EQ(run(rig.platform, c.tail, dir_.path()), 255) << c.tail;
+    EXPECT_EQ(rig.script.line_output(), "\n" + c.line + "\n\nHit any key to return to system\n");
+    EXPECT_EQ(rig.script.error_output(), c.plain);
   }
 }
 
@@ -143,6 +181,7 @@ TEST_F(StartUpTest, TheScreenComesBeforeTheFile) {
   EXPECT_EQ(rig_.script.line_output(),
             "\nIllegal function call in module KISTWART at address 0001:0005\n\nHit any key to return to system\n");
   EXPECT_FALSE(testing::exists(dir_ / "GAME_7"));
+  EXPECT_EQ(rig_.script.error_output(), "kistwart: needs a terminal of at least 80x50; this one is 80x24\n");
 }
 
 TEST_F(StartUpTest, AMissingSavegameDirectoryIsReportedOnTheScreen) {
@@ -151,6 +190,8 @@ TEST_F(StartUpTest, AMissingSavegameDirectoryIsReportedOnTheScreen) {
   EXPECT_EQ(rig_.text(2, 1, 54), "Path not found in module KISTWART at address 0001:004C");
   EXPECT_EQ(rig_.text(4, 1, 31), "Hit any key to return to system");
   EXPECT_EQ(rig_.script.line_output(), "Path not found in module KISTWART at address 0001:004C\n");
+  EXPECT_EQ(rig_.script.error_output(),
+            "kistwart: cannot open GAME_10 in " + dir_.path() + ": No such file or directory\n");
   EXPECT_FALSE(rig_.script.full_screen());
   EXPECT_FALSE(testing::exists(dir_ / "GAME_10"));
 }
@@ -187,10 +228,12 @@ TEST_F(StartUpTest, AReadOnlyFileOpensButASaveIsReported) {
   auto report = testing::run_in_child(dir_.path(), true, [&] {
     rig_.script.then_click(15, 38).then_click(48, 60).then_idle(1).then_key("k");
     int code = run_program("3");
-    return std::to_string(code) + " " + rig_.script.line_output();
+    return std::to_string(code) + " " + rig_.script.line_output() + rig_.script.error_output();
   });
   if (!report) GTEST_SKIP() << testing::kNoChildReason;
-  EXPECT_EQ(*report, "255 Path/File access error in module KISTWART at address 0001:004B\n");
+  EXPECT_EQ(*report,
+            "255 Path/File access error in module KISTWART at address 0001:004B\n"
+            "kistwart: cannot write GAME_3/BASE.DAT: Permission denied (base 1 not saved)\n");
 }
 
 TEST_F(StartUpTest, ASignalEndsWithoutWriting) {

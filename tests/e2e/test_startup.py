@@ -1,12 +1,13 @@
-"""Start-up in a real terminal: help text and refusals in line mode, a missing savegame
-directory, and a read-only base file."""
+"""Start-up in a real terminal: help text, version and refusals in line mode with their exit
+codes, every error report with its plain line, and a read-only base file."""
 
 import os
+import re
 import shutil
 import subprocess
 import unittest
 
-from tmux_harness import BAR, KISTWART, QUIT_LABEL, TerminalTest
+from tmux_harness import BAR, COLUMNS, KISTWART, QUIT_LABEL, SAVE_BASE, SOURCE_DIR, TerminalTest
 
 HELP = [
     "",
@@ -27,29 +28,117 @@ HELP = [
 ]
 UNKNOWN = ["", "Unknown Savegame Number!", "",
            "Valid Numbers are:  1   2    3   4    5   6   7   8   9    10"]
+NO_MOUSE = "Mouse Driver not found! ;-("
 PATH_NOT_FOUND = "Path not found in module KISTWART at address 0001:004C"
+HIT_ANY_KEY = "Hit any key to return to system"
 NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+# Standard output into a file, standard error still to the terminal.
+STDOUT_TO_FILE = ["sh", "-c", 'exec "$0" "$@" > stdout.txt']
+
+
+def wrapped(lines):
+    """The lines as the terminal shows them: a long one goes on in the next row."""
+    return [line[i:i + COLUMNS] for line in lines for i in range(0, max(len(line), 1), COLUMNS)]
+
+
+def version():
+    with open(os.path.join(SOURCE_DIR, "CMakeLists.txt"), encoding="utf-8") as f:
+        return re.search(r"project\(kistwart VERSION ([0-9.]+)", f.read()).group(1)
+
+
+def privilege_drop(test):
+    """The prefix that runs the program as a user whom a read-only file refuses, or a skip."""
+    if os.geteuid() != 0:
+        return []
+    if (shutil.which("setpriv") is None
+            or subprocess.run(NOBODY + ["true"], capture_output=True).returncode != 0):
+        test.skipTest("running as root and cannot drop privileges with setpriv, so a "
+                      "read-only file would still open for writing")
+    return NOBODY
 
 
 class StartUpTest(TerminalTest):
 
     def test_line_mode(self):
-        """Printed below what the shell showed, nothing cleared, full screen never entered."""
-        cases = [  # arguments, environment, lines printed
-            ((), {}, HELP),
-            (("/?",), {}, HELP),
-            (("?",), {}, HELP),
-            (("1",), {"TERM": "dumb"}, ["Mouse Driver not found! ;-("]),
-            (("11",), {}, UNKNOWN),
-            (("3", "4"), {}, UNKNOWN),  # one command tail, "3 4", read as 34
+        """Printed below what the shell showed, nothing cleared, full screen never entered;
+        standard error's lines come after them."""
+        cases = [  # arguments, environment, prefix, lines shown, exit code
+            ((), {}, [], HELP, 0),
+            (("/?",), {}, [], HELP, 0),
+            (("?",), {}, [], HELP, 0),
+            (("-h",), {}, [], HELP, 0),
+            (("--help",), {"TERM": "dumb"}, [], HELP, 0),
+            (("--version",), {"TERM": "dumb"}, [], [f"kistwart {version()}"], 0),
+            (("1",), {"TERM": "dumb"}, [], [NO_MOUSE, "kistwart: no mouse: TERM is dumb"], 1),
+            (("1",), {}, ["env", "-u", "TERM"], [NO_MOUSE, "kistwart: no mouse: TERM is not set"], 1),
+            (("1",), {}, ["sh", "-c", 'exec "$0" "$@" < /dev/null'],
+             [NO_MOUSE, "kistwart: no mouse: standard input is not a terminal"], 1),
+            # The refusal went into the file; standard error shows it too.
+            (("1",), {}, STDOUT_TO_FILE,
+             [NO_MOUSE, "kistwart: no mouse: standard output is not a terminal"], 1),
+            (("11",), {}, [], UNKNOWN, 2),
+            (("3", "4"), {}, [], UNKNOWN, 2),  # one command tail, "3 4", read as 34
         ]
         self.copy_game()
-        for args, env, lines in cases:
-            with self.subTest(args=args, env=env):
-                t = self.start(KISTWART, args, env=env, before="echo shell prompt")
-                self.assertEqual(t.wait_exit(), 0)
+        for args, env, prefix, lines, code in cases:
+            with self.subTest(args=args, env=env, prefix=prefix):
+                t = self.start(KISTWART, args, env=env, prefix=prefix, before="echo shell prompt")
+                self.assertEqual(t.wait_exit(), code)
                 self.assert_restored(t)
-                self.assert_lines(t.transcript(), ["shell prompt"] + lines)
+                self.assert_lines(t.transcript(), wrapped(["shell prompt"] + lines))
+        with open(os.path.join(self.dir, "stdout.txt"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), NO_MOUSE + "\n")
+
+    def test_error_reports_leave_a_plain_line(self):
+        """Each report, once the key is hit and the screen left: its message line, then what was
+        being done, on which path, in the system's words; exit code 255."""
+        def overflow():
+            return ["1E50"], "", []
+
+        def too_small():
+            return ["1"], "stty rows 24 cols 80", []
+
+        def missing_directory():
+            return ["2"], "", []
+
+        def read_only_save():
+            prefix = privilege_drop(self)
+            os.chmod(root, 0o755)
+            os.chmod(self.dir, 0o755)
+            os.chmod(os.path.join(self.dir, "GAME_1", "BASE.DAT"), 0o444)
+            return ["1"], "", prefix
+
+        in_line_mode = ["", HIT_ANY_KEY]
+        cases = [  # condition, its set-up, lines left after the shell's
+            ("overflow", overflow,
+             ["", "Overflow in module KISTWART at address 0001:0006"] + in_line_mode
+             + ['kistwart: cannot read the savegame number "1E50": it is too large']),
+            ("too small terminal", too_small,
+             ["", "Illegal function call in module KISTWART at address 0001:0005"] + in_line_mode
+             + ["kistwart: needs a terminal of at least 80x50; this one is 80x24"]),
+            ("missing GAME directory", missing_directory,
+             [PATH_NOT_FOUND,
+              f"kistwart: cannot open GAME_2 in {os.path.realpath(self.dir)}/missing-GAME-directory: "
+              "No such file or directory"]),
+            ("read-only file saved", read_only_save,
+             ["Path/File access error in module KISTWART at address 0001:004B",
+              "kistwart: cannot write GAME_1/BASE.DAT: Permission denied (base 1 not saved)"]),
+        ]
+        root = self.dir
+        for condition, set_up, lines in cases:
+            with self.subTest(condition=condition):
+                self.dir = self.subdir(os.path.join(root, condition.replace(" ", "-")))
+                self.copy_game()
+                args, before, prefix = set_up()
+                t = self.start(KISTWART, args, prefix=prefix,
+                               before="echo shell prompt" + ("; " + before if before else ""))
+                if condition == "read-only file saved":
+                    t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
+                    t.click(BAR, SAVE_BASE)
+                t.wait_for(lambda s: s.find(HIT_ANY_KEY), "the error report")
+                self.assertEqual(t.key_until_exit(), 255)
+                self.assert_restored(t)
+                self.assert_lines(t.transcript(), wrapped(["shell prompt"] + lines))
 
     def test_missing_savegame_directory(self):
         self.copy_game()
@@ -61,17 +150,13 @@ class StartUpTest(TerminalTest):
         self.assert_colours(s, 2, range(1, 81), (7, 1))
         self.assertEqual(t.key_until_exit(), 255)
         self.assert_restored(t)
-        self.assert_lines(t.transcript(), ["shell prompt", PATH_NOT_FOUND])
+        self.assert_lines(t.transcript(), wrapped([
+            "shell prompt", PATH_NOT_FOUND,
+            f"kistwart: cannot open GAME_2 in {os.path.realpath(self.dir)}: No such file or directory"]))
         self.assertEqual(sorted(os.listdir(self.dir)), before)
 
     def test_read_only_base_file(self):
-        prefix = []
-        if os.geteuid() == 0:
-            if (shutil.which("setpriv") is None
-                    or subprocess.run(NOBODY + ["true"], capture_output=True).returncode != 0):
-                self.skipTest("running as root and cannot drop privileges with setpriv, so a "
-                              "read-only file would still open for writing")
-            prefix = NOBODY
+        prefix = privilege_drop(self)
         os.chmod(self.dir, 0o755)
         base = self.copy_game()
         os.chmod(base, 0o444)

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/error.h"
+#include "platform/window_size.h"
 
 namespace kistwart {
 
@@ -44,7 +45,8 @@ ScriptedBackend& ScriptedBackend::then_click(int row, int column, MouseReport::B
 }
 
 void ScriptedBackend::enter_full_screen() {
-  if (!terminal.screen) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+  // A screen that cannot be had is an 80x24 terminal.
+  if (!terminal.screen) throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(24, 80));
   full_screen_ = true;
 }
 
@@ -53,6 +55,11 @@ void ScriptedBackend::leave_full_screen() { full_screen_ = false; }
 void ScriptedBackend::flush() {
   line_output_ += devices_.console.take_line_output();
   bells_ += devices_.console.take_bells();
+}
+
+void ScriptedBackend::error_line(std::string_view line) {
+  error_output_ += line;
+  error_output_ += '\n';
 }
 
 void ScriptedBackend::wait(std::chrono::microseconds duration, Wake wake) {

@@ -32,17 +32,20 @@ class ScriptedBackend final : public Backend {
   std::size_t steps_left() const { return steps_.size(); }
 
   bool mouse_available() const override { return terminal.mouse; }
+  NoMouse no_mouse() const override { return terminal.mouse ? NoMouse::kNone : terminal.no_mouse; }
   bool redirected() const override { return terminal.redirected; }
   void enter_full_screen() override;
   void leave_full_screen() override;
   void flush() override;
   void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) override;
+  void error_line(std::string_view line) override;
 
   // What the terminal would be like.
   struct Terminal {
     bool mouse = true;        // a mouse driver can serve the program
+    NoMouse no_mouse = NoMouse::kTermDumb;  // why not, where mouse is false
     bool redirected = false;  // standard input or output is not a terminal
-    bool screen = true;       // the 80x50 full screen can be had
+    bool screen = true;       // the 80x50 full screen can be had (else the terminal is 80x24)
   } terminal;
 
   // What happened.
@@ -53,6 +56,8 @@ class ScriptedBackend final : public Backend {
   Wake last_wake() const { return last_wake_; }
   // Everything line mode printed, as UTF-8.
   const std::string& line_output() const { return line_output_; }
+  // Every line sent to standard error, each ended by "\n".
+  const std::string& error_output() const { return error_output_; }
   int bells() const { return bells_; }
 
  private:
@@ -63,6 +68,7 @@ class ScriptedBackend final : public Backend {
   std::chrono::microseconds waited_{0};
   Wake last_wake_ = Wake::kNever;
   std::string line_output_;
+  std::string error_output_;
   int bells_ = 0;
 };
 

@@ -1,0 +1,33 @@
+#include "platform/backend.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace kistwart {
+
+NoMouse no_mouse_reason(bool input_is_terminal, bool output_is_terminal, const char* term) {
+  if (!output_is_terminal) return NoMouse::kOutputNotTerminal;
+  if (!input_is_terminal) return NoMouse::kInputNotTerminal;
+  if (term == nullptr || *term == '\0') return NoMouse::kTermUnset;
+  if (std::strcmp(term, "dumb") == 0) return NoMouse::kTermDumb;
+  return NoMouse::kNone;
+}
+
+std::string_view describe(NoMouse reason) {
+  switch (reason) {
+    case NoMouse::kNone: return {};
+    case NoMouse::kOutputNotTerminal: return "standard output is not a terminal";
+    case NoMouse::kInputNotTerminal: return "standard input is not a terminal";
+    case NoMouse::kTermUnset: return "TERM is not set";
+    case NoMouse::kTermDumb: return "TERM is dumb";
+  }
+  return {};
+}
+
+void Backend::error_line(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace kistwart
