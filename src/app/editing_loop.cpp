@@ -7,7 +7,10 @@ namespace {
 
 constexpr int kLastBase = 8;
 
-void read_base(ProgramState& s) { s.file->read(static_cast<int>(s.I), s.BASIS); }
+void read_base(ProgramState& s) {
+  s.file->read(static_cast<int>(s.I), s.BASIS);
+  s.stored.read(s.BASIS);
+}
 
 void previous_base(ProgramState& s) {
   s.I = s.I - 1;
@@ -43,7 +46,10 @@ bool carry_out(ProgramState& s, layout::ButtonAction action) {
   switch (action) {
     case layout::ButtonAction::kPageUp: s.START = layout::kPageUpStart; break;
     case layout::ButtonAction::kPageDown: s.START = layout::kPageDownStart; break;
-    case layout::ButtonAction::kSave: s.file->write(static_cast<int>(s.I), s.BASIS); break;
+    case layout::ButtonAction::kSave:
+      s.file->write(static_cast<int>(s.I), s.BASIS);
+      s.stored.saved(s.BASIS, std::time(nullptr));
+      break;
     case layout::ButtonAction::kQuit: return false;
     case layout::ButtonAction::kPrevBase: previous_base(s); break;
     case layout::ButtonAction::kNextBase: next_base(s); break;
@@ -83,6 +89,7 @@ void editing_loop(ProgramState& s) {
   for (;;) {
     // An empty slot draws nothing, and no button works on it: only Escape leaves.
     if (!s.BASIS.empty_slot() && !drawing_pass(s)) break;
+    draw_status_line(s.platform.console(), s.file->name(), static_cast<int>(s.I), s.BASIS, s.stored);
     if (GETTASTE(s.platform, s.pointer) == kEscapeKey) break;
   }
   // WEITER: nothing unsaved is written.

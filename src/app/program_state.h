@@ -9,6 +9,7 @@
 #include "savegame/base_file.h"
 #include "savegame/data_stream.h"
 #include "savegame/item_catalogue.h"
+#include "screen/status_line.h"
 
 namespace kistwart {
 
@@ -27,6 +28,7 @@ struct ProgramState {
   DataStream stream;                 // the embedded data stream and its read position
   PointerState pointer;              // Y, X, L, R as the last poll left them
   std::optional<BaseFile> file;      // the savegame's base file while it is open
+  StoredBase stored;                 // what the file holds of BASIS, as last read or saved
 };
 
 }  // namespace kistwart

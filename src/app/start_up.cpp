@@ -106,6 +106,7 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
   s.WA = 0;
   s.START = 0;
   s.file->read(1, s.BASIS);
+  s.stored.read(s.BASIS);
   return StartUp::kEditing;
 }
 

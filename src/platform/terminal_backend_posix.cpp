@@ -291,6 +291,7 @@ void TerminalBackend::flush() {
 void TerminalBackend::compose(TextConsole::Cells& frame) const {
   const MouseDriver& mouse = devices_.mouse;
   if (mouse.installed() && mouse.pointer_shown()) draw_pointer(frame, mouse.pointer_row(), mouse.pointer_column());
+  overlay_small_window(frame, rows_, columns_);
 }
 
 void TerminalBackend::wait(std::chrono::microseconds duration, Wake wake) {

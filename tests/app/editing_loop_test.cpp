@@ -240,7 +240,14 @@ TEST_F(EmptyFirstBaseTest, NothingIsDrawnAndOnlyEscapeLeaves) {
   rig_.script.then_click(48, 45).then_click(48, 70).then_key("q").then_click(15, 38).then_key(kEscape);
   editing_loop(s());
   EXPECT_EQ(s().I, 1);
-  for (const Cell& cell : rig_.console().cells()) ASSERT_EQ(cell, (Cell{' ', 7, 1}));
+  // Only the status line says why.
+  for (int row = 1; row < layout::kStatusRow; ++row) {
+    for (int column = 1; column <= TextConsole::kColumns; ++column) {
+      ASSERT_EQ(rig_.console().cell(row, column), (Cell{' ', 7, 1})) << row << "," << column;
+    }
+  }
+  EXPECT_NE(rig_.row(layout::kStatusRow).find("empty slot: Escape leaves"), std::string::npos)
+      << rig_.row(layout::kStatusRow);
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include "screen/status_line.h"
+
+#include "screen/stores_layout.h"
+
+namespace kistwart {
+namespace {
+
+// Black on cyan: apart from the list (7 on 1) and the buttons (11 on 4).
+constexpr int kForeground = 0;
+constexpr int kBackground = 3;
+constexpr int kLastBase = 8;
+constexpr std::string_view kHelpHint = "F1 keys ";
+
+std::string clock_time(std::time_t when) {
+  std::array<char, 16> text{};
+  const std::tm* local = std::localtime(&when);
+  if (local == nullptr || std::strftime(text.data(), text.size(), "%H:%M:%S", local) == 0) return "--:--:--";
+  return text.data();
+}
+
+}  // namespace
+
+void StoredBase::read(const BASISTYPE& basis) {
+  bytes_ = basis.to_bytes();
+  saved_at_.reset();
+}
+
+void StoredBase::saved(const BASISTYPE& basis, std::time_t when) {
+  bytes_ = basis.to_bytes();
+  saved_at_ = when;
+}
+
+std::string base_state(const BASISTYPE& basis, const StoredBase& stored) {
+  if (basis.empty_slot()) return "empty slot: Escape leaves";
+  if (stored.differs(basis)) return "changed, not saved";
+  if (auto when = stored.saved_at()) return "saved " + clock_time(*when);
+  return "unchanged";
+}
+
+std::string status_text(std::string_view file, int base, const BASISTYPE& basis, const StoredBase& stored) {
+  constexpr auto kWidth = static_cast<std::size_t>(TextConsole::kColumns);
+  std::string text = " " + std::string(file) + "   base " + std::to_string(base) + " of " +
+                     std::to_string(kLastBase) + "   " + base_state(basis, stored);
+  text.resize(kWidth - kHelpHint.size(), ' ');
+  text += kHelpHint;
+  return text;
+}
+
+void draw_status_line(TextConsole& c, std::string_view file, int base, const BASISTYPE& basis,
+                      const StoredBase& stored) {
+  const int row = c.row();
+  const int column = c.column();
+  const int foreground = c.foreground();
+  const int background = c.background();
+  c.color(kForeground, kBackground);
+  c.locate(layout::kStatusRow, 1);
+  // All 80 columns without a line end: on the last row, a line end would scroll the screen.
+  c.print(status_text(file, base, basis, stored));
+  c.color(foreground, background);
+  if (column <= TextConsole::kColumns) c.locate(row, column);
+}
+
+}  // namespace kistwart

@@ -1,0 +1,43 @@
+#pragma once
+// The status line on the stores screen's free last row: the file, the base, whether the base on
+// the screen is as the file holds it, and where help is. It shows; it never asks.
+
+#include <array>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text_console.h"
+#include "savegame/base_file.h"
+
+namespace kistwart {
+
+// The bytes the file holds of the base on the screen, as last read or saved: any other bytes in
+// BASIS, a count drawn clamped included, are a change that SAVE Base would write.
+class StoredBase {
+ public:
+  void read(const BASISTYPE& basis);
+  // After SAVE Base, at `when`.
+  void saved(const BASISTYPE& basis, std::time_t when);
+  bool differs(const BASISTYPE& basis) const { return basis.to_bytes() != bytes_; }
+  // When the base on the screen was saved, if it was since it was read.
+  std::optional<std::time_t> saved_at() const { return saved_at_; }
+
+ private:
+  std::array<std::uint8_t, kRecordSize> bytes_{};
+  std::optional<std::time_t> saved_at_;
+};
+
+// The state part of the line: "empty slot: Escape leaves", "changed, not saved",
+// "saved HH:MM:SS" (local time) or "unchanged".
+std::string base_state(const BASISTYPE& basis, const StoredBase& stored);
+
+// The whole line, 80 columns: " GAME_1/BASE.DAT   base 1 of 8   changed, not saved ...  F1 keys ".
+std::string status_text(std::string_view file, int base, const BASISTYPE& basis, const StoredBase& stored);
+
+// Draws the line on its row in its own colours; the cursor and colours stay as they were.
+void draw_status_line(TextConsole& console, std::string_view file, int base, const BASISTYPE& basis,
+                      const StoredBase& stored);
+
+}  // namespace kistwart

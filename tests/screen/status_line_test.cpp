@@ -1,0 +1,112 @@
+#include "screen/status_line.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "app/editing_loop.h"
+#include "app/start_up.h"
+#include "screen/stores_layout.h"
+#include "support/game.h"
+#include "support/rig.h"
+
+namespace kistwart {
+namespace {
+
+using testing::sample_base;
+
+// The status row as the screen shows it: what is said on the left, "F1 keys" at the right end.
+std::string status_row(const std::string& said) {
+  std::string row = " " + said;
+  row.resize(TextConsole::kColumns - 8, ' ');
+  return row + "F1 keys ";
+}
+
+class StatusLineTest : public ::testing::Test {
+ protected:
+  void start(std::vector<BASISTYPE> bases) {
+    testing::write_game(dir_, 3, bases);
+    rig_.state.game_directory = dir_.path();
+    ASSERT_EQ(start_up(rig_.state, "3"), StartUp::kEditing);
+  }
+  // The status row is read at the wait after a pass; then `step` brings that wait's input.
+  void then(ScriptedBackend::Step step) {
+    rig_.script.then([this, step = std::move(step)](Devices& d) {
+      shown_.push_back(d.console.row_text(layout::kStatusRow));
+      step(d);
+    });
+  }
+  void then_click(int row, int column) {
+    then([=](Devices& d) {
+      d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, row, column});
+      d.mouse.report({MouseReport::Kind::kRelease, MouseReport::Button::kLeft, row, column});
+    });
+  }
+  void then_escape() {
+    then([](Devices& d) { d.keys.push(std::string(kEscapeKey)); });
+  }
+  int column_of(layout::ButtonAction action) { return layout::button(action).hit_first; }
+
+  testing::TempDir dir_;
+  testing::Rig rig_;
+  std::vector<std::string> shown_;
+};
+
+TEST_F(StatusLineTest, SaysWhetherTheBaseOnTheScreenIsAsTheFileHoldsIt) {
+  start({sample_base("Alpha"), sample_base("Beta")});
+  const auto raise = layout::item_cell(12, 0);
+  const int raise_column = raise->column + layout::kRaiseArrowOffset;
+  const int lower_column = raise->column + layout::kLowerArrowOffset;
+  then_click(raise->row, raise_column);
+  then_click(layout::kButtonRow, column_of(layout::ButtonAction::kSave));
+  then_click(raise->row, raise_column);
+  then_click(raise->row, lower_column);  // back to what was saved
+  then_click(layout::kButtonRow, column_of(layout::ButtonAction::kNextBase));
+  then_escape();
+  editing_loop(rig_.state);
+
+  const std::regex saved(R"( GAME_3/BASE\.DAT   base 1 of 8   saved \d\d:\d\d:\d\d +F1 keys )");
+  ASSERT_EQ(shown_.size(), 6u);
+  EXPECT_EQ(shown_[0], status_row("GAME_3/BASE.DAT   base 1 of 8   unchanged"));
+  EXPECT_EQ(shown_[1], status_row("GAME_3/BASE.DAT   base 1 of 8   changed, not saved"));
+  EXPECT_TRUE(std::regex_match(shown_[2], saved)) << shown_[2];
+  EXPECT_EQ(shown_[3], status_row("GAME_3/BASE.DAT   base 1 of 8   changed, not saved"));
+  EXPECT_EQ(shown_[4], shown_[2]) << "the same bytes as saved";
+  EXPECT_EQ(shown_[5], status_row("GAME_3/BASE.DAT   base 2 of 8   unchanged"));
+}
+
+TEST_F(StatusLineTest, ACountDrawnClampedIsAChange) {
+  BASISTYPE base = sample_base("Alpha");
+  base.VARI[5] = 300;
+  start({base});
+  then_escape();
+  editing_loop(rig_.state);
+  EXPECT_EQ(shown_.at(0), status_row("GAME_3/BASE.DAT   base 1 of 8   changed, not saved"));
+}
+
+TEST_F(StatusLineTest, AnEmptySlotSaysThatEscapeLeaves) {
+  start({BASISTYPE{}, sample_base("Beta")});
+  then_click(layout::kButtonRow, column_of(layout::ButtonAction::kNextBase));
+  then_escape();
+  editing_loop(rig_.state);
+  const std::string row = status_row("GAME_3/BASE.DAT   base 1 of 8   empty slot: Escape leaves");
+  EXPECT_EQ(shown_, (std::vector<std::string>{row, row}));
+}
+
+TEST_F(StatusLineTest, ItsOwnColoursAndTheCursorLeftAsItWas) {
+  start({sample_base("Alpha")});
+  TextConsole& c = rig_.console();
+  c.color(7, 1);
+  c.locate(49, 1);
+  draw_status_line(c, "GAME_3/BASE.DAT", 1, rig_.state.BASIS, rig_.state.stored);
+  for (int column = 1; column <= TextConsole::kColumns; ++column) {
+    const Cell& cell = c.cell(layout::kStatusRow, column);
+    ASSERT_EQ(std::pair(cell.fg, cell.bg), std::pair(std::uint8_t{0}, std::uint8_t{3})) << column;
+  }
+  EXPECT_EQ(std::pair(c.row(), c.column()), std::pair(49, 1));
+  EXPECT_EQ(std::pair(c.foreground(), c.background()), std::pair(7, 1));
+  EXPECT_EQ(c.row_text(1), std::string(TextConsole::kColumns, ' ')) << "nothing scrolled";
+}
+
+}  // namespace
+}  // namespace kistwart
