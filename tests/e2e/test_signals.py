@@ -40,7 +40,9 @@ class SignalTest(EditorTest):
         t.wait_for(lambda s: s.find("Hit any key to return to system"), "the error report")
         self.assertEqual(t.key_until_exit(), 255)
         self.assert_restored(t)
-        self.assertRegex(t.transcript()[-1], r"^Disk full in module KISTWART at address ")
+        self.assertRegex(t.transcript()[-2], r"^Disk full in module KISTWART at address ")
+        self.assertEqual(t.transcript()[-1],
+                         "kistwart: cannot write GAME_1/BASE.DAT: File too large (base 1 not saved)")
         self.assert_file(self.original)  # nothing was edited: the bytes written are the same
 
     def test_ctrl_z_as_session_leader_comes_back(self):
