@@ -314,7 +314,7 @@ void TerminalBackend::wait(std::chrono::microseconds duration, Wake wake) {
       if (errno == EBADF && input_open_) {
         input_open_ = false;
       } else if (errno != EINTR) {
-        throw RuntimeError(ErrorCode::kDeviceIoError);
+        throw RuntimeError(ErrorCode::kDeviceIoError, "cannot wait for the terminal's input: " + system_words(errno));
       }
     }
     if (ready.signal) handle_signals();
