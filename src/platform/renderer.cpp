@@ -18,6 +18,9 @@ constexpr std::array<std::array<int, 3>, 16> kPalette = {{
 // VGA orders its colours blue-green-red, ANSI red-green-blue.
 constexpr std::array<int, 8> kAnsiOf = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// Some terminals (mlterm) drop an SGR sequence of more parameters than this.
+constexpr int kMaxSgrParameters = 10;
+
 // Re-sending a few unchanged cells is cheaper than a cursor move over them.
 constexpr int kMaxReprint = 4;
 
@@ -34,7 +37,9 @@ void append_rgb(std::string& out, int prefix, int color) {
 
 }  // namespace
 
-ColorMode color_mode_from_env(const char* colorterm) {
+ColorMode color_mode_from_env(const char* colorterm, const char* sty) {
+  // GNU screen drops 24-bit colour, whatever the terminal around it has.
+  if (sty != nullptr && *sty != '\0') return ColorMode::kAnsi16;
   if (colorterm == nullptr) return ColorMode::kAnsi16;
   std::string_view value(colorterm);
   return value == "truecolor" || value == "24bit" ? ColorMode::kTrueColor : ColorMode::kAnsi16;
@@ -133,38 +138,44 @@ void Renderer::move_to(const TextConsole::Cells& frame, int row, int column, std
 
 void Renderer::set_attributes(const Attributes& wanted, std::string& out) {
   if (attributes_known_ && wanted == current_) return;
-  std::string parts;
-  auto add = [&parts](auto&& append) {
-    if (!parts.empty()) parts += ';';
-    append();
+  // Each change whole in one sequence, and no sequence longer than some terminals take.
+  std::string sequence;
+  int count = 0;
+  auto add = [&](int parameters, auto&& append) {
+    if (count + parameters > kMaxSgrParameters) {
+      out += "\x1b[" + sequence + 'm';
+      sequence.clear();
+      count = 0;
+    }
+    if (count > 0) sequence += ';';
+    append(sequence);
+    count += parameters;
   };
   const bool all = !attributes_known_;
-  if (all) parts += '0';
+  const bool rgb = mode_ == ColorMode::kTrueColor;
+  if (all) add(1, [](std::string& s) { s += '0'; });
   if (all ? wanted.blink : wanted.blink != current_.blink) {
-    add([&] { parts += wanted.blink ? "5" : "25"; });
+    add(1, [&](std::string& s) { s += wanted.blink ? "5" : "25"; });
   }
   if (all || wanted.fg != current_.fg) {
-    add([&] {
-      if (mode_ == ColorMode::kTrueColor) {
-        append_rgb(parts, 38, wanted.fg);
+    add(rgb ? 5 : 1, [&](std::string& s) {
+      if (rgb) {
+        append_rgb(s, 38, wanted.fg);
       } else {
-        int ansi = kAnsiOf[static_cast<std::size_t>(wanted.fg % 8)];
-        append_number(parts, (wanted.fg < 8 ? 30 : 90) + ansi);
+        append_number(s, (wanted.fg < 8 ? 30 : 90) + kAnsiOf[static_cast<std::size_t>(wanted.fg % 8)]);
       }
     });
   }
   if (all || wanted.bg != current_.bg) {
-    add([&] {
-      if (mode_ == ColorMode::kTrueColor) {
-        append_rgb(parts, 48, wanted.bg);
+    add(rgb ? 5 : 1, [&](std::string& s) {
+      if (rgb) {
+        append_rgb(s, 48, wanted.bg);
       } else {
-        append_number(parts, 40 + kAnsiOf[static_cast<std::size_t>(wanted.bg)]);
+        append_number(s, 40 + kAnsiOf[static_cast<std::size_t>(wanted.bg)]);
       }
     });
   }
-  out += "\x1b[";
-  out += parts;
-  out += 'm';
+  out += "\x1b[" + sequence + 'm';
   current_ = wanted;
   attributes_known_ = true;
 }

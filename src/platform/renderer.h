@@ -10,8 +10,9 @@ namespace kistwart {
 
 enum class ColorMode { kAnsi16, kTrueColor };
 
-// 24-bit colour where the terminal says it has it (COLORTERM truecolor or 24bit).
-ColorMode color_mode_from_env(const char* colorterm);
+// 24-bit colour where the terminal says it has it (COLORTERM truecolor or 24bit), unless we run
+// inside GNU screen (STY set).
+ColorMode color_mode_from_env(const char* colorterm, const char* sty);
 
 // The text pointer over `frame`: the cell at (row, column) in inverted colours, without blinking.
 // A position off the screen draws nothing.

@@ -22,7 +22,8 @@ using namespace std::chrono_literals;
 
 // Every other mouse mode off first, so that only the reports we decode arrive.
 constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1015l\x1b[?1005l\x1b[?1006l";
-constexpr std::string_view kMouseOn = "\x1b[?1003h\x1b[?1006h";
+// In layers, each mode on its own: a terminal that lacks a later one still reports clicks.
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view kScreenOn = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 // The teardown order: mouse off, colours, cursor, wrapping, alternate screen. The screen is
 // blanked first, so that a terminal without an alternate screen is left clean too.
@@ -177,7 +178,7 @@ TerminalBackend::TerminalBackend(Devices& devices, int input_fd, int output_fd)
       input_is_tty_(::isatty(input_fd) == 1),
       output_is_tty_(::isatty(output_fd) == 1),
       mouse_available_(input_is_tty_ && output_is_tty_ && usable_term(std::getenv("TERM"))),
-      renderer_(color_mode_from_env(std::getenv("COLORTERM"))) {
+      renderer_(color_mode_from_env(std::getenv("COLORTERM"), std::getenv("STY"))) {
   g_output_fd = out_;
   g_input_fd = in_;
   install_handlers();

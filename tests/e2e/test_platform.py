@@ -22,6 +22,11 @@ def glyph(b):
 GLYPHS = "".join(glyph(b) for b in range(1, 256) if b not in CONTROLS)
 
 
+def x10(code, row, col):
+    """A legacy mouse report: button code, column and row each as one byte 32 more."""
+    return "\x1b[M" + chr(32 + code) + chr(32 + col) + chr(32 + row)
+
+
 class ProbeTest(TerminalTest):
 
     def start_probe(self, **options):
@@ -67,6 +72,13 @@ class ProbeTest(TerminalTest):
              ["Y=20 X=10 L=-1 R=0", "Y=20 X=10 L=0 R=0"]),
             ("right click", lambda: t.click(21, 12, 2),
              ["Y=21 X=12 L=0 R=-1", "Y=21 X=12 L=0 R=0"]),
+            # As a terminal with only the legacy reports sends them; bytes are 32 more.
+            ("X10 click", lambda: t.send(x10(0, 23, 14) + x10(3, 23, 14)),
+             ["Y=23 X=14 L=-1 R=0", "Y=23 X=14 L=0 R=0"]),
+            ("X10 press held", lambda: t.send(x10(0, 24, 15)), ["Y=24 X=15 L=-1 R=0"]),
+            # No-button motion coded 31, not 35 (rxvt-unicode): the pointer follows, buttons up.
+            ("X10 motion coded 31", lambda: t.send(x10(31, 25, 16)), ["Y=25 X=16 L=0 R=0"]),
+            ("SGR motion coded 31", lambda: t.send("\x1b[<31;17;26M"), ["Y=26 X=17 L=0 R=0"]),
         ]
         for name, act, lines in cases:
             with self.subTest(name):
@@ -75,7 +87,8 @@ class ProbeTest(TerminalTest):
 
         # The pointer follows the reports: drawn at the last cell, gone from the first.
         s = t.screen()
-        self.assertEqual(s.colours(21, 12), (0, 6))
+        self.assertEqual(s.colours(26, 17), (0, 6))
+        self.assertEqual(s.colours(21, 12), (7, 1))
         self.assertEqual(s.colours(26, 41), (7, 1))
 
         # A short click is down for exactly one poll: the log never shows it down at two polls.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 
 namespace kistwart {
@@ -37,7 +38,8 @@ class RendererTest : public ::testing::Test {
 TEST_F(RendererTest, TheFirstDrawingSendsEveryCellAndTheNextNothing) {
   TextConsole::Cells frame = blank_frame();
   std::string first = render(frame);
-  EXPECT_TRUE(first.starts_with("\x1b[H\x1b[0;38;2;170;170;170;48;2;0;0;170m")) << shown(first.substr(0, 60));
+  EXPECT_TRUE(first.starts_with("\x1b[H\x1b[0;38;2;170;170;170m\x1b[48;2;0;0;170m"))
+      << shown(first.substr(0, 60));
   // 4000 blanks, and one cursor move for each of the 49 rows after the first.
   std::string without_moves = std::regex_replace(first, std::regex("\x1b\\[[0-9;]*[Hm]"), "");
   EXPECT_EQ(without_moves, std::string(4000, ' '));
@@ -88,6 +90,53 @@ TEST(Renderer, SixteenColoursFollowTheAnsiOrder) {
     std::string out;
     renderer.render(blank_frame(c.cell), out);
     EXPECT_EQ(shown(out), shown(std::string("\x1b[H") + c.sgr + "a"));
+  }
+}
+
+TEST(Renderer, NoColourSequenceCarriesMoreThanTenParameters) {
+  // Foreground and background go as two sequences where one would carry 11 or 12.
+  const struct {
+    const char* name;
+    std::optional<Cell> before;  // none: the first drawing
+    Cell after;
+    const char* sgr;
+  } cases[] = {
+      {"first drawing", std::nullopt, {'a', 7, 1}, "\x1b[0;38;2;170;170;170m\x1b[48;2;0;0;170m"},
+      {"first drawing, blinking", std::nullopt, {'a', 23, 1}, "\x1b[0;5;38;2;170;170;170m\x1b[48;2;0;0;170m"},
+      {"both colours change", Cell{'a', 7, 1}, {'a', 14, 4}, "\x1b[38;2;255;255;85;48;2;170;0;0m"},
+      {"both colours and blink change", Cell{'a', 7, 1}, {'a', 30, 4},
+       "\x1b[5;38;2;255;255;85m\x1b[48;2;170;0;0m"},
+      {"both colours change, blink ends", Cell{'a', 30, 1}, {'a', 7, 4},
+       "\x1b[25;38;2;170;170;170m\x1b[48;2;170;0;0m"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer renderer(ColorMode::kTrueColor);
+    renderer.set_size(1, 1);
+    std::string out;
+    if (c.before) {
+      renderer.render(blank_frame(*c.before), out);
+      out.clear();
+    }
+    renderer.render(blank_frame(c.after), out);
+    EXPECT_EQ(shown(out), shown(std::string("\x1b[H") + c.sgr + "a"));
+  }
+}
+
+TEST(Renderer, ColoursAre24BitWhereAdvertisedExceptInsideGnuScreen) {
+  const struct {
+    const char* colorterm;
+    const char* sty;
+    ColorMode mode;
+  } cases[] = {
+      {"truecolor", nullptr, ColorMode::kTrueColor}, {"24bit", nullptr, ColorMode::kTrueColor},
+      {"truecolor", "", ColorMode::kTrueColor},      {nullptr, nullptr, ColorMode::kAnsi16},
+      {"yes", nullptr, ColorMode::kAnsi16},          {"truecolor", "4242.pts-1.host", ColorMode::kAnsi16},
+      {"24bit", "4242.pts-1.host", ColorMode::kAnsi16},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(color_mode_from_env(c.colorterm, c.sty), c.mode)
+        << "COLORTERM " << (c.colorterm ? c.colorterm : "unset") << ", STY " << (c.sty ? c.sty : "unset");
   }
 }
 
