@@ -5,6 +5,7 @@ import os
 import re
 import shutil
 import subprocess
+import time
 import unittest
 
 from tmux_harness import BAR, COLUMNS, KISTWART, QUIT_LABEL, SAVE_BASE, SOURCE_DIR, TerminalTest
@@ -39,6 +40,17 @@ STDOUT_TO_FILE = ["sh", "-c", 'exec "$0" "$@" > stdout.txt']
 def wrapped(lines):
     """The lines as the terminal shows them: a long one goes on in the next row."""
     return [line[i:i + COLUMNS] for line in lines for i in range(0, max(len(line), 1), COLUMNS)]
+
+
+def settled_transcript(t, expected, timeout=2.0):
+    """The transcript once it shows `expected`, or as it stands after `timeout`: tmux may mark the
+    pane dead before it has read the program's last output."""
+    deadline = time.monotonic() + timeout
+    while True:
+        shown = t.transcript()
+        if shown == expected or time.monotonic() > deadline:
+            return shown
+        time.sleep(0.05)
 
 
 def version():
@@ -85,7 +97,8 @@ class StartUpTest(TerminalTest):
                 t = self.start(KISTWART, args, env=env, prefix=prefix, before="echo shell prompt")
                 self.assertEqual(t.wait_exit(), code)
                 self.assert_restored(t)
-                self.assert_lines(t.transcript(), wrapped(["shell prompt"] + lines))
+                expected = wrapped(["shell prompt"] + lines)
+                self.assert_lines(settled_transcript(t, expected), expected)
         with open(os.path.join(self.dir, "stdout.txt"), encoding="utf-8") as f:
             self.assertEqual(f.read(), NO_MOUSE + "\n")
 
@@ -138,7 +151,8 @@ class StartUpTest(TerminalTest):
                 t.wait_for(lambda s: s.find(HIT_ANY_KEY), "the error report")
                 self.assertEqual(t.key_until_exit(), 255)
                 self.assert_restored(t)
-                self.assert_lines(t.transcript(), wrapped(["shell prompt"] + lines))
+                expected = wrapped(["shell prompt"] + lines)
+                self.assert_lines(settled_transcript(t, expected), expected)
 
     def test_missing_savegame_directory(self):
         self.copy_game()
