@@ -75,13 +75,16 @@ bool drawing_pass(ProgramState& s) {
 std::string GETTASTE(Platform& platform, PointerState& pointer) {
   std::string key;
   for (;;) {
-    platform.pause(kGettastePauseCounts);
+    // The wait ends at a press or a key, so that what the user did is acted on at once.
+    platform.pause(kGettastePauseCounts, Wake::kOnPressOrKey);
     platform.mouse.MOUSEPOLL(pointer);
-    // While a button is held the keyboard is not read: a key waits in the buffer.
     if (pointer.L == -1 || pointer.R == -1) return key;
+    // While a button is held the keyboard is not read: a key waits in the buffer. A held button
+    // reads up until it repeats.
+    if (platform.mouse.button_held()) continue;
     key = platform.key_poll();
     platform.mouse.MOUSESHOW();
-    if (key.size() == 1) return key;
+    if (!key.empty()) return key;
   }
 }
 
@@ -90,7 +93,11 @@ void editing_loop(ProgramState& s) {
     // An empty slot draws nothing, and no button works on it: only Escape leaves.
     if (!s.BASIS.empty_slot() && !drawing_pass(s)) break;
     draw_status_line(s.platform.console(), s.file->name(), static_cast<int>(s.I), s.BASIS, s.stored);
-    if (GETTASTE(s.platform, s.pointer) == kEscapeKey) break;
+    std::string A;
+    do {
+      A = GETTASTE(s.platform, s.pointer);
+    } while (A.size() == 2);  // keys without a character do nothing here
+    if (A == kEscapeKey) break;
   }
   // WEITER: nothing unsaved is written.
   s.file->close();

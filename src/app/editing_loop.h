@@ -16,8 +16,8 @@ inline constexpr std::string_view kEscapeKey = "\x1b";
 // Counts of the input wait's pause: 100 ms.
 inline constexpr std::int64_t kGettastePauseCounts = 6000;
 
-// Waits until a mouse button is down or a key with a character is pressed. Returns "" (a button),
-// one character, or rarely two; keys without a character are taken and ignored.
+// Waits until a mouse button goes down (or repeats, held) or a key is pressed. Returns "" for a
+// button, else the key: one character, or a zero byte and the scan code.
 std::string GETTASTE(Platform& platform, PointerState& pointer);
 
 // What a button does; false when QUIT/EXIT leaves the loop.

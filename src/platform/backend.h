@@ -31,6 +31,8 @@ enum class Wake : bool { kNever, kOnPressOrKey };
 
 class Backend {
  public:
+  using Clock = std::chrono::steady_clock;
+
   virtual ~Backend() = default;
 
   // Whether a mouse driver can serve this program (decided once, before MOUSEINIT).
@@ -52,6 +54,9 @@ class Backend {
   // One plain line to standard error, where the user sees it also when standard output goes
   // elsewhere. The caller has flushed what line mode printed, so the two keep their order.
   virtual void error_line(std::string_view line);
+  // The time that waits let pass, for timing input (how long a mouse button has been held).
+  // A real console's is the steady clock; a test's runs with its script.
+  virtual Clock::time_point now() const { return Clock::now(); }
 };
 
 }  // namespace kistwart

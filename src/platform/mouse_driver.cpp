@@ -30,9 +30,12 @@ void MouseDriver::call(MouseRegisters& r) {
       --show_count_;
       break;
     case 3:
-      r.bx = take_buttons();
-      r.cx = static_cast<std::int16_t>(x_);
-      r.dx = static_cast<std::int16_t>(y_);
+      poll(r);
+      break;
+    case 4:
+      x_ = r.cx;
+      y_ = r.dx;
+      clamp();
       break;
     case 7:
       min_x_ = std::min(r.cx, r.dx);
@@ -53,24 +56,24 @@ void MouseDriver::report(const MouseReport& report) {
   x_ = (report.column - 1) * kCellSize;
   y_ = (report.row - 1) * kCellSize;
   clamp();
-  int index = button_index(report.button);
+  // Middle button and wheel only move the pointer: they never touch the left and right buttons.
+  const int index = button_index(report.button);
+  const bool neither = report.button == MouseReport::Button::kNone;
   switch (report.kind) {
     case MouseReport::Kind::kPress:
       if (index >= 0) {
-        held_[index] = pressed_[index] = true;
+        buttons_[index] = {true, true, x_, y_, now()};
         ++presses_;
       }
       break;
     case MouseReport::Kind::kRelease:
-      if (index >= 0) {
-        held_[index] = false;
-      } else {
-        held_[0] = held_[1] = false;  // a legacy release does not say which button
-      }
+      if (index >= 0) buttons_[index].held = false;
+      // A legacy release does not say which button.
+      if (neither) buttons_[0].held = buttons_[1].held = false;
       break;
     case MouseReport::Kind::kMotion:
       // Motion with no button held: a release that went elsewhere is not waited for.
-      if (report.button == MouseReport::Button::kNone) held_[0] = held_[1] = false;
+      if (neither) buttons_[0].held = buttons_[1].held = false;
       break;
   }
 }
@@ -83,7 +86,7 @@ void MouseDriver::reset() {
   min_y_ = 0;
   max_y_ = 399;
   show_count_ = -1;
-  held_[0] = held_[1] = pressed_[0] = pressed_[1] = false;
+  buttons_[0] = buttons_[1] = {};
 }
 
 void MouseDriver::clamp() {
@@ -91,10 +94,23 @@ void MouseDriver::clamp() {
   y_ = std::clamp(y_, min_y_, max_y_);
 }
 
-std::int16_t MouseDriver::take_buttons() {
-  int bits = ((held_[0] || pressed_[0]) ? 1 : 0) | ((held_[1] || pressed_[1]) ? 2 : 0);
-  pressed_[0] = pressed_[1] = false;
-  return static_cast<std::int16_t>(bits);
+void MouseDriver::poll(MouseRegisters& r) {
+  // A press not read yet is reported where it was made, even if the pointer moved on since;
+  // of two, the earlier one's cell.
+  const ButtonState* first = nullptr;
+  for (const ButtonState& b : buttons_) {
+    if (b.pressed && (first == nullptr || b.at < first->at)) first = &b;
+  }
+  r.cx = static_cast<std::int16_t>(first != nullptr ? first->x : x_);
+  r.dx = static_cast<std::int16_t>(first != nullptr ? first->y : y_);
+  const Clock::time_point time = now();
+  int bits = 0;
+  for (int i = 0; i < 2; ++i) {
+    ButtonState& b = buttons_[i];
+    if (b.pressed || (b.held && time - b.at >= kRepeatDelay)) bits |= 1 << i;
+    b.pressed = false;
+  }
+  r.bx = static_cast<std::int16_t>(bits);
 }
 
 }  // namespace kistwart

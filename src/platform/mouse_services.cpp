@@ -72,4 +72,10 @@ void MouseServices::MOUSEPOLL(std::int16_t& row, std::int16_t& column, std::int1
   right = (buttons & 2) ? -1 : 0;
 }
 
+void MouseServices::move_pointer(std::int16_t row, std::int16_t column) {
+  if (!ready()) return;
+  std::int16_t bx = 0, cx = to_units(column), dx = to_units(row);
+  call(4, bx, cx, dx);
+}
+
 }  // namespace kistwart

@@ -33,6 +33,11 @@ class MouseServices {
   void MOUSEPOLL(std::int16_t& row, std::int16_t& column, std::int16_t& left, std::int16_t& right);
   void MOUSEPOLL(PointerState& state) { MOUSEPOLL(state.Y, state.X, state.L, state.R); }
 
+  // The pointer onto a cell, as the keys move it (driver function 4).
+  void move_pointer(std::int16_t row, std::int16_t column);
+  // A left or right button is down, also while a poll reads it up (held, not yet repeating).
+  bool button_held() const { return MOUSEPRESENT != 0 && driver_.held(); }
+
   // -1 once a driver is installed and its reset reported success, else 0.
   std::int16_t MOUSEPRESENT = 0;
 

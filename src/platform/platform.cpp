@@ -21,8 +21,8 @@ std::string report_line(ErrorCode code) {
 
 }  // namespace
 
-void Platform::pause(std::int64_t counts) {
-  backend_.wait(std::chrono::microseconds(counts * 1'000'000 / kCountsPerSecond));
+void Platform::pause(std::int64_t counts, Wake wake) {
+  backend_.wait(std::chrono::microseconds(counts * 1'000'000 / kCountsPerSecond), wake);
 }
 
 void Platform::set_screen_size() {

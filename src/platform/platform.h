@@ -18,6 +18,7 @@ class Platform {
   Platform(Devices& devices, Backend& backend)
       : mouse(devices.mouse), devices_(devices), backend_(backend) {
     devices.mouse.set_installed(backend.mouse_available());
+    devices.mouse.set_clock([&backend] { return backend.now(); });
   }
 
   MouseServices mouse;
@@ -28,8 +29,9 @@ class Platform {
 
   // The key poll: "" if no key waits, else one key (one character, or a zero byte and a scan code).
   std::string key_poll() { return devices_.keys.poll(); }
-  // A pause of `counts` busy counts: the screen is shown and input collected meanwhile.
-  void pause(std::int64_t counts);
+  // A pause of `counts` busy counts: the screen is shown and input collected meanwhile. With
+  // Wake::kOnPressOrKey it ends early once a mouse button goes down or a key arrives.
+  void pause(std::int64_t counts, Wake wake = Wake::kNever);
   // 80 columns by 50 rows; "Illegal function call" where the terminal cannot give them.
   void set_screen_size();
   // Program end: the display mode given back, everything shown.

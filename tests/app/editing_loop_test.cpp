@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/game.h"
-#include "support/rig.h"
-#include "support/stores_cells.h"
+#include "support/editor.h"
 
 namespace kistwart {
 namespace {
@@ -18,39 +16,10 @@ using testing::sample_base;
 
 constexpr char kEscape[] = "\x1b";
 
-class EditingLoopTest : public ::testing::Test {
+class EditingLoopTest : public ::testing::Test, protected testing::Editor {
  protected:
-  // Bases 1 to 3 named, 4 to 8 empty, as in the sample game.
-  EditingLoopTest() : EditingLoopTest({sample_base("Alpha"), sample_base("Beta"), sample_base("Gamma"),
-                                       BASISTYPE{}, BASISTYPE{}, BASISTYPE{}, BASISTYPE{}, BASISTYPE{}}) {}
-  explicit EditingLoopTest(std::vector<BASISTYPE> bases) : bases_(std::move(bases)) {
-    path_ = testing::write_game(dir_, 1, bases_);
-    DataStream stream(program_data());
-    load_item_catalogue(stream, s().DINGE);
-    rig_.platform.set_screen_size();
-    rig_.console().color(7, 1);
-    rig_.console().cls();
-    s().file = BaseFile::open(1, dir_.path());
-    s().file->read(1, s().BASIS);
-    s().platform.mouse.MOUSEINIT();
-    s().platform.mouse.MOUSEBORDER(3, 1, 50, 80);
-  }
-  ProgramState& s() { return rig_.state; }
-  void point(int row, int column, std::int16_t left = 0, std::int16_t right = 0) {
-    s().pointer = PointerState{static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), left, right};
-  }
-  void point(layout::Cell cell) { point(cell.row, cell.column); }
-  // The count field of an item as drawn.
-  std::string count_text(int item) const {
-    const layout::Cell c = testing::count_cell(item);
-    return rig_.text(c.row, c.column, c.column + layout::kCountWidth - 1);
-  }
-  std::vector<std::uint8_t> file() const { return testing::read_file(path_); }
-
-  testing::TempDir dir_;
-  std::vector<BASISTYPE> bases_;
-  std::string path_;
-  testing::Rig rig_;
+  EditingLoopTest() = default;
+  explicit EditingLoopTest(std::vector<BASISTYPE> bases) : Editor(std::move(bases)) {}
 };
 
 TEST_F(EditingLoopTest, TheFirstPassMarksItemZeroAndPrintsTheHeader) {
@@ -171,25 +140,99 @@ TEST_F(FullFileTest, NextBaseStopsAtEight) {
   EXPECT_EQ(rig_.text(1, 43, 45), " 8 ");
 }
 
-TEST_F(EditingLoopTest, AClickChangesACountByOneAndAHeldButtonOncePerPass) {
-  rig_.script.then_click(15, 38).then_idle(1).then_press(15, 36).then_idle(2).then_release(15, 36)
-      .then_key(kEscape);
-  editing_loop(s());
-  // One up, then down once in each of the three waits the button was held.
-  EXPECT_EQ(bases_[0].VARI[12], 12);
-  EXPECT_FALSE(s().file.has_value());
-  EXPECT_EQ(rig_.text(15, 31, 35), " 10  ");
-  EXPECT_EQ(file(), testing::file_bytes(bases_));  // nothing saved
+// The left button down and up at these times, in ms from the start.
+struct Click {
+  int down, up;
+};
+
+// Clicks on ">>" of item 12 (and middle clicks there), then Escape: how much the count changed.
+int raised_by(const std::vector<Click>& clicks, const std::vector<Click>& middle_clicks = {}) {
+  using Script = ScriptedBackend;
+  using std::chrono::milliseconds;
+  testing::Editor e;
+  const layout::Cell at = raise_arrow(12);
+  int last = 0;
+  for (const Click& c : clicks) {
+    e.script().at(milliseconds(c.down), Script::press(at.row, at.column));
+    e.script().at(milliseconds(c.up), Script::release(at.row, at.column));
+    last = std::max(last, c.up);
+  }
+  for (const Click& c : middle_clicks) {
+    e.script().at(milliseconds(c.down), Script::press(at.row, at.column, MouseReport::Button::kMiddle));
+    e.script().at(milliseconds(c.up), Script::release(at.row, at.column, MouseReport::Button::kMiddle));
+  }
+  e.script().at(milliseconds(last + 1000), Script::key(kEscape));
+  const int before = e.s().BASIS.VARI[12];
+  editing_loop(e.s());
+  EXPECT_EQ(e.script().steps_left(), 0u) << "Escape was not read";
+  return e.s().BASIS.VARI[12] - before;
+}
+
+std::vector<Click> clicks_at(int count, int per_second, int length) {
+  std::vector<Click> clicks;
+  for (int i = 0; i < count; ++i) clicks.push_back({i * 1000 / per_second, i * 1000 / per_second + length});
+  return clicks;
+}
+
+TEST(ClickTiming, AClickActsOnceHoweverLongAndAHeldButtonRepeatsAfterADelay) {
+  const struct {
+    const char* what;
+    std::vector<Click> clicks;
+    int change;
+  } cases[] = {
+      {"a 0.05 s click", {{0, 50}}, 1},
+      {"a 0.15 s click", {{0, 150}}, 1},
+      {"a 0.25 s click", {{0, 250}}, 1},
+      {"a 0.35 s click", {{0, 350}}, 1},
+      {"a click late in a wait", {{170, 230}}, 1},
+      {"held 1 s: the press, then every 0.1 s from 0.4 s on", {{0, 1000}}, 7},
+      {"15 clicks at 20 a second", clicks_at(15, 20, 25), 15},
+      {"15 clicks at 5 a second", clicks_at(15, 5, 120), 15},
+      {"two clicks within one wait", {{0, 20}, {40, 60}}, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(raised_by(c.clicks), c.change) << c.what;
+}
+
+TEST(ClickTiming, AMiddleClickLeavesAHeldRepeatGoing) {
+  EXPECT_EQ(raised_by({{0, 1000}}, {{550, 600}, {700, 720}}), 7);
+}
+
+TEST(ClickTiming, APressActsWhereItWasMadeWhenAMoveFollowsInTheSameWait) {
+  // ">>" on the list's last row, then down onto a button before the wait is over.
+  const struct {
+    int item;
+    ButtonAction onto;
+  } cases[] = {{87, ButtonAction::kQuit}, {43, ButtonAction::kPrevBase}};
+  for (const auto& c : cases) {
+    testing::Editor e;
+    const layout::Cell arrow = raise_arrow(c.item);
+    const layout::Cell button{layout::kButtonRow, arrow.column};
+    ASSERT_EQ(layout::button_at(button.row, button.column), c.onto);
+    e.script().then([&](Devices& d) {
+      d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, arrow.row, arrow.column});
+      d.mouse.report({MouseReport::Kind::kMotion, MouseReport::Button::kLeft, button.row, button.column});
+      d.mouse.report({MouseReport::Kind::kRelease, MouseReport::Button::kLeft, button.row, button.column});
+    });
+    e.script().then_idle(2).then_key(kEscape);
+    const auto item = static_cast<std::size_t>(c.item);
+    const int before = e.s().BASIS.VARI[item];
+    editing_loop(e.s());
+    EXPECT_EQ(e.script().steps_left(), 0u) << "left before Escape, item " << c.item;
+    EXPECT_EQ(e.s().BASIS.VARI[item], before + 1) << "item " << c.item;
+    EXPECT_EQ(e.count_text(c.item), " " + std::to_string(before + 1) + "  ") << "item " << c.item;
+  }
 }
 
 TEST_F(EditingLoopTest, EscapeWaitsWhileAButtonIsHeld) {
-  rig_.script.then([](Devices& d) {
-    d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, 15, 38});
+  const layout::Cell at = raise_arrow(12);
+  rig_.script.then([at](Devices& d) {
+    d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, at.row, at.column});
     d.keys.push("\x1b");
   });
-  rig_.script.then_idle(3).then_release(15, 38);
+  rig_.script.then_idle(3).then_release(at.row, at.column);
   editing_loop(s());
-  EXPECT_EQ(rig_.text(15, 31, 35), " 16  ");  // 12, raised in each of the four waits it was held
+  // Raised at the press, and again 0.4 s after it, held for the repeat delay; Escape waited.
+  EXPECT_EQ(count_text(12), " 14  ");
   EXPECT_EQ(rig_.script.steps_left(), 0u);
 }
 
@@ -210,25 +253,57 @@ TEST_F(EditingLoopTest, QuitLeavesAtOnceAndClosesTheFile) {
   EXPECT_EQ(rig_.console().column(), 1);
 }
 
-TEST(GettasteTest, IgnoresKeysWithoutACharacterAndPausesEachTime) {
+TEST(GettasteTest, ReturnsEveryKeyAndPausesEachTime) {
   testing::Rig rig;
   rig.platform.mouse.MOUSEINIT();
-  rig.script.then_key(std::string("\0;", 2)).then_idle(1).then_key("a");
-  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "a");
+  rig.script.then_idle(2).then_key(std::string("\0;", 2)).then_key("a");
+  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), std::string("\0;", 2));
   EXPECT_EQ(rig.script.waits(), 3);
   EXPECT_EQ(rig.script.waited(), std::chrono::milliseconds(300));
+  EXPECT_EQ(rig.script.last_wake(), Wake::kOnPressOrKey);
   EXPECT_TRUE(rig.devices.mouse.pointer_shown());
+  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "a");
 }
 
-TEST(GettasteTest, ReturnsAtOnceWhileAButtonIsDown) {
+TEST(GettasteTest, EndsAtAPressOrAKeyAtOnceButNotAtMotionOrARelease) {
+  using std::chrono::milliseconds;
+  using Script = ScriptedBackend;
+  const struct {
+    const char* what;
+    Script::Step step;
+    bool ends;
+  } cases[] = {
+      {"a press", Script::press(20, 30), true},
+      {"a right press", Script::press(20, 30, MouseReport::Button::kRight), true},
+      {"a key", Script::key("x"), true},
+      {"a key without a character", Script::key(std::string("\0H", 2)), true},
+      {"a motion", Script::move(20, 30), false},
+      {"a release", Script::release(20, 30), false},
+      {"a middle press", Script::press(20, 30, MouseReport::Button::kMiddle), false},
+      {"a wheel turn", Script::press(20, 30, MouseReport::Button::kWheel), false},
+  };
+  for (const auto& c : cases) {
+    testing::Rig rig;
+    rig.platform.mouse.MOUSEINIT();
+    rig.script.at(milliseconds(30), c.step).at(milliseconds(250), Script::key("z"));
+    GETTASTE(rig.platform, rig.state.pointer);
+    const auto took = std::chrono::duration_cast<milliseconds>(rig.script.waited());
+    EXPECT_EQ(took, milliseconds(c.ends ? 30 : 250)) << c.what;
+  }
+}
+
+TEST(GettasteTest, AHeldButtonReturnsAtItsPressThenAfterTheRepeatDelayEveryPause) {
   testing::Rig rig;
   rig.platform.mouse.MOUSEINIT();
-  rig.script.then_press(20, 30).then_idle(1);
+  rig.script.then_press(20, 30).then_idle(5);
   EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "");
   EXPECT_EQ(rig.state.pointer.Y, 20);
   EXPECT_EQ(rig.state.pointer.L, -1);
+  EXPECT_EQ(rig.script.waits(), 1);
   EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "");
-  EXPECT_EQ(rig.script.waits(), 2);
+  EXPECT_EQ(rig.script.waits(), 4);  // the press came at the clock's start: 0.4 s
+  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "");
+  EXPECT_EQ(rig.script.waits(), 5);
 }
 
 class EmptyFirstBaseTest : public EditingLoopTest {

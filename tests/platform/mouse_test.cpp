@@ -1,6 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/mouse_services.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
 
 namespace kistwart {
 namespace {
@@ -15,6 +17,7 @@ MouseReport motion(int row, int column, Button b = Button::kNone) { return {Kind
 class MouseTest : public ::testing::Test {
  protected:
   MouseTest() {
+    driver.set_clock([this] { return now; });
     mouse.MOUSEINIT();
     mouse.MOUSEBORDER(3, 1, 50, 80);
   }
@@ -23,6 +26,7 @@ class MouseTest : public ::testing::Test {
     mouse.MOUSEPOLL(state);
     return state;
   }
+  MouseDriver::Clock::time_point now{};
   MouseDriver driver{true};
   MouseServices mouse{driver};
 };
@@ -82,11 +86,59 @@ TEST_F(MouseTest, AShortClickIsNeverLost) {
   EXPECT_EQ(poll().L, 0);
 }
 
-TEST_F(MouseTest, AHeldButtonReadsDownUntilReleased) {
+TEST_F(MouseTest, AHeldButtonReadsDownAtItsPressThenFromTheRepeatDelayOnUntilReleased) {
+  using namespace std::chrono_literals;
   driver.report(press(15, 38, Button::kRight));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(poll().R, -1);
+  // Polls every 100 ms: down at the press, up while a click could still end, then down.
+  std::string seen;
+  for (int i = 0; i < 8; ++i) {
+    seen += poll().R == -1 ? 'D' : '.';
+    EXPECT_TRUE(driver.held());
+    now += 100ms;
+  }
+  EXPECT_EQ(seen, "D...DDDD");
   driver.report(release(15, 38, Button::kRight));
   EXPECT_EQ(poll().R, 0);
+  EXPECT_FALSE(driver.held());
+}
+
+TEST_F(MouseTest, APressIsReadWhereItWasMade) {
+  driver.report(press(46, 78));
+  driver.report(motion(48, 70, Button::kLeft));  // moved on before the poll
+  driver.report(release(48, 70));
+  PointerState first = poll();
+  EXPECT_EQ(first.Y, 46);
+  EXPECT_EQ(first.X, 78);
+  EXPECT_EQ(first.L, -1);
+  PointerState next = poll();
+  EXPECT_EQ(next.Y, 48);
+  EXPECT_EQ(next.X, 70);
+  EXPECT_EQ(next.L, 0);
+}
+
+TEST_F(MouseTest, MiddleButtonAndWheelLeaveAHeldButtonHeld) {
+  using namespace std::chrono_literals;
+  driver.report(press(15, 38));
+  EXPECT_EQ(poll().L, -1);
+  now += 500ms;
+  for (Button other : {Button::kMiddle, Button::kWheel}) {
+    driver.report(press(15, 38, other));
+    driver.report(release(15, 38, other));
+    EXPECT_EQ(poll().L, -1);
+    EXPECT_TRUE(driver.held());
+  }
+  EXPECT_EQ(driver.presses(), 1u);  // neither ends a wait as a press
+}
+
+TEST_F(MouseTest, ThePointerMovesWhereTheKeysPutIt) {
+  mouse.move_pointer(20, 61);
+  PointerState state = poll();
+  EXPECT_EQ(state.Y, 20);
+  EXPECT_EQ(state.X, 61);
+  mouse.move_pointer(1, 99);  // kept within the border
+  state = poll();
+  EXPECT_EQ(state.Y, 3);
+  EXPECT_EQ(state.X, 80);
 }
 
 TEST_F(MouseTest, BothButtonsDown) {

@@ -1,5 +1,6 @@
 #include "support/scripted_backend.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/error.h"
@@ -17,25 +18,47 @@ ScriptedBackend& ScriptedBackend::then_idle(int waits) {
   return *this;
 }
 
-ScriptedBackend& ScriptedBackend::then_key(std::string key) {
-  return then([key = std::move(key)](Devices& d) { d.keys.push(key); });
+ScriptedBackend& ScriptedBackend::at(std::chrono::microseconds when, Step step) {
+  Timed timed{Clock::time_point{} + when, std::move(step)};
+  auto later = std::upper_bound(timed_.begin(), timed_.end(), timed.when,
+                                [](Clock::time_point t, const Timed& other) { return t < other.when; });
+  timed_.insert(later, std::move(timed));
+  return *this;
 }
 
-ScriptedBackend& ScriptedBackend::then_report(MouseReport report) {
-  return then([report](Devices& d) { d.mouse.report(report); });
+ScriptedBackend::Step ScriptedBackend::key(std::string key) {
+  return [key = std::move(key)](Devices& d) { d.keys.push(key); };
 }
+
+ScriptedBackend::Step ScriptedBackend::report(MouseReport report) {
+  return [report](Devices& d) { d.mouse.report(report); };
+}
+
+ScriptedBackend::Step ScriptedBackend::press(int row, int column, MouseReport::Button button) {
+  return report({MouseReport::Kind::kPress, button, row, column});
+}
+
+ScriptedBackend::Step ScriptedBackend::release(int row, int column, MouseReport::Button button) {
+  return report({MouseReport::Kind::kRelease, button, row, column});
+}
+
+ScriptedBackend::Step ScriptedBackend::move(int row, int column) {
+  return report({MouseReport::Kind::kMotion, MouseReport::Button::kNone, row, column});
+}
+
+ScriptedBackend& ScriptedBackend::then_key(std::string key) { return then(ScriptedBackend::key(std::move(key))); }
+
+ScriptedBackend& ScriptedBackend::then_report(MouseReport report) { return then(ScriptedBackend::report(report)); }
 
 ScriptedBackend& ScriptedBackend::then_press(int row, int column, MouseReport::Button button) {
-  return then_report({MouseReport::Kind::kPress, button, row, column});
+  return then(press(row, column, button));
 }
 
 ScriptedBackend& ScriptedBackend::then_release(int row, int column, MouseReport::Button button) {
-  return then_report({MouseReport::Kind::kRelease, button, row, column});
+  return then(release(row, column, button));
 }
 
-ScriptedBackend& ScriptedBackend::then_move(int row, int column) {
-  return then_report({MouseReport::Kind::kMotion, MouseReport::Button::kNone, row, column});
-}
+ScriptedBackend& ScriptedBackend::then_move(int row, int column) { return then(move(row, column)); }
 
 ScriptedBackend& ScriptedBackend::then_click(int row, int column, MouseReport::Button button) {
   return then([=](Devices& d) {
@@ -66,11 +89,34 @@ void ScriptedBackend::wait(std::chrono::microseconds duration, Wake wake) {
   flush();
   ++waits_;
   last_wake_ = wake;
-  waited_ += duration;
-  if (steps_.empty()) throw ScriptEnded{waits_};
-  Step step = std::move(steps_.front());
-  steps_.pop_front();
-  step(devices_);
+  const Clock::time_point deadline = now_ + duration;
+  if (!steps_.empty()) {
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    step(devices_);
+    now_ = deadline;
+  } else if (!timed_.empty()) {
+    wait_timed(deadline, wake);
+  } else {
+    throw ScriptEnded{waits_};
+  }
+  waited_ += std::chrono::duration_cast<std::chrono::microseconds>(now_ - (deadline - duration));
+}
+
+void ScriptedBackend::wait_timed(Clock::time_point deadline, Wake wake) {
+  const std::size_t keys_before = devices_.keys.arrivals();
+  const std::size_t presses_before = devices_.mouse.presses();
+  while (!timed_.empty() && timed_.front().when <= deadline) {
+    Timed next = std::move(timed_.front());
+    timed_.pop_front();
+    now_ = std::max(now_, next.when);
+    next.step(devices_);
+    if (wake == Wake::kOnPressOrKey &&
+        (devices_.keys.arrivals() != keys_before || devices_.mouse.presses() != presses_before)) {
+      return;
+    }
+  }
+  now_ = deadline;
 }
 
 }  // namespace kistwart

@@ -1,5 +1,6 @@
 #pragma once
-// A backend for tests: no terminal, and input that arrives wait by wait as a script says.
+// A backend for tests: no terminal, and input that arrives as a script says: step by step, one
+// step a wait, and then at given times on the backend's clock, which runs only while it waits.
 
 #include <chrono>
 #include <deque>
@@ -29,7 +30,17 @@ class ScriptedBackend final : public Backend {
   ScriptedBackend& then_move(int row, int column);
   // Press and release within one wait: a short click.
   ScriptedBackend& then_click(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);
-  std::size_t steps_left() const { return steps_.size(); }
+  // What arrives `when` after the clock's start (Clock::time_point{}), once the steps are used up.
+  // A wait that may end early ends at the first press or key of its time.
+  ScriptedBackend& at(std::chrono::microseconds when, Step step);
+  std::size_t steps_left() const { return steps_.size() + timed_.size(); }
+
+  // Steps for then() and at().
+  static Step key(std::string key);
+  static Step report(MouseReport report);
+  static Step press(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);
+  static Step release(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);
+  static Step move(int row, int column);
 
   bool mouse_available() const override { return terminal.mouse; }
   NoMouse no_mouse() const override { return terminal.mouse ? NoMouse::kNone : terminal.no_mouse; }
@@ -39,6 +50,7 @@ class ScriptedBackend final : public Backend {
   void flush() override;
   void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) override;
   void error_line(std::string_view line) override;
+  Clock::time_point now() const override { return now_; }
 
   // What the terminal would be like.
   struct Terminal {
@@ -61,8 +73,16 @@ class ScriptedBackend final : public Backend {
   int bells() const { return bells_; }
 
  private:
+  struct Timed {
+    Clock::time_point when;
+    Step step;
+  };
+  void wait_timed(Clock::time_point deadline, Wake wake);
+
   Devices& devices_;
   std::deque<Step> steps_;
+  std::deque<Timed> timed_;  // in order of time
+  Clock::time_point now_{};
   bool full_screen_ = false;
   int waits_ = 0;
   std::chrono::microseconds waited_{0};

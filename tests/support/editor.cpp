@@ -1,0 +1,37 @@
+#include "support/editor.h"
+
+namespace kistwart::testing {
+
+std::vector<BASISTYPE> Editor::three_bases() {
+  return {sample_base("Alpha"), sample_base("Beta"), sample_base("Gamma"), BASISTYPE{},
+          BASISTYPE{},          BASISTYPE{},         BASISTYPE{},          BASISTYPE{}};
+}
+
+Editor::Editor(std::vector<BASISTYPE> bases) : bases_(std::move(bases)) {
+  path_ = write_game(dir_, 1, bases_);
+  DataStream stream(program_data());
+  load_item_catalogue(stream, s().DINGE);
+  rig_.platform.set_screen_size();
+  rig_.console().color(7, 1);
+  rig_.console().cls();
+  s().file = BaseFile::open(1, dir_.path());
+  s().file->read(1, s().BASIS);
+  s().platform.mouse.MOUSEINIT();
+  s().platform.mouse.MOUSEBORDER(3, 1, 50, 80);
+}
+
+void Editor::point(int row, int column, std::int16_t left, std::int16_t right) {
+  s().pointer = PointerState{static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), left, right};
+}
+
+std::string Editor::count_text(int item, int start) const {
+  const layout::Cell c = count_cell(item, start);
+  return rig_.text(c.row, c.column, c.column + layout::kCountWidth - 1);
+}
+
+bool Editor::marked(int item, int start) const {
+  const layout::Cell c = line_cell(item, start);
+  return rig_.devices.console.cell(c.row, c.column).bg == 4;
+}
+
+}  // namespace kistwart::testing
