@@ -5,12 +5,14 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 RUN_GAME := $(BUILD)/run-game
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 FUZZERS := input_decoder_fuzz number_reader_fuzz
 FUZZ_TIME ?= 60
 BENCH_ARGS ?=
 
-.PHONY: all build run test unit sanitize libcxx bench fuzz fuzz-build clean
+.PHONY: all build run test unit install sanitize libcxx bench fuzz fuzz-build clean
 
 all: build
 
@@ -31,6 +33,10 @@ test: build
 
 unit: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j$(JOBS) -LE e2e
+
+# The binary and its manual page below $(DESTDIR)$(PREFIX): bin/ and share/man/man1/.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Unit tests under the address and undefined-behaviour sanitizers, with the standard library's
 # bounds checks on.
