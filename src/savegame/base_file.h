@@ -11,6 +11,7 @@
 namespace kistwart {
 
 inline constexpr std::size_t kRecordSize = 292;
+inline constexpr int kBaseCount = 8;  // records in the file, bases 1 to 8
 
 // One base as the file holds it. Multi-byte numbers are little-endian in the file.
 struct BASISTYPE {

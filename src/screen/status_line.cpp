@@ -8,7 +8,6 @@ namespace {
 // Black on cyan: apart from the list (7 on 1) and the buttons (11 on 4).
 constexpr int kForeground = 0;
 constexpr int kBackground = 3;
-constexpr int kLastBase = 8;
 constexpr std::string_view kHelpHint = "F1 keys ";
 
 std::string clock_time(std::time_t when) {
@@ -40,7 +39,7 @@ std::string base_state(const BASISTYPE& basis, const StoredBase& stored) {
 std::string status_text(std::string_view file, int base, const BASISTYPE& basis, const StoredBase& stored) {
   constexpr auto kWidth = static_cast<std::size_t>(TextConsole::kColumns);
   std::string text = " " + std::string(file) + "   base " + std::to_string(base) + " of " +
-                     std::to_string(kLastBase) + "   " + base_state(basis, stored);
+                     std::to_string(kBaseCount) + "   " + base_state(basis, stored);
   text.resize(kWidth - kHelpHint.size(), ' ');
   text += kHelpHint;
   return text;
