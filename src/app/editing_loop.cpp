@@ -1,5 +1,9 @@
 #include "app/editing_loop.h"
 
+#include <algorithm>
+
+#include "app/key_map.h"
+#include "screen/help_overlay.h"
 #include "screen/stores_view.h"
 
 namespace kistwart {
@@ -40,6 +44,152 @@ void print_header(ProgramState& s) {
   c.print_number(s.I, Ending::kLine);
 }
 
+// The header and the list; the item marked, and what is being typed for it.
+void draw_stores(ProgramState& s) {
+  print_header(s);
+  StoresScreen screen{s.platform.console(), s.platform.mouse, s.pointer, s.BASIS, s.DINGE};
+  ZEIGE(screen, s.WA, s.START);
+  const int start = static_cast<int>(s.START);
+  const bool marks = s.pointer.Y <= layout::kLastListRow && layout::item_cell(static_cast<int>(s.WA), start);
+  s.mark = marks ? std::optional<int>(static_cast<int>(s.WA)) : std::nullopt;
+  if (s.mark && !s.typed.empty()) show_typed(s.platform.console(), *s.mark, start, s.typed);
+}
+
+// A drawing after a key: as a pass draws, but no button acts.
+void redraw(ProgramState& s) {
+  s.platform.console().locate(1, 1);
+  s.WA = static_cast<float>(layout::item_under(s.pointer.Y, s.pointer.X, static_cast<int>(s.START)));
+  draw_stores(s);
+}
+
+// ---- Keyboard operation ---------------------------------------------------------------------
+
+// The pointer onto an item's line, where it stood in its own line if it was on the list: the
+// mark and the pointer are one.
+void point_at(ProgramState& s, int item) {
+  const auto line = layout::item_cell(item, static_cast<int>(s.START));
+  if (!line) return;
+  PointerState& p = s.pointer;
+  int offset = layout::kNameOffset;
+  if (p.Y >= layout::kFirstListRow && p.Y <= layout::kLastListRow) {
+    offset = p.X - (p.X >= layout::kListColumns[1] ? layout::kListColumns[1] : layout::kListColumns[0]);
+  }
+  p.Y = static_cast<std::int16_t>(line->row);
+  p.X = static_cast<std::int16_t>(line->column + offset);
+  s.platform.mouse.move_pointer(p.Y, p.X);
+}
+
+// The item a move of the mark goes to; from no mark, the first (or the last) item shown.
+int moved_mark(const ProgramState& s, KeyAction action) {
+  const int start = static_cast<int>(s.START);
+  const int shown = std::min(layout::kItemsShown, kItemCount - start);
+  if (!s.mark) return start + (action == KeyAction::kMarkLast ? shown - 1 : 0);
+  const int place = *s.mark - start;
+  switch (action) {
+    case KeyAction::kMarkUp: return start + std::max(place - 1, 0);
+    case KeyAction::kMarkDown: return start + std::min(place + 1, shown - 1);
+    case KeyAction::kMarkAcross: return start + (place + layout::kListRows) % (2 * layout::kListRows);
+    case KeyAction::kMarkFirst: return start;
+    case KeyAction::kMarkLast: return start + shown - 1;
+    default: return *s.mark;
+  }
+}
+
+// Typing a new value for the marked count.
+void type(ProgramState& s, KeyAction action, std::string_view key) {
+  constexpr std::size_t kMostDigits = 3;
+  switch (action) {
+    case KeyAction::kType:
+      if (s.typed.size() < kMostDigits) s.typed += key;
+      break;
+    case KeyAction::kTakeBack:
+      s.typed.pop_back();
+      break;
+    case KeyAction::kSetTyped:
+      s.BASIS.VARI[static_cast<std::size_t>(*s.mark)] = static_cast<std::int16_t>(std::min(std::stoi(s.typed), 255));
+      s.typed.clear();
+      break;
+    default:
+      break;
+  }
+}
+
+void show_help(ProgramState& s) {
+  TextConsole& c = s.platform.console();
+  s.under_help = c.cells();
+  const std::vector<std::string> lines = key_help_lines();
+  draw_help_overlay(c, lines);
+}
+
+// The first input after the overlay only closes it: the screen comes back as it was.
+void close_help(ProgramState& s) {
+  s.platform.console().restore(*s.under_help);
+  s.under_help.reset();
+}
+
+// A key's action; false when it leaves the loop.
+bool carry_out(ProgramState& s, KeyAction action, std::string_view key) {
+  const bool typing_key = action == KeyAction::kType || action == KeyAction::kSetTyped ||
+                          action == KeyAction::kTakeBack;
+  if (action == KeyAction::kEscape && s.typed.empty()) return false;  // WEITER, as ever
+  if (action == KeyAction::kQuit) {
+    s.platform.console().locate(1, 1);  // where QUIT/EXIT leaves it
+    return false;
+  }
+  if (action == KeyAction::kHelp) {
+    show_help(s);
+    return true;
+  }
+  if (!typing_key) s.typed.clear();
+  const bool on_mark = typing_key || action == KeyAction::kRaise || action == KeyAction::kLower;
+  if (on_mark && !s.mark) return true;
+  // A key acts from the mark, where the pointer goes too, even if the mouse moved since.
+  if (s.mark) point_at(s, *s.mark);
+  switch (action) {
+    case KeyAction::kMarkUp:
+    case KeyAction::kMarkDown:
+    case KeyAction::kMarkAcross:
+    case KeyAction::kMarkFirst:
+    case KeyAction::kMarkLast: point_at(s, moved_mark(s, action)); break;
+    case KeyAction::kRaise:
+    case KeyAction::kLower: {
+      std::int16_t& count = s.BASIS.VARI[static_cast<std::size_t>(*s.mark)];
+      count = static_cast<std::int16_t>(std::clamp(count + (action == KeyAction::kRaise ? 1 : -1), 0, 255));
+      break;
+    }
+    case KeyAction::kType:
+    case KeyAction::kSetTyped:
+    case KeyAction::kTakeBack: type(s, action, key); break;
+    case KeyAction::kPageUp: carry_out(s, layout::ButtonAction::kPageUp); break;
+    case KeyAction::kPageDown: carry_out(s, layout::ButtonAction::kPageDown); break;
+    case KeyAction::kNextBase: carry_out(s, layout::ButtonAction::kNextBase); break;
+    case KeyAction::kPrevBase: carry_out(s, layout::ButtonAction::kPrevBase); break;
+    case KeyAction::kSave: carry_out(s, layout::ButtonAction::kSave); break;
+    case KeyAction::kQuit:
+    case KeyAction::kHelp:
+    case KeyAction::kEscape: break;  // the typing dropped
+  }
+  redraw(s);
+  return true;
+}
+
+// What the input that ended a wait does: "" a mouse button, else a key. False when it leaves.
+bool take_input(ProgramState& s, std::string_view A) {
+  // An empty slot draws nothing, and no button works on it: only Escape leaves.
+  if (s.BASIS.empty_slot()) return A != kEscapeKey;
+  if (s.under_help) {
+    close_help(s);
+    return true;
+  }
+  if (!A.empty()) {
+    if (const auto action = key_action(A, !s.typed.empty())) return carry_out(s, *action, A);
+    // Keys bound to nothing do as ever: one with a character makes a pass at the pointer.
+    if (A.size() != 1) return true;
+  }
+  s.typed.clear();
+  return drawing_pass(s);
+}
+
 }  // namespace
 
 bool carry_out(ProgramState& s, layout::ButtonAction action) {
@@ -65,10 +215,7 @@ bool drawing_pass(ProgramState& s) {
   if (auto action = layout::button_at(p.Y, p.X)) {
     if (!carry_out(s, *action)) return false;
   }
-
-  print_header(s);
-  StoresScreen screen{s.platform.console(), s.platform.mouse, s.pointer, s.BASIS, s.DINGE};
-  ZEIGE(screen, s.WA, s.START);
+  draw_stores(s);
   return true;
 }
 
@@ -89,15 +236,11 @@ std::string GETTASTE(Platform& platform, PointerState& pointer) {
 }
 
 void editing_loop(ProgramState& s) {
-  for (;;) {
-    // An empty slot draws nothing, and no button works on it: only Escape leaves.
-    if (!s.BASIS.empty_slot() && !drawing_pass(s)) break;
+  // The first pass, with the pointer state all zero.
+  bool going = s.BASIS.empty_slot() || drawing_pass(s);
+  while (going) {
     draw_status_line(s.platform.console(), s.file->name(), static_cast<int>(s.I), s.BASIS, s.stored);
-    std::string A;
-    do {
-      A = GETTASTE(s.platform, s.pointer);
-    } while (A.size() == 2);  // keys without a character do nothing here
-    if (A == kEscapeKey) break;
+    going = take_input(s, GETTASTE(s.platform, s.pointer));
   }
   // WEITER: nothing unsaved is written.
   s.file->close();

@@ -1,17 +1,19 @@
 #pragma once
 // The editing loop: one pass draws the current base and carries out the button under the pointer,
-// then GETTASTE waits for the next input.
+// then GETTASTE waits for the next input. A key bound on the stores screen does its own action
+// instead (key_map.h); any other key with a character makes a pass as a click does.
 
 #include <string>
 #include <string_view>
 
+#include "app/key_map.h"
 #include "app/program_state.h"
 #include "screen/stores_layout.h"
 
 namespace kistwart {
 
 // The key text of Escape, which leaves the loop and the closing screen.
-inline constexpr std::string_view kEscapeKey = "\x1b";
+inline constexpr std::string_view kEscapeKey = key::kEscape;
 
 // Counts of the input wait's pause: 100 ms.
 inline constexpr std::int64_t kGettastePauseCounts = 6000;

@@ -29,6 +29,9 @@ struct ProgramState {
   PointerState pointer;              // Y, X, L, R as the last poll left them
   std::optional<BaseFile> file;      // the savegame's base file while it is open
   StoredBase stored;                 // what the file holds of BASIS, as last read or saved
+  std::optional<int> mark;           // the item the last drawing marked: where keys act
+  std::string typed;                 // digits typed for the marked count, not set yet
+  std::optional<TextConsole::Cells> under_help;  // what the help overlay covers while it is shown
 };
 
 }  // namespace kistwart

@@ -196,8 +196,26 @@ int tilde_scan_code(int number) {
   return 0;
 }
 
-// Shift, Alt, Ctrl and their mixes; the key stays the same key.
+// Shift, Alt, Ctrl and their mixes; the key stays the same key, but for Ctrl with the page keys,
+// which the PC tells apart.
 bool is_modifier(int value) { return value >= 1 && value <= 8; }
+bool with_ctrl(int modifier) { return ((modifier - 1) & 4) != 0; }
+int ctrl_scan_code(int code) {
+  switch (code) {
+    case 73: return 132;  // Ctrl+Page Up
+    case 81: return 118;  // Ctrl+Page Down
+    default: return code;
+  }
+}
+
+// The keypad's plus and minus in application keypad mode.
+int keypad_scan_code(std::uint8_t final_byte) {
+  switch (final_byte) {
+    case 'k': return 78;  // +
+    case 'm': return 74;  // -
+    default: return 0;
+  }
+}
 
 // A complete CSI: `body` lies between ESC [ and the final byte.
 Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t length) {
@@ -211,6 +229,7 @@ Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t len
   if (final_byte == '~') {
     const bool plain = params->count == 1 || (params->count == 2 && is_modifier(second));
     if (plain) code = tilde_scan_code(first);
+    if (plain && params->count == 2 && with_ctrl(second)) code = ctrl_scan_code(code);
   } else if (params->count == 0) {
     code = final_byte == 'Z' ? 15 : cursor_scan_code(final_byte);
   } else if (params->count == 2 && first == 1 && is_modifier(second)) {
@@ -243,6 +262,7 @@ Decoded decode_ss3(Bytes bytes, bool stalled) {
   if (!is_final(b)) return scan_code(kAltO, 2);  // Alt+Shift+O, and b is a key of its own
   int code = cursor_scan_code(b);
   if (code == 0) code = f1_to_f4_scan_code(b);
+  if (code == 0) code = keypad_scan_code(b);
   return code != 0 ? scan_code(code, 3) : discard(3);
 }
 

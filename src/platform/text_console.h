@@ -49,6 +49,8 @@ class TextConsole {
   int background() const { return bg_; }
   const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
   const Cells& cells() const { return cells_; }
+  // Puts back cells kept from cells(), as after an overlay; the cursor and colours stay.
+  void restore(const Cells& cells) { cells_ = cells; }
   // The glyphs of columns first..last of a row as UTF-8, for tests and diagnostics.
   std::string row_text(int row, int first = 1, int last = kColumns) const;
 

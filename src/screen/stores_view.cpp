@@ -76,4 +76,15 @@ void ZEIGE(StoresScreen& s, float WA, double START) {
   s.mouse.MOUSESHOW();
 }
 
+void show_typed(TextConsole& c, int item, int start, std::string_view digits) {
+  const auto line = item_cell(item, start);
+  if (!line) return;
+  // A blank, the digits and a mark where the next one goes, in the field's five columns.
+  std::string field = " " + std::string(digits) + "_";
+  field.resize(kCountWidth, ' ');
+  c.color(0, 7);
+  c.locate(line->row, line->column + kCountOffset);
+  c.print(field);
+}
+
 }  // namespace kistwart

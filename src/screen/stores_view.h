@@ -2,6 +2,8 @@
 // The stores screen: the two-column list of item names and counts, count editing with "<<" and
 // ">>", and the button bar.
 
+#include <string_view>
+
 #include "platform/mouse_services.h"
 #include "platform/text_console.h"
 #include "savegame/base_file.h"
@@ -21,5 +23,8 @@ struct StoresScreen {
 // Draws the list from item START, marking item WA; a left button held on an arrow of item WA
 // changes its count by one and the list is drawn again. Ends with the button bar and the pointer.
 void ZEIGE(StoresScreen& screen, float WA, double START);
+
+// Digits typed for an item's count, drawn in its count field until they are set or dropped.
+void show_typed(TextConsole& console, int item, int start, std::string_view digits);
 
 }  // namespace kistwart

@@ -312,7 +312,14 @@ class EmptyFirstBaseTest : public EditingLoopTest {
 };
 
 TEST_F(EmptyFirstBaseTest, NothingIsDrawnAndOnlyEscapeLeaves) {
-  rig_.script.then_click(48, 45).then_click(48, 70).then_key("q").then_click(15, 38).then_key(kEscape);
+  const layout::Cell next = button_cell(ButtonAction::kNextBase), quit = button_cell(ButtonAction::kQuit);
+  const layout::Cell arrow = raise_arrow(12);
+  rig_.script.then_click(next.row, next.column).then_click(quit.row, quit.column).then_click(arrow.row, arrow.column);
+  for (std::string_view k : {std::string_view("q"), key::kTab, key::kF1, std::string_view("+"), std::string_view("5"),
+                             key::kEnter, key::kDown, key::kCtrlS, key::kF10}) {
+    rig_.script.then_key(std::string(k));
+  }
+  rig_.script.then_key(kEscape);
   editing_loop(s());
   EXPECT_EQ(s().I, 1);
   // Only the status line says why.

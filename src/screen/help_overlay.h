@@ -1,0 +1,14 @@
+#pragma once
+// The help overlay: a framed box over the stores screen that tells every key and click.
+
+#include <span>
+#include <string>
+
+#include "platform/text_console.h"
+
+namespace kistwart {
+
+// Draws the box with these lines in the middle of the list; the caller keeps what lay under it.
+void draw_help_overlay(TextConsole& console, std::span<const std::string> lines);
+
+}  // namespace kistwart

@@ -1,0 +1,184 @@
+// The stores screen driven by keys alone, and keys beside the mouse.
+
+#include <gtest/gtest.h>
+
+#include "app/editing_loop.h"
+#include "support/editor.h"
+
+namespace kistwart {
+namespace {
+
+using layout::ButtonAction;
+using testing::Editor;
+using testing::line_cell;
+using testing::raise_arrow;
+
+// Runs the loop over these keys, then Escape unless the keys leave it themselves.
+void run(Editor& e, const std::vector<std::string_view>& keys, bool leaves = false) {
+  for (std::string_view k : keys) e.script().then_key(std::string(k));
+  if (!leaves) e.script().then_key(std::string(key::kEscape));
+  try {
+    editing_loop(e.s());
+  } catch (const ScriptEnded&) {
+    ADD_FAILURE() << "the loop did not end";
+  }
+  EXPECT_EQ(e.script().steps_left(), 0u) << "the loop ended early";
+}
+
+TEST(KeyboardOperation, KeysAndTheirEffects) {
+  const std::string_view down = key::kDown, up = key::kUp, across = key::kRight, home = key::kHome,
+                         end = key::kEnd, page_down = key::kPageDown;
+  const struct {
+    const char* what;
+    std::vector<std::string_view> keys;
+    std::optional<int> mark;  // the item marked after the keys, where the pointer is too
+    int START = 0;
+    float I = 1;
+    int item = 0, change = 0;  // a count's change
+    bool saved = false, leaves = false;
+  } cases[] = {
+      {"the first pass marks item 0", {}, 0},
+      {"Down", {down}, 1},
+      {"Down from a column's end into the other", {end, home, across, up, down, down}, 45},
+      {"Up from the other column's top", {across, up}, 43},
+      {"Up at the first item stays", {up}, 0},
+      {"Down at the last item stays", {end, down}, 87},
+      {"Left and Right: the same row of the other column", {down, down, across}, 46},
+      {"Left back", {down, key::kLeft, key::kLeft}, 1},
+      {"Home and End", {down, down, end}, 87},
+      {"End on the second page", {page_down, end}, 95, 8},
+      {"Page Down keeps the pointer's row", {down, page_down}, 9, 8},
+      {"Page Up", {page_down, key::kPageUp, down}, 1},
+      {"+", {down, "+", "+"}, 1, 0, 1, 1, 2},
+      {"keypad +", {key::kKeypadPlus}, 0, 0, 1, 0, 1},
+      {"- stops at 0", {"-"}, 0, 0, 1, 0, 0},
+      {"keypad -", {down, key::kKeypadMinus}, 1, 0, 1, 1, -1},
+      {"Tab: next base", {key::kTab}, 0, 0, 2},
+      {"Ctrl+Page Down: next base", {key::kCtrlPageDown, key::kCtrlPageDown}, 0, 0, 3},
+      {"Shift+Tab: previous base", {key::kTab, key::kShiftTab}, 0, 0, 1},
+      {"Ctrl+Page Up: previous base", {key::kTab, key::kTab, key::kCtrlPageUp}, 0, 0, 2},
+      {"Ctrl+S saves", {"+", key::kCtrlS}, 0, 0, 1, 0, 1, true},
+      {"F2 saves", {key::kTab, "+", key::kF2}, 0, 0, 2, 0, 1, true},
+      {"q quits", {"+", "q"}, 0, 0, 1, 0, 1, false, true},
+      {"F10 quits", {key::kF10}, 0, 0, 1, 0, 0, false, true},
+      {"Escape leaves", {key::kEscape}, 0, 0, 1, 0, 0, false, true},
+  };
+  for (const auto& c : cases) {
+    Editor e;
+    const auto before = e.file();
+    const int count = e.s().BASIS.VARI[static_cast<std::size_t>(c.item)];
+    run(e, c.keys, c.leaves);
+    EXPECT_EQ(e.s().mark, c.mark) << c.what;
+    EXPECT_EQ(e.s().START, c.START) << c.what;
+    EXPECT_EQ(e.s().I, c.I) << c.what;
+    EXPECT_EQ(e.s().BASIS.VARI[static_cast<std::size_t>(c.item)] - count, c.change) << c.what;
+    EXPECT_EQ(e.file() != before, c.saved) << c.what;
+    if (c.mark && !c.keys.empty() && !c.leaves) {
+      EXPECT_TRUE(e.marked(*c.mark, c.START)) << c.what;
+      EXPECT_EQ(e.s().pointer.Y, line_cell(*c.mark, c.START).row) << c.what << ": the pointer goes with the mark";
+    }
+  }
+}
+
+TEST(KeyboardOperation, DigitsTypeACountInPlaceThatEnterSets) {
+  Editor e;
+  std::vector<std::string> shown;
+  auto look = [&](Devices&) { shown.push_back(e.count_text(5)); };
+  for (std::string_view k : {key::kDown, key::kDown, key::kDown, key::kDown, key::kDown}) {
+    e.script().then_key(std::string(k));
+  }
+  for (std::string_view k : {"1", "2", "\b", "7", "3", "9"}) e.script().then_key(std::string(k)).then(look);
+  e.script().then_key(std::string(key::kEnter)).then(look);
+  run(e, {});
+  EXPECT_EQ(shown, (std::vector<std::string>{" 1_  ", " 12_ ", " 1_  ", " 17_ ", " 173_", " 173_", " 173 "}));
+  EXPECT_EQ(e.s().BASIS.VARI[5], 173);
+}
+
+TEST(KeyboardOperation, TypedValues) {
+  const struct {
+    std::vector<std::string_view> keys;
+    int count;  // of item 0, 0 before
+    const char* what;
+  } cases[] = {
+      {{"9", "9", "9", key::kEnter}, 255, "larger than 255 is 255"},
+      {{"0", "4", "2", key::kEnter}, 42, "a leading zero"},
+      {{"4", key::kEscape}, 0, "Escape drops the typing only"},
+      {{"4", key::kBackspace, key::kEnter}, 0, "nothing left to set: Enter as ever"},
+      {{"4", key::kDown, key::kUp, key::kEnter}, 0, "a move drops the typing"},
+      {{"4", "+"}, 1, "a bound key drops the typing and acts"},
+  };
+  for (const auto& c : cases) {
+    Editor e;
+    run(e, c.keys);
+    EXPECT_EQ(e.s().BASIS.VARI[0], c.count) << c.what;
+    EXPECT_EQ(e.count_text(0), " " + std::to_string(c.count) + std::string(c.count < 10 ? 3 : c.count < 100 ? 2 : 1, ' '))
+        << c.what;
+  }
+}
+
+TEST(KeyboardOperation, AKeyBoundToNothingActsAtThePointerAsAClickWould) {
+  const layout::Cell next = testing::button_cell(ButtonAction::kNextBase);
+  const layout::Cell quit = testing::button_cell(ButtonAction::kQuit);
+  const struct {
+    const char* what;
+    layout::Cell pointer;
+    std::string_view key;
+    float I;
+    int START;
+    bool leaves;
+  } cases[] = {
+      {"a letter on Next Base", next, "x", 2, 0, false},
+      {"Enter on Next Base, not typing", next, key::kEnter, 2, 0, false},
+      {"a key without a character does nothing", next, std::string_view("\0\x52", 2), 1, 0, false},
+      {"+ on Next Base does only its own action", next, "+", 1, 0, false},
+      {"Page Down on QUIT/EXIT does only its own action", quit, key::kPageDown, 1, 8, false},
+      {"a letter on QUIT/EXIT", quit, "x", 1, 0, true},
+  };
+  for (const auto& c : cases) {
+    Editor e;
+    e.script().then_move(c.pointer.row, c.pointer.column);
+    run(e, {c.key}, c.leaves);
+    EXPECT_EQ(e.s().I, c.I) << c.what;
+    EXPECT_EQ(e.s().START, c.START) << c.what;
+  }
+}
+
+TEST(KeyboardOperation, TheMarkAndThePointerAreOne) {
+  Editor e;
+  const layout::Cell arrow = raise_arrow(10);
+  e.script().then_move(arrow.row, arrow.column).then_key("w");  // a pass marks item 10
+  e.script().then_key(std::string(key::kDown));                  // the pointer to item 11's ">>"
+  e.script().then_click(arrow.row + 1, arrow.column);
+  run(e, {"+"});
+  EXPECT_EQ(e.s().BASIS.VARI[11], 11 + 2);
+  EXPECT_EQ(e.s().pointer.X, arrow.column);
+  EXPECT_EQ(e.rig_.devices.mouse.pointer_column(), arrow.column);
+  EXPECT_EQ(e.rig_.devices.mouse.pointer_row(), arrow.row + 1);
+}
+
+TEST(KeyboardOperation, TheHelpOverlayShowsEveryKeyAndAnyKeyOrClickClosesIt) {
+  for (const bool by_click : {false, true}) {
+    Editor e;
+    TextConsole::Cells before{}, after{};
+    std::string shown;
+    e.script().then([&](Devices& d) { before = d.console.cells(); }).then_key(std::string(key::kF1));
+    e.script().then([&](Devices& d) {
+      for (int row = 1; row <= TextConsole::kRows; ++row) shown += d.console.row_text(row) + "\n";
+    });
+    if (by_click) {
+      const layout::Cell arrow = raise_arrow(0);
+      e.script().then_click(arrow.row, arrow.column);
+    } else {
+      e.script().then_key("+");
+    }
+    e.script().then([&](Devices& d) { after = d.console.cells(); });
+    run(e, {});
+    for (const std::string& line : key_help_lines()) EXPECT_NE(shown.find(line), std::string::npos) << line;
+    EXPECT_NE(shown.find("Keys and clicks"), std::string::npos);
+    EXPECT_EQ(e.s().BASIS.VARI[0], 0) << "the key or click that closed the help did more";
+    EXPECT_TRUE(before == after) << "the screen under the help was not given back";
+  }
+}
+
+}  // namespace
+}  // namespace kistwart

@@ -1,0 +1,75 @@
+"""The stores screen driven by keys alone in a real terminal, and the help overlay."""
+
+import unittest
+
+from tmux_harness import (EditorTest, base_record, count_columns, header, item_line, name_columns,
+                          shown_count, with_counts, PAGE_DOWN_START)
+
+
+class KeysTest(EditorTest):
+
+    def wait_marked(self, t, item, start=0):
+        row, names = name_columns(item, start)
+        # The pointer stands at the name's start: its last column shows the mark.
+        return t.wait_for(lambda s: s.colours(row, names[-1]) == (7, 4), f"item {item} marked")
+
+    def test_edit_page_step_save_and_quit_with_keys_alone(self):
+        t = self.start_editor()
+        name2, counts2 = base_record(self.original, 2)
+        t.key("Tab")
+        t.wait_text(1, header(name2, 2))
+        t.key("Down")
+        t.key("Down")
+        self.wait_marked(t, 2)
+        t.send("++")
+        t.wait_for(lambda s: shown_count(s, 2) == counts2[2] + 2, "item 2 raised twice")
+        t.key("Right")
+        self.wait_marked(t, 46)
+        t.send("1")
+        t.send("2")
+        t.key("BSpace")
+        t.send("7")
+        t.send("3")
+        row, first, last = count_columns(46)
+        t.wait_for(lambda s: s.text(row, first, last) == " 173_", "the typed digits in place")
+        t.key("Enter")
+        t.wait_for(lambda s: shown_count(s, 46) == 173, "item 46 set")
+        t.key("NPage")
+        down = PAGE_DOWN_START
+        self.wait_marked(t, 46 + down, down)  # the pointer's place on the other page
+        t.key("End")
+        self.wait_marked(t, 95, down)
+        t.key("KP+")
+        t.wait_for(lambda s: shown_count(s, 95, down) == counts2[95] + 1, "item 95 raised")
+        t.key("F2")
+        saved = with_counts(self.original, 2, {2: counts2[2] + 2, 46: 173, 95: counts2[95] + 1})
+        self.wait_file(saved)
+        t.key("BTab")  # back to base 1, and on: nothing more is written
+        t.wait_text(1, header(base_record(self.original, 1)[0], 1))
+        t.send("-")
+        t.key("C-PageDown")
+        t.wait_text(1, header(name2, 2))
+        t.send("q")
+        self.wait_closing(t)
+        t.key("Escape")
+        self.assertEqual(t.wait_exit(), 0)
+        self.assert_restored(t)
+        self.assert_file(saved)
+
+    def test_the_help_overlay_shows_and_any_key_or_click_closes_it(self):
+        t = self.start_editor()
+        stores = t.screen()
+        for show, close in [(lambda: t.key("F1"), lambda: t.send("+")),
+                            (lambda: t.send("?"), lambda: t.click(*item_line(0)))]:
+            show()
+            s = t.wait_for(lambda s: s.find("Keys and clicks"), "the help overlay")
+            self.assertTrue(s.find("Ctrl+S, F2") and s.find("Any key or click closes this help."),
+                            s.dump())
+            close()
+            s = t.wait_for(lambda s: not s.find("Keys and clicks"), "the help closed")
+            self.assert_rows(s, {r: stores.line(r) for r in range(1, len(s.rows))})
+        self.assert_file(self.original)
+
+
+if __name__ == "__main__":
+    unittest.main()
