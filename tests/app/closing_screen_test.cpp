@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "support/rig.h"
+#include "support/stores_cells.h"
 
 namespace kistwart {
 namespace {
@@ -112,7 +113,8 @@ TEST_F(ClosingScreenTest, OnlyEscapeOrTheLeftButtonEndTheWait) {
 }
 
 TEST_F(ClosingScreenTest, AButtonStillHeldEndsItAtOnce) {
-  rig.devices.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, 48, 70});
+  const layout::Cell quit = testing::button_cell(layout::ButtonAction::kQuit);
+  rig.devices.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, quit.row, quit.column});
   rig.script.then_idle(2);
   show(Stored("\nBye"));
   EXPECT_EQ(rig.script.waits(), 2);  // the long pause and one input wait

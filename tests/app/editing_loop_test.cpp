@@ -50,7 +50,7 @@ TEST_F(EditingLoopTest, TheItemUnderThePointer) {
   }
 }
 
-// What a pass does with the pointer on row 48, column x, from base 2 with the list at START 3.
+// What a pass does with the pointer on the button row, column x, from base 2 with the list at START 3.
 enum class Action { kNone, kPageUp, kPageDown, kSave, kQuit, kPrev, kNext };
 
 TEST_F(EditingLoopTest, TheHitColumnsOfTheButtonRow) {
@@ -237,16 +237,21 @@ TEST_F(EditingLoopTest, EscapeWaitsWhileAButtonIsHeld) {
 }
 
 TEST_F(EditingLoopTest, KeysAndTheRightButtonActOnTheButtonUnderThePointer) {
-  rig_.script.then_move(48, 45).then_key("n").then_move(48, 20).then_key("\r").then_move(48, 30)
-      .then_press(48, 30, MouseReport::Button::kRight).then_release(48, 30, MouseReport::Button::kRight)
-      .then_move(20, 20).then_key(std::string("\0H", 2)).then_key(kEscape);
+  const layout::Cell next = button_cell(ButtonAction::kNextBase), down = button_cell(ButtonAction::kPageDown),
+                     prev = button_cell(ButtonAction::kPrevBase), list = line_cell(17);
+  rig_.script.then_move(next.row, next.column).then_key("n").then_move(down.row, down.column).then_key("\r")
+      .then_move(prev.row, prev.column)
+      .then_press(prev.row, prev.column, MouseReport::Button::kRight)
+      .then_release(prev.row, prev.column, MouseReport::Button::kRight)
+      .then_move(list.row, list.column).then_key(std::string(key::kUp)).then_key(kEscape);
   editing_loop(s());
   EXPECT_EQ(s().I, 1);      // Next by a key, then Prev by the right button
   EXPECT_EQ(s().START, 8);  // Page Down by Enter
 }
 
 TEST_F(EditingLoopTest, QuitLeavesAtOnceAndClosesTheFile) {
-  rig_.script.then_click(48, 79);
+  const layout::Button& quit = layout::button(ButtonAction::kQuit);
+  rig_.script.then_click(layout::kButtonRow, quit.hit_last);
   editing_loop(s());
   EXPECT_FALSE(s().file.has_value());
   EXPECT_EQ(rig_.console().row(), 1);  // where the pass had put it

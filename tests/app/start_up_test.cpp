@@ -10,6 +10,7 @@
 #include "support/child.h"
 #include "support/game.h"
 #include "support/rig.h"
+#include "support/stores_cells.h"
 
 namespace kistwart {
 namespace {
@@ -211,7 +212,8 @@ TEST_F(StartUpTest, AMissingBaseFileIsCreatedAndBaseOneIsEmpty) {
 }
 
 TEST_F(StartUpTest, AWholeRunLeavesByEscapeAndTheClosingScreen) {
-  rig_.script.then_click(15, 38)  // a change, never saved
+  const layout::Cell raise = testing::raise_arrow(12);
+  rig_.script.then_click(raise.row, raise.column)  // a change, never saved
       .then_key("\x1b")
       .then_idle(1)  // the closing pause
       .then_key("\x1b");
@@ -226,7 +228,8 @@ TEST_F(StartUpTest, AReadOnlyFileOpensButASaveIsReported) {
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
   ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
   auto report = testing::run_in_child(dir_.path(), true, [&] {
-    rig_.script.then_click(15, 38).then_click(48, 60).then_idle(1).then_key("k");
+    const layout::Cell raise = testing::raise_arrow(12), save = testing::button_cell(layout::ButtonAction::kSave);
+    rig_.script.then_click(raise.row, raise.column).then_click(save.row, save.column).then_idle(1).then_key("k");
     int code = run_program("3");
     return std::to_string(code) + " " + rig_.script.line_output() + rig_.script.error_output();
   });
@@ -237,7 +240,8 @@ TEST_F(StartUpTest, AReadOnlyFileOpensButASaveIsReported) {
 }
 
 TEST_F(StartUpTest, ASignalEndsWithoutWriting) {
-  rig_.script.then_click(15, 38).then([](Devices&) { throw SignalEnd(15); });
+  const layout::Cell raise = testing::raise_arrow(12);
+  rig_.script.then_click(raise.row, raise.column).then([](Devices&) { throw SignalEnd(15); });
   const auto before = testing::read_file(path_);
   EXPECT_EQ(run_program("3"), 143);
   EXPECT_EQ(testing::read_file(path_), before);

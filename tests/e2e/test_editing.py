@@ -61,15 +61,15 @@ class EditingTest(EditorTest):
         # Every quick click has changed its count by one and no more.
         self.assert_counts(t.screen(), counts)
 
-        # Held on ">>" for a second: about ten steps, one per poll.
+        # Held on ">>" for a second: one step at the press, then one a poll from 0.4 s on.
         row, col = arrow(3, ">>")
         t.press(row, col)
-        time.sleep(1.0)
+        time.sleep(1.05)
         t.release(row, col)
         self.edit(t, 7, ">>")  # once this has been drawn, the hold is over
         counts[7] += 1
         held = shown_count(t.screen(), 3)
-        self.assertTrue(7 <= held <= 13, f"a one-second hold gave {held} steps")
+        self.assertTrue(7 <= held <= 9, f"a one-second hold gave {held} steps")
         counts[3] = held
 
         # Page Down: the list from item 8, each line as it was; items 88-95 come into view.
