@@ -41,7 +41,7 @@ class KeysTest(EditorTest):
         self.wait_marked(t, 95, down)
         t.key("KP+")
         t.wait_for(lambda s: shown_count(s, 95, down) == counts2[95] + 1, "item 95 raised")
-        t.key("F2")
+        t.key("C-s")  # reaches the program: the terminal's flow control is off
         saved = with_counts(self.original, 2, {2: counts2[2] + 2, 46: 173, 95: counts2[95] + 1})
         self.wait_file(saved)
         t.key("BTab")  # back to base 1, and on: nothing more is written
