@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +141,8 @@ std::string in_child(const std::function<void()>& act) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::setsid();
+    const rlimit no_core{0, 0};  // the crash signals' default action would dump core
+    ::setrlimit(RLIMIT_CORE, &no_core);
     try {
       act();
     } catch (...) {
@@ -164,16 +167,21 @@ const std::string kLayers = "[+1000][+1002][+1003][+1006]";
 
 TEST(TerminalBackend, AsksForEachMouseModeOnItsOwnAndSwitchesThemAllOffOnEveryWayOut) {
   struct Way {
-    const char* name;
+    std::string name;
     std::function<void(TerminalBackend&)> out;
     std::string end;  // how the process ends
   };
-  const Way ways[] = {
+  std::vector<Way> ways = {
       {"leaving full screen", [](TerminalBackend& b) { b.leave_full_screen(); }, "exit 0"},
       {"the backend's end", [](TerminalBackend&) {}, "exit 0"},
-      {"an ending signal", [](TerminalBackend&) { std::raise(SIGUSR1); }, by_signal(SIGUSR1)},
-      {"a crash", [](TerminalBackend&) { std::raise(SIGSEGV); }, by_signal(SIGSEGV)},
   };
+  // Every signal whose default action ends the process: that action still comes, after the
+  // terminal is given back.
+  for (int number : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP,
+                     SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    ways.push_back({by_signal(number), [number](TerminalBackend&) { std::raise(number); },
+                    by_signal(number)});
+  }
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     FakeTerminal terminal;
@@ -197,7 +205,6 @@ TEST(TerminalBackend, ComesBackToFullScreenWhenItsStopIsDiscarded) {
   // Leading its own session, nothing can resume it, so the stop Ctrl+Z asks for is dropped.
   FakeTerminal terminal;
   ASSERT_TRUE(terminal.ready());
-  std::string after_stop;
   const std::string end = in_child([&] {
     Devices devices;
     TerminalBackend backend(devices, terminal.fd(), terminal.fd());
