@@ -112,6 +112,19 @@ TEST_F(ClosingScreenTest, OnlyEscapeOrTheLeftButtonEndTheWait) {
   EXPECT_EQ(rig.state.pointer.L, -1);
 }
 
+TEST_F(ClosingScreenTest, ItsPauseRunsItsLengthWhateverArrives) {
+  using std::chrono::milliseconds;
+  int waits_at_1s = 0;
+  rig.script.at(milliseconds(100), ScriptedBackend::key("x"))
+      .at(milliseconds(200), ScriptedBackend::press(30, 30, MouseReport::Button::kRight))
+      .at(milliseconds(250), ScriptedBackend::release(30, 30, MouseReport::Button::kRight))
+      .at(milliseconds(1000), [&](Devices&) { waits_at_1s = rig.script.waits(); })
+      .at(milliseconds(3000), ScriptedBackend::key("\x1b"));
+  show(Stored("\nBye"));
+  EXPECT_EQ(waits_at_1s, 1) << "the pause ended early";
+  EXPECT_EQ(rig.script.steps_left(), 0u);
+}
+
 TEST_F(ClosingScreenTest, AButtonStillHeldEndsItAtOnce) {
   const layout::Cell quit = testing::button_cell(layout::ButtonAction::kQuit);
   rig.devices.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, quit.row, quit.column});

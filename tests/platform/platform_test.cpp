@@ -45,6 +45,17 @@ TEST_F(PlatformTest, ErrorReportInLineModeWaitsForAKey) {
   EXPECT_TRUE(devices.keys.empty());
 }
 
+TEST_F(PlatformTest, TheErrorReportsPauseIsNeverShortened) {
+  int waits_at_400ms = 0;
+  script.at(50ms, ScriptedBackend::key("x"));
+  script.at(60ms, ScriptedBackend::press(10, 10));
+  script.at(400ms, [&](Devices&) { waits_at_400ms = script.waits(); });
+  script.at(900ms, ScriptedBackend::key("y"));
+  standard_error_report(platform, ErrorCode::kOverflow);
+  EXPECT_EQ(waits_at_400ms, 1) << "the pause ended early";
+  EXPECT_EQ(script.steps_left(), 0u);
+}
+
 TEST_F(PlatformTest, ErrorReportWhenRedirectedDoesNotWait) {
   script.terminal.redirected = true;
   standard_error_report(platform, ErrorCode::kPathNotFound);
