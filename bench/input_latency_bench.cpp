@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -167,11 +168,23 @@ void BM_ClickHeld(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ClickToScreen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KeyToScreen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClicksAtRate)->ArgName("per_s")->Arg(5)->Arg(10)->Arg(15)->Arg(20)
+// A program that does not start, answer or end is a failed figure, not a crash of the whole run.
+template <void (*Measure)(benchmark::State&)>
+void guarded(benchmark::State& state) {
+  try {
+    Measure(state);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+BENCHMARK(guarded<BM_ClickToScreen>)->Name("BM_ClickToScreen")
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClickHeld)->ArgName("ms")->Arg(50)->Arg(150)->Arg(250)->Arg(350)
+BENCHMARK(guarded<BM_KeyToScreen>)->Name("BM_KeyToScreen")
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(guarded<BM_ClicksAtRate>)->Name("BM_ClicksAtRate")->ArgName("per_s")->Arg(5)->Arg(10)->Arg(15)->Arg(20)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(guarded<BM_ClickHeld>)->Name("BM_ClickHeld")->ArgName("ms")->Arg(50)->Arg(150)->Arg(250)->Arg(350)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
