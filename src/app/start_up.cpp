@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/command_line.h"
+#include "app/key_map.h"
 #include "app/number_reader.h"
 
 namespace kistwart {
@@ -36,6 +37,14 @@ constexpr std::string_view kNoMouseDriver = "Mouse Driver not found! ;-(";
 template <std::size_t N>
 void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
   for (std::string_view line : lines) console.print(line, Ending::kLine);
+}
+
+// The help text, then every key and click of the stores screen as the help overlay tells them.
+void print_help(TextConsole& console) {
+  print_lines(console, kHelpText);
+  console.print("", Ending::kLine);
+  console.print("On the stores screen:", Ending::kLine);
+  for (const std::string& line : key_help_lines()) console.print("  " + line, Ending::kLine);
 }
 
 // The refusal stays where the spec puts it; standard error says why, and carries the refusal too
@@ -78,7 +87,7 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
 
   const std::string A = argument_text(tail);
   if (is_help_request(A)) {
-    print_lines(console, kHelpText);
+    print_help(console);
     return StartUp::kEnded;
   }
   if (is_version_request(A)) {

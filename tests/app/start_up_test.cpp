@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/entry.h"
+#include "app/key_map.h"
 #include "support/child.h"
 #include "support/game.h"
 #include "support/rig.h"
@@ -15,11 +16,18 @@
 namespace kistwart {
 namespace {
 
-const std::string kHelp =
-    "\nHow to Use:\n\n1.Copy this File in your UFO Directory\n\n2. Start this File with the Savegame Number\n\n"
-    "Example:   Kistwart 1\n           KISTWART 2\n\n"
-    "Remember: Before switching to another Base, use the SAVE-BUTTON!\n\nKeep on hunting.....\n\n"
-    "Problems or ideas? Report them on the kistwart issue tracker.\n";
+// The fifteen lines, then every key and click as the key map tells them.
+std::string help_text() {
+  std::string text =
+      "\nHow to Use:\n\n1.Copy this File in your UFO Directory\n\n2. Start this File with the Savegame Number\n\n"
+      "Example:   Kistwart 1\n           KISTWART 2\n\n"
+      "Remember: Before switching to another Base, use the SAVE-BUTTON!\n\nKeep on hunting.....\n\n"
+      "Problems or ideas? Report them on the kistwart issue tracker.\n"
+      "\nOn the stores screen:\n";
+  for (const std::string& line : key_help_lines()) text += "  " + line + "\n";
+  return text;
+}
+const std::string kHelp = help_text();
 const std::string kUnknown =
     "\nUnknown Savegame Number!\n\nValid Numbers are:  1   2    3   4    5   6   7   8   9    10\n";
 

@@ -53,6 +53,18 @@ def settled_transcript(t, expected, timeout=2.0):
         time.sleep(0.05)
 
 
+def key_help():
+    """The lines after the help text's fifteen: every key and click, from the key map's table."""
+    with open(os.path.join(SOURCE_DIR, "src", "app", "key_map.h"), encoding="utf-8") as f:
+        source = f.read()
+    table = source[source.index("kKeyHelp = {{"):]
+    table = table[:table.index("}};")]
+    width = int(re.search(r"kHelpKeysWidth = (\d+);", source).group(1))
+    pairs = re.findall(r'\{"([^"]*)", "([^"]*)"\}', table)
+    assert pairs, "no key help in key_map.h"
+    return ["", "On the stores screen:"] + [f"  {keys:<{width - 1}} {does}" for keys, does in pairs]
+
+
 def version():
     with open(os.path.join(SOURCE_DIR, "CMakeLists.txt"), encoding="utf-8") as f:
         return re.search(r"project\(kistwart VERSION ([0-9.]+)", f.read()).group(1)
@@ -75,11 +87,11 @@ class StartUpTest(TerminalTest):
         """Printed below what the shell showed, nothing cleared, full screen never entered;
         standard error's lines come after them."""
         cases = [  # arguments, environment, prefix, lines shown, exit code
-            ((), {}, [], HELP, 0),
-            (("/?",), {}, [], HELP, 0),
-            (("?",), {}, [], HELP, 0),
-            (("-h",), {}, [], HELP, 0),
-            (("--help",), {"TERM": "dumb"}, [], HELP, 0),
+            ((), {}, [], HELP + key_help(), 0),
+            (("/?",), {}, [], HELP + key_help(), 0),
+            (("?",), {}, [], HELP + key_help(), 0),
+            (("-h",), {}, [], HELP + key_help(), 0),
+            (("--help",), {"TERM": "dumb"}, [], HELP + key_help(), 0),
             (("--version",), {"TERM": "dumb"}, [], [f"kistwart {version()}"], 0),
             (("1",), {"TERM": "dumb"}, [], [NO_MOUSE, "kistwart: no mouse: TERM is dumb"], 1),
             (("1",), {}, ["env", "-u", "TERM"], [NO_MOUSE, "kistwart: no mouse: TERM is not set"], 1),
