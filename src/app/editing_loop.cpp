@@ -125,6 +125,7 @@ void show_help(ProgramState& s) {
 void close_help(ProgramState& s) {
   s.platform.console().restore(*s.under_help);
   s.under_help.reset();
+  s.platform.mouse.forget_held_buttons();  // a click held on does not go on to repeat
 }
 
 // A key's action; false when it leaves the loop.

@@ -49,6 +49,9 @@ class MouseDriver {
   std::size_t presses() const { return presses_; }
   // The left or the right button is down now.
   bool held() const { return buttons_[0].held || buttons_[1].held; }
+  // Both buttons read up from now until pressed again, also if they are still down: a click
+  // that has done its whole work must not go on to repeat.
+  void forget_held() { buttons_[0].held = buttons_[1].held = false; }
 
   bool pointer_shown() const { return show_count_ >= 0; }
   int pointer_row() const { return y_ / kCellSize + 1; }

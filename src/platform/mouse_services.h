@@ -37,6 +37,8 @@ class MouseServices {
   void move_pointer(std::int16_t row, std::int16_t column);
   // A left or right button is down, also while a poll reads it up (held, not yet repeating).
   bool button_held() const { return MOUSEPRESENT != 0 && driver_.held(); }
+  // The buttons read up until pressed again, though still down.
+  void forget_held_buttons() { driver_.forget_held(); }
 
   // -1 once a driver is installed and its reset reported success, else 0.
   std::int16_t MOUSEPRESENT = 0;

@@ -156,6 +156,17 @@ TEST(KeyboardOperation, TheMarkAndThePointerAreOne) {
   EXPECT_EQ(e.rig_.devices.mouse.pointer_row(), arrow.row + 1);
 }
 
+TEST(KeyboardOperation, AClickHeldOnAfterClosingTheHelpDoesNotRepeat) {
+  Editor e;
+  const layout::Cell arrow = raise_arrow(0);
+  e.script().at(std::chrono::milliseconds(0), ScriptedBackend::key(std::string(key::kF1)));
+  e.script().at(std::chrono::milliseconds(300), ScriptedBackend::press(arrow.row, arrow.column));
+  e.script().at(std::chrono::milliseconds(1500), ScriptedBackend::release(arrow.row, arrow.column));
+  e.script().at(std::chrono::milliseconds(1600), ScriptedBackend::key(std::string(key::kEscape)));
+  run(e, {}, true);
+  EXPECT_EQ(e.s().BASIS.VARI[0], 0);
+}
+
 TEST(KeyboardOperation, TheHelpOverlayShowsEveryKeyAndAnyKeyOrClickClosesIt) {
   for (const bool by_click : {false, true}) {
     Editor e;

@@ -130,6 +130,19 @@ TEST_F(MouseTest, MiddleButtonAndWheelLeaveAHeldButtonHeld) {
   EXPECT_EQ(driver.presses(), 1u);  // neither ends a wait as a press
 }
 
+TEST_F(MouseTest, AForgottenButtonReadsUpUntilPressedAgain) {
+  using namespace std::chrono_literals;
+  driver.report(press(15, 38));
+  EXPECT_EQ(poll().L, -1);
+  mouse.forget_held_buttons();
+  now += 1s;
+  EXPECT_EQ(poll().L, 0);
+  EXPECT_FALSE(mouse.button_held());
+  driver.report(release(15, 38));
+  driver.report(press(15, 38));
+  EXPECT_EQ(poll().L, -1);
+}
+
 TEST_F(MouseTest, ThePointerMovesWhereTheKeysPutIt) {
   mouse.move_pointer(20, 61);
   PointerState state = poll();
