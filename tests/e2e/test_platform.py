@@ -45,10 +45,13 @@ class ProbeTest(TerminalTest):
     def test_glyphs_and_colours(self):
         # fg, bg of the letters A-P and of " blink" (fg 28: 12, blinking) on row 7.
         cells = [(fg, 7 - fg % 8, False) for fg in range(16)] + [(12, 1, True)] * 6
-        for colorterm, name in (("truecolor", lambda n: PALETTE[n]),
-                                (None, lambda n: f"ansi{ANSI_OF_VGA[n]}")):
-            with self.subTest(COLORTERM=colorterm):
-                t = self.start_probe(env={"COLORTERM": colorterm} if colorterm else {})
+        ansi = lambda n: f"ansi{ANSI_OF_VGA[n]}"
+        # Inside GNU screen (STY set), which drops 24-bit colour, the 16 colours whatever
+        # COLORTERM says.
+        for env, name in (({"COLORTERM": "truecolor"}, lambda n: PALETTE[n]), ({}, ansi),
+                          ({"COLORTERM": "truecolor", "STY": "4242.pts-1.host"}, ansi)):
+            with self.subTest(**env):
+                t = self.start_probe(env=env)
                 s = t.screen()
                 self.assert_rows(s, {3: GLYPHS[:80], 4: GLYPHS[80:160], 5: GLYPHS[160:240],
                                      6: GLYPHS[240:], 7: "ABCDEFGHIJKLMNOP blink"})

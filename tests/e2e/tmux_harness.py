@@ -168,8 +168,9 @@ class Terminal:
         Terminal._count += 1
         self.name = f"kistwart-e2e-{os.getpid()}-{Terminal._count}"
         self._env = {k: v for k, v in os.environ.items() if not k.startswith("TMUX")}
-        # The program sees no COLORTERM unless a test gives one.
-        words = ["env", "-u", "COLORTERM"]
+        # The program sees no COLORTERM unless a test gives one, and no STY of a GNU screen
+        # the tests may run in (it would choose the 16 colours).
+        words = ["env", "-u", "COLORTERM", "-u", "STY"]
         words += [f"{k}={v}" for k, v in (env or {}).items()]
         words += list(prefix) + [program] + [str(a) for a in args]
         # A program that writes and ends at once can lose its last output: the pane may close
