@@ -131,6 +131,13 @@ class ProbeTest(TerminalTest):
         self.assertEqual(t.wait_exit(), 0)
         self.assert_restored(t)
 
+    def test_escape_right_before_a_mouse_report(self):
+        # Escape hit while the mouse moves: the report comes right behind the ESC, in one read.
+        t = self.start_probe()
+        t.send("\x1b\x1b[<35;20;30M")
+        self.assertEqual(t.wait_exit(), 0)
+        self.assert_restored(t)
+
     def test_ends(self):
         # A kill that gives the program no chance to clean up leaves full screen and mouse
         # reporting on: so the restored modes below are the program's doing.
