@@ -79,10 +79,11 @@ struct Session {
     program.send_then_read_for(release(save), kQuiet);
     program.settle(kQuiet);
     // Escape to the closing screen; Escape there again, as often as its pause needs.
-    for (int tries = 0; !program.wait_for_exit(2s); ++tries) {
+    for (int tries = 0;; ++tries) {
       if (tries == 5) throw std::runtime_error("the program did not end on Escape");
       program.send_then_read_for("\x1b", 300ms);
       program.send("\x1b");
+      if (program.wait_for_exit(2s)) break;
     }
     return program.base_record(1).VARI[static_cast<std::size_t>(item)] -
            before.VARI[static_cast<std::size_t>(item)];
@@ -122,15 +123,18 @@ void time_answers(benchmark::State& state, Session& session, const std::string& 
   state.SetLabel("aim: median < 5 ms, worst < 15 ms");
 }
 
-// Press and release together on ">>": the time until the program's first output.
+// Press and release together on ">>": the time until the program's first output; and the
+// changes they made, one each.
 void BM_ClickToScreen(benchmark::State& state) {
   for (auto _ : state) {
     Session session;
     time_answers(state, session, press(session.raise) + release(session.raise));
+    state.counters["changes"] = session.saved_change();
   }
 }
 
-// `+` with the item marked by a click on its name: the time until the program's first output.
+// `+` with the item marked by a click on its name: the time until the program's first output;
+// and the changes it made, one each.
 void BM_KeyToScreen(benchmark::State& state) {
   for (auto _ : state) {
     Session session;
@@ -139,6 +143,7 @@ void BM_KeyToScreen(benchmark::State& state) {
     session.program.send_then_read_for(press(name), kSaveHold);
     session.program.send_then_read_for(release(name), kQuiet);
     time_answers(state, session, "+");
+    state.counters["changes"] = session.saved_change();
   }
 }
 
