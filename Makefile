@@ -74,4 +74,26 @@ fuzz-run-%: fuzz-build
 	@grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/$*.log | sed 's/^/$*: /'
 
 clean:
-	rm -rf build build-sanitize build-libcxx build-bench build-fuzz
+	rm -rf build build-sanitize build-libcxx build-bench build-fuzz $(WINDOWS_BUILD)
+
+# The Windows console program, cross-built with mingw-w64; its tests run under wine.
+WINDOWS_BUILD ?= build-windows
+MINGW_CXX := x86_64-w64-mingw32-g++-posix
+WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+.PHONY: windows windows-test
+
+windows:
+	@command -v $(MINGW_CXX) >/dev/null || { echo "make windows needs the mingw-w64 cross compiler;" \
+	  "on Debian: apt-get install mingw-w64 (and wine for make windows-test)"; exit 1; }
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target kistwart
+	@echo "Built $(WINDOWS_BUILD)/kistwart.exe"
+
+windows-test: windows
+	@command -v wine >/dev/null || { echo "make windows-test needs wine; on Debian: apt-get install wine"; exit 1; }
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target kistwart_tests
+	$(WINE_ENV) wineboot --init >/dev/null 2>&1 || true
+	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure --no-tests=error
+	cd tests/e2e && $(WINE_ENV) KISTWART_EXE=$(abspath $(WINDOWS_BUILD))/kistwart.exe \
+	  KISTWART_EXAMPLES=$(abspath examples) python3 -m unittest -v wine_editor

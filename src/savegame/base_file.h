@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "platform/error.h"
 
@@ -24,6 +25,10 @@ struct BASISTYPE {
   static BASISTYPE from_bytes(std::span<const std::uint8_t, kRecordSize> bytes);
   std::array<std::uint8_t, kRecordSize> to_bytes() const;
 };
+
+// An open file as the system knows it: a descriptor on POSIX, a handle's value on Windows; -1 for
+// none on both (a descriptor's and INVALID_HANDLE_VALUE's value).
+using FileHandle = std::intptr_t;
 
 class BaseFile {
  public:
@@ -51,14 +56,15 @@ class BaseFile {
   Access access() const { return access_; }
 
  private:
-  BaseFile(int fd, std::string path, Access access) : fd_(fd), path_(std::move(path)), access_(access) {}
+  BaseFile(FileHandle fd, std::string path, Access access) : fd_(fd), path_(std::move(path)), access_(access) {}
 
-  int fd_ = -1;
+  FileHandle fd_ = -1;
   std::string path_;
   Access access_ = Access::kReadWrite;
 };
 
-// How POSIX errors read as the program's messages: when opening, and when reading or writing.
+// How the system's error numbers (errno on POSIX, GetLastError() on Windows) read as the
+// program's messages: when opening, and when reading or writing.
 ErrorCode open_error(int error_number);
 ErrorCode transfer_error(int error_number);
 

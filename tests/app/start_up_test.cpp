@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "app/command_line.h"
 #include "app/entry.h"
@@ -232,6 +234,7 @@ TEST_F(StartUpTest, AWholeRunLeavesByEscapeAndTheClosingScreen) {
   for (const Cell& cell : rig_.console().cells()) ASSERT_EQ(cell, (Cell{' ', 10, 1}));
 }
 
+#ifndef _WIN32  // file rights and a child of another user: POSIX only
 TEST_F(StartUpTest, AReadOnlyFileOpensButASaveIsReported) {
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
   ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
@@ -246,6 +249,7 @@ TEST_F(StartUpTest, AReadOnlyFileOpensButASaveIsReported) {
             "255 Path/File access error in module KISTWART at address 0001:004B\n"
             "kistwart: cannot write GAME_3/BASE.DAT: Permission denied (base 1 not saved)\n");
 }
+#endif
 
 TEST_F(StartUpTest, ASignalEndsWithoutWriting) {
   const layout::Cell raise = testing::raise_arrow(12);

@@ -1,20 +1,29 @@
 #include "support/temp_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
-
-#include <sys/stat.h>
 
 namespace kistwart::testing {
 
 TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/kistwart-test-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  // A directory is made only where none was: a name already taken is never shared.
+  std::random_device seed;
+  std::mt19937_64 names(seed());
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path candidate = base / ("kistwart-test-" + std::to_string(names() % 1'000'000'000));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, error);  // as mkdtemp
+      path_ = candidate.string();
+      return;
+    }
+    if (error) throw std::runtime_error("cannot make a scratch directory: " + error.message());
+  }
+  throw std::runtime_error("no free name for a scratch directory");
 }
 
 TempDir::~TempDir() {
@@ -38,8 +47,8 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 }
 
 bool exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
 void make_directory(const std::string& path) { std::filesystem::create_directories(path); }

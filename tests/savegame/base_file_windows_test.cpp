@@ -1,0 +1,203 @@
+#include "savegame/base_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <windows.h>
+
+#include "platform/error.h"
+#include "support/temp_dir.h"
+
+namespace kistwart {
+namespace {
+
+using kistwart::testing::TempDir;
+using kistwart::testing::make_directory;
+using kistwart::testing::read_file;
+using kistwart::testing::write_file;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kFullFile = 8 * kRecordSize;
+
+Bytes pattern(std::size_t size, std::uint32_t seed = 0) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(((i + 1 + seed) * 2654435761U) >> 24);
+  return bytes;
+}
+
+Bytes slice(const Bytes& bytes, std::size_t from, std::size_t size) {
+  return {bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(from + size)};
+}
+
+BASISTYPE record_of(const Bytes& bytes) {
+  return BASISTYPE::from_bytes(std::span<const std::uint8_t, kRecordSize>(bytes.data(), kRecordSize));
+}
+
+Bytes bytes_of(const BASISTYPE& record) {
+  const auto bytes = record.to_bytes();
+  return {bytes.begin(), bytes.end()};
+}
+
+std::size_t offset(int n) { return static_cast<std::size_t>(n - 1) * kRecordSize; }
+
+std::string error_text(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeError& error) {
+    return std::string(message(error.code()));
+  }
+  return "";
+}
+
+class WindowsBaseFileTest : public ::testing::Test {
+ protected:
+  std::string make_base(const Bytes& bytes, const std::string& directory = "GAME_1") {
+    make_directory(dir / directory);
+    const std::string path = dir / (directory + "/BASE.DAT");
+    write_file(path, bytes);
+    return path;
+  }
+  TempDir dir;
+};
+
+TEST_F(WindowsBaseFileTest, RecordsAreReadAndWrittenAtTheirOffsetsAlone) {
+  const Bytes original = pattern(kFullFile + 50);
+  const std::string path = make_base(original);
+  BaseFile file = BaseFile::open(1, dir.path());
+  EXPECT_EQ(file.access(), BaseFile::Access::kReadWrite);
+  for (int n = 1; n <= 8; ++n) {
+    BASISTYPE record;
+    file.read(n, record);
+    EXPECT_EQ(bytes_of(record), slice(original, offset(n), kRecordSize)) << "base " << n;
+  }
+  const BASISTYPE saved = record_of(pattern(kRecordSize, 7));
+  file.write(5, saved);
+  file.close();
+  Bytes expected = original;
+  const Bytes record = bytes_of(saved);
+  std::copy(record.begin(), record.end(), expected.begin() + static_cast<std::ptrdiff_t>(offset(5)));
+  EXPECT_EQ(read_file(path), expected);
+}
+
+TEST_F(WindowsBaseFileTest, ShortFileReadsWithZerosAndGrowsByWrite) {
+  const Bytes original = pattern(300);
+  const std::string path = make_base(original);
+  BaseFile file = BaseFile::open(1, dir.path());
+  BASISTYPE record;
+  file.read(2, record);
+  Bytes second(kRecordSize, 0);
+  std::copy_n(original.begin() + kRecordSize, 8, second.begin());
+  EXPECT_EQ(bytes_of(record), second);
+  file.read(4, record);
+  EXPECT_EQ(bytes_of(record), Bytes(kRecordSize, 0));
+
+  const BASISTYPE saved = record_of(pattern(kRecordSize, 3));
+  file.write(3, saved);
+  file.close();
+  Bytes expected = original;
+  expected.resize(offset(3), 0);
+  const Bytes bytes = bytes_of(saved);
+  expected.insert(expected.end(), bytes.begin(), bytes.end());
+  EXPECT_EQ(read_file(path), expected);
+}
+
+TEST_F(WindowsBaseFileTest, NamesInAnyCaseAreTheSameNames) {
+  make_base(Bytes(kRecordSize, 0x41), "game_3");
+  BaseFile file = BaseFile::open(3, dir.path());
+  BASISTYPE record;
+  file.read(1, record);
+  EXPECT_EQ(record.NAMEN[0], 0x41);
+}
+
+TEST_F(WindowsBaseFileTest, MissingBaseFileIsCreatedEmpty) {
+  make_directory(dir / "GAME_4");
+  BaseFile file = BaseFile::open(4, dir.path());
+  EXPECT_EQ(file.access(), BaseFile::Access::kReadWrite);
+  EXPECT_TRUE(std::string_view(file.path()).ends_with("\\GAME_4\\BASE.DAT")) << file.path();
+  file.close();
+  EXPECT_TRUE(testing::exists(dir / "GAME_4/BASE.DAT"));
+  EXPECT_EQ(read_file(dir / "GAME_4/BASE.DAT").size(), 0U);
+}
+
+TEST_F(WindowsBaseFileTest, RefusalsReadAsMessages) {
+  make_directory(dir / "GAME_2/BASE.DAT");
+  write_file(dir / "GAME_5", pattern(10));
+  const std::string held = make_base(pattern(kFullFile), "GAME_6");
+  // Another program that holds the file without sharing it.
+  HANDLE holder = ::CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const std::pair<int, std::string_view> cases[] = {
+      {3, "Path not found"},          // no such directory
+      {5, "Path not found"},          // a file where the directory should be
+      {2, "Path/File access error"},  // BASE.DAT is a directory
+      {6, "Permission denied"},       // held by another program
+  };
+  for (const auto& [savegame, text] : cases) {
+    EXPECT_EQ(error_text([&] { BaseFile::open(savegame, dir.path()); }), text) << "GAME_" << savegame;
+  }
+  ::CloseHandle(holder);
+  EXPECT_FALSE(testing::exists(dir / "GAME_3"));
+}
+
+TEST_F(WindowsBaseFileTest, AReadOnlyFileOpensForReadingAndRefusesASave) {
+  const Bytes original = pattern(kFullFile);
+  const std::string path = make_base(original);
+  ASSERT_NE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+  HANDLE probe = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(probe);
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "the read-only attribute bars no writer here (wine run as root)";
+  }
+  std::optional<BaseFile> file;
+  file.emplace(BaseFile::open(1, dir.path()));
+  const BaseFile::Access access = file->access();
+  BASISTYPE record;
+  file->read(1, record);
+  const std::string saved = error_text([&] { file->write(1, record_of(pattern(kRecordSize, 5))); });
+  file.reset();
+  ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(access, BaseFile::Access::kReadOnly);
+  EXPECT_EQ(bytes_of(record), slice(original, 0, kRecordSize));
+  EXPECT_EQ(saved, "Path/File access error");
+  EXPECT_EQ(read_file(path), original);
+}
+
+TEST(WindowsBaseFileErrors, SystemErrorsReadAsMessages) {
+  struct Case {
+    DWORD error;
+    std::string_view opening;
+    std::string_view transfer;
+  };
+  const Case cases[] = {
+      {ERROR_FILE_NOT_FOUND, "Path not found", "Path/File access error"},
+      {ERROR_PATH_NOT_FOUND, "Path not found", "Path/File access error"},
+      {ERROR_INVALID_NAME, "Path not found", "Path/File access error"},
+      {ERROR_TOO_MANY_OPEN_FILES, "Too many files", "Path/File access error"},
+      {ERROR_ACCESS_DENIED, "Path/File access error", "Path/File access error"},
+      {ERROR_SHARING_VIOLATION, "Permission denied", "Permission denied"},
+      {ERROR_LOCK_VIOLATION, "Permission denied", "Permission denied"},
+      {ERROR_WRITE_PROTECT, "Path/File access error", "Permission denied"},
+      {ERROR_DISK_FULL, "Path/File access error", "Disk full"},
+      {ERROR_HANDLE_DISK_FULL, "Path/File access error", "Disk full"},
+      {ERROR_NOT_READY, "Disk not ready", "Disk not ready"},
+      {ERROR_CRC, "Disk-media error", "Disk-media error"},
+      {ERROR_GEN_FAILURE, "Device I/O error", "Device I/O error"},
+      {ERROR_DEV_NOT_EXIST, "Device unavailable", "Device unavailable"},
+      {ERROR_INVALID_HANDLE, "Path/File access error", "Path/File access error"},
+  };
+  for (const Case& c : cases) {
+    const int error = static_cast<int>(c.error);
+    EXPECT_EQ(message(open_error(error)), c.opening) << "error " << c.error;
+    EXPECT_EQ(message(transfer_error(error)), c.transfer) << "error " << c.error;
+  }
+}
+
+}  // namespace
+}  // namespace kistwart
