@@ -95,5 +95,8 @@ windows-test: windows
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target kistwart_tests
 	$(WINE_ENV) wineboot --init >/dev/null 2>&1 || true
 	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure --no-tests=error
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target layout_dump
 	cd tests/e2e && $(WINE_ENV) KISTWART_EXE=$(abspath $(WINDOWS_BUILD))/kistwart.exe \
-	  KISTWART_EXAMPLES=$(abspath examples) python3 -m unittest -v wine_editor
+	  LAYOUT_DUMP_BIN=$(abspath $(BUILD))/tests/layout_dump KISTWART_EXAMPLES=$(abspath examples) \
+	  python3 -m unittest -v wine_editor

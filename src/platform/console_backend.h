@@ -22,6 +22,8 @@ class ConsoleBackend final : public Backend {
   ConsoleBackend& operator=(const ConsoleBackend&) = delete;
 
   bool mouse_available() const override { return input_is_console_ && output_is_console_; }
+  // A console has no TERM to lack.
+  NoMouse no_mouse() const override { return no_mouse_reason(input_is_console_, output_is_console_, "console"); }
   bool redirected() const override { return !input_is_console_ || !output_is_console_; }
   void enter_full_screen() override;
   void leave_full_screen() override;

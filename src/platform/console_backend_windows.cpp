@@ -10,6 +10,8 @@
 
 #include "platform/cp437.h"
 #include "platform/error.h"
+#include "platform/win32_text.h"
+#include "platform/window_size.h"
 
 namespace kistwart {
 namespace {
@@ -199,7 +201,7 @@ void ConsoleBackend::grow_window() {
 
 void ConsoleBackend::enter_full_screen() {
   if (full_screen_) return;
-  if (!output_is_console_ || !query_size()) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+  if (!output_is_console_ || !query_size()) throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(0, 0));
   if (!size_fits()) {
     grow_window();
     auto give_up = Clock::now() + kResizeGrace;
@@ -207,7 +209,7 @@ void ConsoleBackend::enter_full_screen() {
       ::WaitForSingleObject(g_control_event, 25);
       handle_control_events();
     }
-    if (!size_fits()) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+    if (!size_fits()) throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(rows_, columns_));
   }
   start_input_mode();
   if (start_vt_output()) {
@@ -326,6 +328,7 @@ void ConsoleBackend::flush() {
     TextConsole::Cells frame = devices_.console.cells();
     const MouseDriver& mouse = devices_.mouse;
     if (mouse.installed() && mouse.pointer_shown()) draw_pointer(frame, mouse.pointer_row(), mouse.pointer_column());
+    overlay_small_window(frame, rows_, columns_);
     if (cell_screen_ != nullptr) {
       show_cells(frame);
     } else {
@@ -353,7 +356,10 @@ void ConsoleBackend::wait(std::chrono::microseconds duration, Wake wake) {
     // A redirected input is not read: the wait then only listens for the console's endings.
     const DWORD count = input_is_console_ ? 2 : 1;
     const DWORD ready = ::WaitForMultipleObjects(count, handles, FALSE, milliseconds_until(deadline, Clock::now()));
-    if (ready == WAIT_FAILED) throw RuntimeError(ErrorCode::kDeviceIoError);
+    if (ready == WAIT_FAILED) {
+      throw RuntimeError(ErrorCode::kDeviceIoError,
+                         "cannot wait for the console's input: " + system_words_of(::GetLastError()));
+    }
     if (ready == WAIT_OBJECT_0) handle_control_events();
     if (ready == WAIT_OBJECT_0 + 1 && read_input()) flush();
     if (Clock::now() >= deadline || woken()) return;
@@ -424,10 +430,7 @@ void ConsoleBackend::write_all(std::string_view bytes) {
     return;
   }
   // The console takes UTF-16 whatever its code page; the output holds whole characters only.
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  if (length <= 0) return;
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), length);
+  const std::wstring wide = to_utf16(bytes);
   std::wstring_view left_over(wide);
   while (!left_over.empty()) {
     DWORD put = 0;

@@ -1,11 +1,13 @@
 #include "savegame/base_file.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <windows.h>
+
+#include "platform/win32_text.h"
 
 namespace kistwart {
 namespace {
@@ -15,15 +17,7 @@ constexpr DWORD kShared = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 HANDLE handle_of(FileHandle fd) { return reinterpret_cast<HANDLE>(fd); }
 
-// The program's strings are UTF-8; the file calls take UTF-16.
-std::wstring wide(const std::string& text) {
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
-  return result;
-}
-
-DWORD attributes(const std::string& path) { return ::GetFileAttributesW(wide(path).c_str()); }
+DWORD attributes(const std::string& path) { return ::GetFileAttributesW(to_utf16(path).c_str()); }
 
 bool is_directory(const std::string& path) {
   const DWORD found = attributes(path);
@@ -44,7 +38,7 @@ DWORD desired_access(BaseFile::Access access) {
 // Read-write, then write-only, then read-only, each only after the one before was denied.
 // Returns the handle, or INVALID_HANDLE_VALUE with the last refusal's error set.
 HANDLE open_with_fallback(const std::string& path, BaseFile::Access& granted) {
-  const std::wstring name = wide(path);
+  const std::wstring name = to_utf16(path);
   for (auto access : {BaseFile::Access::kReadWrite, BaseFile::Access::kWriteOnly, BaseFile::Access::kReadOnly}) {
     HANDLE file = ::CreateFileW(name.c_str(), desired_access(access), kShared, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -96,7 +90,24 @@ OVERLAPPED at_offset(int n, std::size_t done) {
   return at;
 }
 
-ErrorCode last_transfer_error() { return transfer_error(static_cast<int>(::GetLastError())); }
+std::string failure(std::string_view what, const std::string& name, DWORD error) {
+  return std::string(what) + " " + name + ": " + system_words_of(error);
+}
+
+// A failed read, write, flush or close: the message for the error, with what was being done.
+RuntimeError transfer_failure(std::string_view what, const std::string& name, DWORD error, std::string_view after = {}) {
+  return RuntimeError(transfer_error(static_cast<int>(error)), failure(what, name, error) + std::string(after));
+}
+
+std::string not_saved(int n) { return " (base " + std::to_string(n) + " not saved)"; }
+
+// The game directory as the user knows it, for a message: its full path where the system has one.
+std::string full_path(const std::string& directory) {
+  wchar_t full[MAX_PATH];
+  const DWORD length = ::GetFullPathNameW(to_utf16(directory).c_str(), MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return directory;
+  return to_utf8(std::wstring_view(full, length));
+}
 
 }  // namespace
 
@@ -127,19 +138,28 @@ ErrorCode transfer_error(int error) {
   }
 }
 
-// The file system ignores case, so the names are opened as they are spelt.
+// The file system ignores case, so the names are opened as they are spelt. The paths are joined
+// with '/', which the file calls take as well, so that they read as on every other system.
 BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
-  const std::string directory = game_directory + "\\GAME_" + std::to_string(savegame);
-  if (!is_directory(directory)) throw RuntimeError(ErrorCode::kPathNotFound);
+  const std::string directory_name = "GAME_" + std::to_string(savegame);
+  const std::string directory = game_directory + "/" + directory_name;
+  if (!is_directory(directory)) {
+    const DWORD found = attributes(directory);
+    const DWORD error = found == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_DIRECTORY;
+    throw RuntimeError(ErrorCode::kPathNotFound, "cannot open " + directory_name + " in " + full_path(game_directory) +
+                                                     ": " + system_words_of(error));
+  }
 
-  const std::string path = directory + "\\BASE.DAT";
+  const std::string name = directory_name + "/BASE.DAT";
+  const std::string path = game_directory + "/" + name;
   const bool existed = attributes(path) != INVALID_FILE_ATTRIBUTES;
   if (!existed) {
     // Created empty and closed at once; an existing file is never truncated or made anew.
-    HANDLE created = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, kShared, nullptr, CREATE_NEW,
+    HANDLE created = ::CreateFileW(to_utf16(path).c_str(), GENERIC_WRITE, kShared, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (created == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
-      throw RuntimeError(create_error(::GetLastError()));
+    const DWORD error = ::GetLastError();
+    if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) {
+      throw RuntimeError(create_error(error), failure("cannot create", name, error));
     }
     if (created != INVALID_HANDLE_VALUE) ::CloseHandle(created);
   }
@@ -147,8 +167,9 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
   HANDLE file = open_with_fallback(path, granted);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    if (!existed && error == ERROR_FILE_NOT_FOUND) throw RuntimeError(ErrorCode::kFileNotFound);
-    throw RuntimeError(open_error(static_cast<int>(error)));
+    const ErrorCode code = !existed && error == ERROR_FILE_NOT_FOUND ? ErrorCode::kFileNotFound
+                                                                    : open_error(static_cast<int>(error));
+    throw RuntimeError(code, failure("cannot open", name, error));
   }
   return BaseFile(reinterpret_cast<FileHandle>(file), path, granted);
 }
@@ -177,8 +198,9 @@ void BaseFile::read(int n, BASISTYPE& record) const {
     OVERLAPPED at = at_offset(n, done);
     DWORD got = 0;
     if (::ReadFile(handle_of(fd_), bytes.data() + done, static_cast<DWORD>(kRecordSize - done), &got, &at) == 0) {
-      if (::GetLastError() == ERROR_HANDLE_EOF) break;
-      throw RuntimeError(last_transfer_error());
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      throw transfer_failure("cannot read", name(), error, " (base " + std::to_string(n) + " not read)");
     }
     if (got == 0) break;  // the file ends inside the record: the rest stays zero
     done += got;
@@ -193,21 +215,21 @@ void BaseFile::write(int n, const BASISTYPE& record) const {
     OVERLAPPED at = at_offset(n, done);
     DWORD put = 0;
     if (::WriteFile(handle_of(fd_), bytes.data() + done, static_cast<DWORD>(kRecordSize - done), &put, &at) == 0) {
-      throw RuntimeError(last_transfer_error());
+      throw transfer_failure("cannot write", name(), ::GetLastError(), not_saved(n));
     }
-    if (put == 0) throw RuntimeError(ErrorCode::kDiskFull);
+    if (put == 0) throw transfer_failure("cannot write", name(), ERROR_DISK_FULL, not_saved(n));
     done += put;
   }
   // A saved base reaches the disk before the user goes on: a crash or a power cut cannot lose it.
   if (::FlushFileBuffers(handle_of(fd_)) == 0 && ::GetLastError() != ERROR_INVALID_FUNCTION) {
-    throw RuntimeError(last_transfer_error());
+    throw transfer_failure("cannot write", name(), ::GetLastError(), not_saved(n));
   }
 }
 
 void BaseFile::close() {
   if (fd_ == -1) return;
   HANDLE file = handle_of(std::exchange(fd_, -1));
-  if (::CloseHandle(file) == 0) throw RuntimeError(last_transfer_error());
+  if (::CloseHandle(file) == 0) throw transfer_failure("cannot close", name(), ::GetLastError());
 }
 
 }  // namespace kistwart

@@ -201,8 +201,13 @@ TEST_F(StartUpTest, AMissingSavegameDirectoryIsReportedOnTheScreen) {
   EXPECT_EQ(rig_.text(2, 1, 54), "Path not found in module KISTWART at address 0001:004C");
   EXPECT_EQ(rig_.text(4, 1, 31), "Hit any key to return to system");
   EXPECT_EQ(rig_.script.line_output(), "Path not found in module KISTWART at address 0001:004C\n");
+#ifdef _WIN32  // the system's own words differ
+  EXPECT_TRUE(rig_.script.error_output().starts_with("kistwart: cannot open GAME_10 in " + dir_.path() + ": "))
+      << rig_.script.error_output();
+#else
   EXPECT_EQ(rig_.script.error_output(),
             "kistwart: cannot open GAME_10 in " + dir_.path() + ": No such file or directory\n");
+#endif
   EXPECT_FALSE(rig_.script.full_screen());
   EXPECT_FALSE(testing::exists(dir_ / "GAME_10"));
 }

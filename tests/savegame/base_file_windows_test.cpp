@@ -55,6 +55,16 @@ std::string error_text(const std::function<void()>& action) {
   return "";
 }
 
+// The message and the plain words of the failure `action` ends with.
+std::string failure_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeError& error) {
+    return std::string(message(error.code())) + " | " + error.detail();
+  }
+  return "no failure";
+}
+
 class WindowsBaseFileTest : public ::testing::Test {
  protected:
   std::string make_base(const Bytes& bytes, const std::string& directory = "GAME_1") {
@@ -119,27 +129,31 @@ TEST_F(WindowsBaseFileTest, MissingBaseFileIsCreatedEmpty) {
   make_directory(dir / "GAME_4");
   BaseFile file = BaseFile::open(4, dir.path());
   EXPECT_EQ(file.access(), BaseFile::Access::kReadWrite);
-  EXPECT_TRUE(std::string_view(file.path()).ends_with("\\GAME_4\\BASE.DAT")) << file.path();
+  EXPECT_EQ(file.path(), dir / "GAME_4/BASE.DAT");
   file.close();
   EXPECT_TRUE(testing::exists(dir / "GAME_4/BASE.DAT"));
   EXPECT_EQ(read_file(dir / "GAME_4/BASE.DAT").size(), 0U);
 }
 
-TEST_F(WindowsBaseFileTest, RefusalsReadAsMessages) {
+// Each refusal reads as its message, with what failed on which path in the system's words.
+TEST_F(WindowsBaseFileTest, RefusalsSayWhatFailedOnWhichPath) {
   make_directory(dir / "GAME_2/BASE.DAT");
   write_file(dir / "GAME_5", pattern(10));
   const std::string held = make_base(pattern(kFullFile), "GAME_6");
   // Another program that holds the file without sharing it.
   HANDLE holder = ::CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  const std::pair<int, std::string_view> cases[] = {
-      {3, "Path not found"},          // no such directory
-      {5, "Path not found"},          // a file where the directory should be
-      {2, "Path/File access error"},  // BASE.DAT is a directory
-      {6, "Permission denied"},       // held by another program
+  const std::string where = dir.path() + ": ";
+  const std::pair<int, std::string> cases[] = {
+      {3, "Path not found | cannot open GAME_3 in " + where},       // no such directory
+      {5, "Path not found | cannot open GAME_5 in " + where},       // a file where the directory should be
+      {2, "Path/File access error | cannot open GAME_2/BASE.DAT: "},  // BASE.DAT is a directory
+      {6, "Permission denied | cannot open GAME_6/BASE.DAT: "},       // held by another program
   };
-  for (const auto& [savegame, text] : cases) {
-    EXPECT_EQ(error_text([&] { BaseFile::open(savegame, dir.path()); }), text) << "GAME_" << savegame;
+  for (const auto& [savegame, start] : cases) {
+    const std::string failure = failure_of([&] { BaseFile::open(savegame, dir.path()); });
+    // The system's own words follow, in the system's language.
+    EXPECT_TRUE(failure.starts_with(start) && failure.size() > start.size() + 3) << failure;
   }
   ::CloseHandle(holder);
   EXPECT_FALSE(testing::exists(dir / "GAME_3"));
