@@ -39,8 +39,11 @@ std::string scan_code(int code) {
 }
 
 // The PC scan code of a key without a character. Modifiers leave it the same key, as the
-// terminal decoder reads a modified cursor or function key.
-int scan_code_of(std::uint16_t virtual_key) {
+// terminal decoder reads a modified cursor or function key, but for Ctrl with the page keys,
+// which the PC tells apart.
+int scan_code_of(std::uint16_t virtual_key, bool ctrl) {
+  if (ctrl && virtual_key == kVkPageUp) return 132;
+  if (ctrl && virtual_key == kVkPageDown) return 118;
   switch (virtual_key) {
     case kVkUp: return 72;
     case kVkDown: return 80;
@@ -94,7 +97,7 @@ std::optional<std::string> console_key(const ConsoleKey& key) {
   if (key.character == 0) {
     if (key.virtual_key == kVkEscape) return std::string(1, '\x1b');  // wine's console gives none
     if (ctrl && key.virtual_key == kVk2) return scan_code(3);  // the PC's Ctrl+2, a terminal's NUL
-    if (int code = scan_code_of(key.virtual_key)) return scan_code(code);
+    if (int code = scan_code_of(key.virtual_key, ctrl)) return scan_code(code);
     return std::nullopt;
   }
   if (key.virtual_key == kVkTab && shift) return scan_code(15);

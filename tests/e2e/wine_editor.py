@@ -1,6 +1,6 @@
 """The Windows console program under wine in tmux, driven by keys alone (wine's console passes
-keys as key records but no mouse): start-up, the stores screen, a pass at the pointer, SAVE,
-Escape, the closing screen, Ctrl+C, and what reaches the file.
+keys as key records but no mouse): start-up, the stores screen, edits, SAVE, Escape, the closing
+screen, Ctrl+C, and what reaches the file.
 
 Run by `make windows-test` after the cross build: KISTWART_EXE names kistwart.exe, WINEPREFIX a
 scratch prefix. Skipped where wine or the .exe is missing.
@@ -12,8 +12,8 @@ import subprocess
 import tempfile
 import unittest
 
-from tmux_harness import (BAR, ITEMS, LAYOUT, QUIT_LABEL, EditorTest, base_record, header,
-                          item_line, name_columns, shown_counts)
+from tmux_harness import (BAR, QUIT_LABEL, EditorTest, base_record, count_columns, header,
+                          name_columns, shown_count, shown_counts, with_counts)
 
 EXE = os.environ.get("KISTWART_EXE", "")
 WINE = shutil.which("wine")
@@ -23,7 +23,6 @@ WINE_ENV = {
     "WINEDLLOVERRIDES": "mscoree,mshtml=",
 }
 MARKED = 4  # the marked item's name stands on red; wine's console sends colour 7 as the default
-POINTER = (26, 41)  # where the pointer stands before any mouse report
 
 
 def wineserver(*args):
@@ -66,34 +65,53 @@ class WineEditorTest(EditorTest):
         return t
 
     def wait_marked(self, t, item):
-        """The screen once the item's name is marked (the pointer's cell shows inverted)."""
-        row, columns = name_columns(item)
-        columns = [c for c in columns if (row, c) != POINTER]
-        return t.wait_for(lambda s: all(s.colours(row, c)[1] == MARKED for c in columns),
-                          f"item {item} marked")
+        row, names = name_columns(item)
+        # The pointer stands at the name's start: its last column shows the mark.
+        return t.wait_for(lambda s: s.colours(row, names[-1])[1] == MARKED, f"item {item} marked")
 
     def test_whole_path_with_keys(self):
         t = self.start_wine_editor()
-        name, counts = base_record(self.original, 1)
+        name1, counts1 = base_record(self.original, 1)
+        name2, counts2 = base_record(self.original, 2)
         s = self.wait_marked(t, 0)  # the first pass marks item 0
-        self.assert_rows(s, {1: header(name, 1)})
-        self.assertEqual(shown_counts(s), {i: counts[i] for i in shown_counts(s)})
+        self.assert_rows(s, {1: header(name1, 1)})
+        self.assertEqual(shown_counts(s), {i: counts1[i] for i in shown_counts(s)})
 
-        # A key bound to nothing is a pass at the pointer: it marks the item there.
-        under = [i for i in range(ITEMS) if item_line(i)
-                 and item_line(i)[0] == POINTER[0]
-                 and item_line(i)[1] <= POINTER[1] < item_line(i)[1] + LAYOUT["line_width"]]
-        self.assertEqual(len(under), 1, "no item under the pointer's first cell")
-        t.send("x")
-        self.wait_marked(t, under[0])
+        t.key("Tab")
+        t.wait_text(1, header(name2, 2))
+        t.key("Down")
+        t.key("Down")
+        self.wait_marked(t, 2)
+        t.send("++")
+        t.wait_for(lambda s: shown_count(s, 2) == counts2[2] + 2, "item 2 raised twice")
+        t.key("Right")
+        self.wait_marked(t, 46)
+        t.send("173")
+        row, first, last = count_columns(46)
+        t.wait_for(lambda s: s.text(row, first, last) == " 173_", "the typed digits in place")
+        t.key("Enter")
+        t.wait_for(lambda s: shown_count(s, 46) == 173, "item 46 set")
+        t.key("F2")
+        saved = with_counts(self.original, 2, {2: counts2[2] + 2, 46: 173})
+        self.wait_file(saved)
 
-        # Escape: the closing screen, and Escape again ends the program.
+        # Back to base 1: a change saved with Ctrl+S, then one left unsaved.
+        t.key("C-PageUp")
+        t.wait_text(1, header(name1, 1))
+        self.wait_marked(t, 46)
+        t.send("+")
+        t.wait_for(lambda s: shown_count(s, 46) == counts1[46] + 1, "item 46 raised")
+        t.key("C-s")
+        saved = with_counts(saved, 1, {46: counts1[46] + 1})
+        self.wait_file(saved)
+        t.send("+")
+        t.wait_for(lambda s: shown_count(s, 46) == counts1[46] + 2, "item 46 raised again")
         t.key("Escape")
         self.wait_closing(t)
         t.key("Escape")
         self.assertEqual(t.wait_exit(), 0)
         self.assert_restored(t)
-        self.assert_file(self.original)
+        self.assert_file(saved)
 
     def test_ctrl_c_ends_as_an_interrupt_and_writes_nothing(self):
         t = self.start_wine_editor()
