@@ -223,8 +223,13 @@ bool drawing_pass(ProgramState& s) {
 std::string GETTASTE(Platform& platform, PointerState& pointer) {
   std::string key;
   for (;;) {
-    // The wait ends at a press or a key, so that what the user did is acted on at once.
-    platform.pause(kGettastePauseCounts, Wake::kOnPressOrKey);
+    // The wait ends at a press or a key, so that what the user did is acted on at once, and a key
+    // that waits already is taken without one. While a button is held the keys wait, and only a
+    // press ends the wait, so that typing meanwhile does not hurry the repeat.
+    const bool held = platform.mouse.button_held();
+    if (held || platform.keys().empty()) {
+      platform.pause(kGettastePauseCounts, held ? Wake::kOnPress : Wake::kOnPressOrKey);
+    }
     platform.mouse.MOUSEPOLL(pointer);
     if (pointer.L == -1 || pointer.R == -1) return key;
     // While a button is held the keyboard is not read: a key waits in the buffer. A held button

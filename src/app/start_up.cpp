@@ -47,7 +47,7 @@ void print_help(TextConsole& console) {
   for (const std::string& line : key_help_lines()) console.print("  " + line, Ending::kLine);
 }
 
-// The refusal stays where the spec puts it; standard error says why, and carries the refusal too
+// The refusal stays on standard output; standard error says why, and carries the refusal too
 // where standard output is not a terminal, so that the user sees it.
 void explain_no_mouse(Platform& platform) {
   Backend& backend = platform.backend();
@@ -58,21 +58,12 @@ void explain_no_mouse(Platform& platform) {
   backend.error_line("kistwart: no mouse: " + std::string(describe(why)));
 }
 
-// The argument as a plain line may show it: control characters as "?".
-std::string shown(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return out;
-}
-
 float savegame_number(std::string_view A) {
   try {
     return read_number(A);
   } catch (const RuntimeError& error) {
     const bool overflow = error.code() == ErrorCode::kOverflow;
-    throw RuntimeError(error.code(), "cannot read the savegame number \"" + shown(A) + "\": " +
+    throw RuntimeError(error.code(), "cannot read the savegame number \"" + std::string(A) + "\": " +
                                          (overflow ? "it is too large" : "its type mark does not fit it"));
   }
 }

@@ -2,6 +2,7 @@
 // What lies under the console: a screen to show it on, time, and the input that arrives meanwhile.
 
 #include <chrono>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/keyboard.h"
@@ -27,7 +28,10 @@ NoMouse no_mouse_reason(bool input_is_terminal, bool output_is_terminal, const c
 std::string_view describe(NoMouse reason);
 
 // Whether a wait may end before its time.
-enum class Wake : bool { kNever, kOnPressOrKey };
+enum class Wake : std::uint8_t { kNever, kOnPress, kOnPressOrKey };
+
+constexpr bool wakes_on_press(Wake wake) { return wake != Wake::kNever; }
+constexpr bool wakes_on_key(Wake wake) { return wake == Wake::kOnPressOrKey; }
 
 class Backend {
  public:
@@ -48,7 +52,8 @@ class Backend {
   // Shows what the console holds now.
   virtual void flush() = 0;
   // Shows the console, then lets `duration` pass while keys and mouse reports are collected.
-  // With Wake::kOnPressOrKey the wait ends early once a mouse button goes down or a key arrives
+  // With Wake::kOnPress the wait ends early once a mouse button goes down during it, with
+  // Wake::kOnPressOrKey also once a key arrives
   // during it; motion and releases never end it.
   virtual void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) = 0;
   // One plain line to standard error, where the user sees it also when standard output goes

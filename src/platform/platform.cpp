@@ -21,6 +21,14 @@ std::string report_line(ErrorCode code) {
 
 }  // namespace
 
+std::string without_controls(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return out;
+}
+
 void Platform::pause(std::int64_t counts, Wake wake) {
   backend_.wait(std::chrono::microseconds(counts * 1'000'000 / kCountsPerSecond), wake);
 }
@@ -58,7 +66,7 @@ void standard_error_report(Platform& platform, const RuntimeError& error) {
     console.print(line, Ending::kLine);
     platform.backend().flush();
   }
-  if (!error.detail().empty()) platform.backend().error_line("kistwart: " + error.detail());
+  if (!error.detail().empty()) platform.backend().error_line("kistwart: " + without_controls(error.detail()));
 }
 
 }  // namespace kistwart

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/error.h"
@@ -29,8 +30,8 @@ class Platform {
 
   // The key poll: "" if no key waits, else one key (one character, or a zero byte and a scan code).
   std::string key_poll() { return devices_.keys.poll(); }
-  // A pause of `counts` busy counts: the screen is shown and input collected meanwhile. With
-  // Wake::kOnPressOrKey it ends early once a mouse button goes down or a key arrives.
+  // A pause of `counts` busy counts: the screen is shown and input collected meanwhile. It may end
+  // early at a press or a key, as `wake` says (Backend::wait).
   void pause(std::int64_t counts, Wake wake = Wake::kNever);
   // 80 columns by 50 rows; "Illegal function call" where the terminal cannot give them.
   void set_screen_size();
@@ -41,6 +42,10 @@ class Platform {
   Devices& devices_;
   Backend& backend_;
 };
+
+// A plain line may quote a path or an argument the user typed: no control character of theirs may
+// reach the terminal, so each shows as "?".
+std::string without_controls(std::string_view text);
 
 // The standard error report: the message line, then (unless redirected) a key awaited.
 // The caller has closed its files; the display is given back at the end. Then, on the normal

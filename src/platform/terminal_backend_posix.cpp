@@ -302,8 +302,8 @@ void TerminalBackend::wait(std::chrono::microseconds duration, Wake wake) {
   const std::size_t keys_before = devices_.keys.arrivals();
   const std::size_t presses_before = devices_.mouse.presses();
   auto woken = [&] {
-    return wake == Wake::kOnPressOrKey &&
-           (devices_.keys.arrivals() != keys_before || devices_.mouse.presses() != presses_before);
+    return (wakes_on_key(wake) && devices_.keys.arrivals() != keys_before) ||
+           (wakes_on_press(wake) && devices_.mouse.presses() != presses_before);
   };
   for (;;) {
     auto now = Clock::now();

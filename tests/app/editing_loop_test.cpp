@@ -145,8 +145,10 @@ struct Click {
   int down, up;
 };
 
-// Clicks on ">>" of item 12 (and middle clicks there), then Escape: how much the count changed.
-int raised_by(const std::vector<Click>& clicks, const std::vector<Click>& middle_clicks = {}) {
+// Clicks on ">>" of item 12 (and middle clicks there, and keys bound to nothing typed at these
+// times), then Escape: how much the count changed.
+int raised_by(const std::vector<Click>& clicks, const std::vector<Click>& middle_clicks = {},
+              const std::vector<int>& keys = {}) {
   using Script = ScriptedBackend;
   using std::chrono::milliseconds;
   testing::Editor e;
@@ -161,6 +163,7 @@ int raised_by(const std::vector<Click>& clicks, const std::vector<Click>& middle
     e.script().at(milliseconds(c.down), Script::press(at.row, at.column, MouseReport::Button::kMiddle));
     e.script().at(milliseconds(c.up), Script::release(at.row, at.column, MouseReport::Button::kMiddle));
   }
+  for (int when : keys) e.script().at(milliseconds(when), Script::key("x"));
   e.script().at(milliseconds(last + 1000), Script::key(kEscape));
   const int before = e.s().BASIS.VARI[12];
   editing_loop(e.s());
@@ -195,6 +198,10 @@ TEST(ClickTiming, AClickActsOnceHoweverLongAndAHeldButtonRepeatsAfterADelay) {
 
 TEST(ClickTiming, AMiddleClickLeavesAHeldRepeatGoing) {
   EXPECT_EQ(raised_by({{0, 1000}}, {{550, 600}, {700, 720}}), 7);
+}
+
+TEST(ClickTiming, KeysTypedWhileAButtonIsHeldDoNotHurryItsRepeat) {
+  EXPECT_EQ(raised_by({{0, 1000}}, {}, {450, 520, 610, 680, 790, 860}), 7);
 }
 
 TEST(ClickTiming, APressActsWhereItWasMadeWhenAMoveFollowsInTheSameWait) {
@@ -268,6 +275,16 @@ TEST(GettasteTest, ReturnsEveryKeyAndPausesEachTime) {
   EXPECT_EQ(rig.script.last_wake(), Wake::kOnPressOrKey);
   EXPECT_TRUE(rig.devices.mouse.pointer_shown());
   EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "a");
+}
+
+TEST(GettasteTest, KeysThatArriveTogetherAreEachTakenAtOnce) {
+  testing::Rig rig;
+  rig.platform.mouse.MOUSEINIT();
+  rig.script.then([](Devices& d) {
+    for (const char* k : {"5", "0", "\r"}) d.keys.push(k);
+  });
+  for (const char* k : {"5", "0", "\r"}) EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), k);
+  EXPECT_EQ(rig.script.waits(), 1);
 }
 
 TEST(GettasteTest, EndsAtAPressOrAKeyAtOnceButNotAtMotionOrARelease) {

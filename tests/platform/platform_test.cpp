@@ -63,6 +63,13 @@ TEST_F(PlatformTest, ErrorReportWhenRedirectedDoesNotWait) {
   EXPECT_EQ(script.waits(), 0);
 }
 
+TEST_F(PlatformTest, ThePlainLineNeverPassesAControlCharacterOn) {
+  script.terminal.redirected = true;
+  standard_error_report(platform, RuntimeError(ErrorCode::kPathNotFound,
+                                               "cannot open GAME_9 in /tmp/\x1b]2;x\a\x9b\xc3\xa4: No such file"));
+  EXPECT_EQ(script.error_output(), "kistwart: cannot open GAME_9 in /tmp/?]2;x?\x9b\xc3\xa4: No such file\n");
+}
+
 TEST_F(PlatformTest, ErrorReportOnTheScreenIsPrintedAgainAfterwards) {
   platform.set_screen_size();
   TextConsole& c = platform.console();

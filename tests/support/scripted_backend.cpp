@@ -111,8 +111,8 @@ void ScriptedBackend::wait_timed(Clock::time_point deadline, Wake wake) {
     timed_.pop_front();
     now_ = std::max(now_, next.when);
     next.step(devices_);
-    if (wake == Wake::kOnPressOrKey &&
-        (devices_.keys.arrivals() != keys_before || devices_.mouse.presses() != presses_before)) {
+    if ((wakes_on_key(wake) && devices_.keys.arrivals() != keys_before) ||
+        (wakes_on_press(wake) && devices_.mouse.presses() != presses_before)) {
       return;
     }
   }
