@@ -33,6 +33,24 @@ enum class Wake : std::uint8_t { kNever, kOnPress, kOnPressOrKey };
 constexpr bool wakes_on_press(Wake wake) { return wake != Wake::kNever; }
 constexpr bool wakes_on_key(Wake wake) { return wake == Wake::kOnPressOrKey; }
 
+// What a system's backend shows of the devices: the console's cells with the pointer over them
+// and, on a window of `rows` x `columns` smaller than the screen, the line that says so.
+TextConsole::Cells shown_frame(const Devices& devices, int rows, int columns);
+
+// Whether a wait may end early as its Wake says: a button went down (or a key arrived) since the
+// wait began.
+class WakeWatch {
+ public:
+  WakeWatch(const Devices& devices, Wake wake);
+  bool woken() const;
+
+ private:
+  const Devices& devices_;
+  Wake wake_;
+  std::size_t keys_before_;
+  std::size_t presses_before_;
+};
+
 class Backend {
  public:
   using Clock = std::chrono::steady_clock;

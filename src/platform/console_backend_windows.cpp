@@ -325,10 +325,7 @@ void ConsoleBackend::leave_full_screen() {
 void ConsoleBackend::flush() {
   output_ += devices_.console.take_line_output();
   if (full_screen_) {
-    TextConsole::Cells frame = devices_.console.cells();
-    const MouseDriver& mouse = devices_.mouse;
-    if (mouse.installed() && mouse.pointer_shown()) draw_pointer(frame, mouse.pointer_row(), mouse.pointer_column());
-    overlay_small_window(frame, rows_, columns_);
+    const TextConsole::Cells frame = shown_frame(devices_, rows_, columns_);
     if (cell_screen_ != nullptr) {
       show_cells(frame);
     } else {
@@ -344,12 +341,7 @@ void ConsoleBackend::wait(std::chrono::microseconds duration, Wake wake) {
   flush();
   start_input_mode();
   const auto deadline = Clock::now() + duration;
-  const std::size_t keys_before = devices_.keys.arrivals();
-  const std::size_t presses_before = devices_.mouse.presses();
-  auto woken = [&] {
-    return wake == Wake::kOnPressOrKey &&
-           (devices_.keys.arrivals() != keys_before || devices_.mouse.presses() != presses_before);
-  };
+  const WakeWatch watch(devices_, wake);
   for (;;) {
     handle_control_events();
     const HANDLE handles[2] = {g_control_event, in_};
@@ -362,7 +354,7 @@ void ConsoleBackend::wait(std::chrono::microseconds duration, Wake wake) {
     }
     if (ready == WAIT_OBJECT_0) handle_control_events();
     if (ready == WAIT_OBJECT_0 + 1 && read_input()) flush();
-    if (Clock::now() >= deadline || woken()) return;
+    if (Clock::now() >= deadline || watch.woken()) return;
   }
 }
 

@@ -45,7 +45,6 @@ class TerminalBackend final : public Backend {
   void suspend();
   bool read_input();
   void decode_input_buffer(bool stalled);
-  void compose(TextConsole::Cells& frame) const;
   void write_all(std::string_view bytes);
 
   Devices& devices_;

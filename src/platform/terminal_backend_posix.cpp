@@ -280,31 +280,18 @@ void TerminalBackend::leave_full_screen() {
 void TerminalBackend::flush() {
   output_ += devices_.console.take_line_output();
   if (full_screen_) {
-    TextConsole::Cells frame = devices_.console.cells();
-    compose(frame);
-    renderer_.render(frame, output_);
+    renderer_.render(shown_frame(devices_, rows_, columns_), output_);
   }
   if (devices_.console.take_bells() > 0) output_ += '\a';
   write_all(output_);
   output_.clear();
 }
 
-void TerminalBackend::compose(TextConsole::Cells& frame) const {
-  const MouseDriver& mouse = devices_.mouse;
-  if (mouse.installed() && mouse.pointer_shown()) draw_pointer(frame, mouse.pointer_row(), mouse.pointer_column());
-  overlay_small_window(frame, rows_, columns_);
-}
-
 void TerminalBackend::wait(std::chrono::microseconds duration, Wake wake) {
   flush();
   start_input_mode();
   const auto deadline = Clock::now() + duration;
-  const std::size_t keys_before = devices_.keys.arrivals();
-  const std::size_t presses_before = devices_.mouse.presses();
-  auto woken = [&] {
-    return (wakes_on_key(wake) && devices_.keys.arrivals() != keys_before) ||
-           (wakes_on_press(wake) && devices_.mouse.presses() != presses_before);
-  };
+  const WakeWatch watch(devices_, wake);
   for (;;) {
     auto now = Clock::now();
     int timeout = milliseconds_until(deadline, now);
@@ -327,7 +314,7 @@ void TerminalBackend::wait(std::chrono::microseconds duration, Wake wake) {
       pointer_news = true;
     }
     if (pointer_news) flush();
-    if (now >= deadline || woken()) return;
+    if (now >= deadline || watch.woken()) return;
   }
 }
 

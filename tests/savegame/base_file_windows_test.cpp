@@ -12,39 +12,28 @@
 #include <windows.h>
 
 #include "platform/error.h"
+#include "support/game.h"
 #include "support/temp_dir.h"
 
 namespace kistwart {
 namespace {
 
 using kistwart::testing::TempDir;
+using kistwart::testing::file_bytes;
 using kistwart::testing::make_directory;
 using kistwart::testing::read_file;
+using kistwart::testing::sample_base;
 using kistwart::testing::write_file;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kFullFile = 8 * kRecordSize;
-
-Bytes pattern(std::size_t size, std::uint32_t seed = 0) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(((i + 1 + seed) * 2654435761U) >> 24);
-  return bytes;
+// Eight bases told apart by their names.
+std::vector<BASISTYPE> eight_bases() {
+  std::vector<BASISTYPE> bases;
+  for (char n = '1'; n <= '8'; ++n) bases.push_back(sample_base(std::string("Base ") + n));
+  return bases;
 }
 
-Bytes slice(const Bytes& bytes, std::size_t from, std::size_t size) {
-  return {bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(from + size)};
-}
-
-BASISTYPE record_of(const Bytes& bytes) {
-  return BASISTYPE::from_bytes(std::span<const std::uint8_t, kRecordSize>(bytes.data(), kRecordSize));
-}
-
-Bytes bytes_of(const BASISTYPE& record) {
-  const auto bytes = record.to_bytes();
-  return {bytes.begin(), bytes.end()};
-}
-
-std::size_t offset(int n) { return static_cast<std::size_t>(n - 1) * kRecordSize; }
+Bytes bytes_of(const BASISTYPE& record) { return file_bytes({record}); }
 
 std::string error_text(const std::function<void()>& action) {
   try {
@@ -77,26 +66,31 @@ class WindowsBaseFileTest : public ::testing::Test {
 };
 
 TEST_F(WindowsBaseFileTest, RecordsAreReadAndWrittenAtTheirOffsetsAlone) {
-  const Bytes original = pattern(kFullFile + 50);
+  std::vector<BASISTYPE> bases = eight_bases();
+  const Bytes after(50, 0xA5);  // bytes past the eighth record are never touched
+  Bytes original = file_bytes(bases);
+  original.insert(original.end(), after.begin(), after.end());
   const std::string path = make_base(original);
   BaseFile file = BaseFile::open(1, dir.path());
   EXPECT_EQ(file.access(), BaseFile::Access::kReadWrite);
   for (int n = 1; n <= 8; ++n) {
     BASISTYPE record;
     file.read(n, record);
-    EXPECT_EQ(bytes_of(record), slice(original, offset(n), kRecordSize)) << "base " << n;
+    EXPECT_EQ(bytes_of(record), bytes_of(bases[static_cast<std::size_t>(n - 1)])) << "base " << n;
   }
-  const BASISTYPE saved = record_of(pattern(kRecordSize, 7));
-  file.write(5, saved);
+  bases[4] = sample_base("Saved");
+  bases[4].VARI[7] = 255;
+  file.write(5, bases[4]);
   file.close();
-  Bytes expected = original;
-  const Bytes record = bytes_of(saved);
-  std::copy(record.begin(), record.end(), expected.begin() + static_cast<std::ptrdiff_t>(offset(5)));
+  Bytes expected = file_bytes(bases);
+  expected.insert(expected.end(), after.begin(), after.end());
   EXPECT_EQ(read_file(path), expected);
 }
 
 TEST_F(WindowsBaseFileTest, ShortFileReadsWithZerosAndGrowsByWrite) {
-  const Bytes original = pattern(300);
+  const std::vector<BASISTYPE> bases = eight_bases();
+  Bytes original = file_bytes({bases[0], bases[1]});
+  original.resize(kRecordSize + 8);  // the file ends 8 bytes into base 2
   const std::string path = make_base(original);
   BaseFile file = BaseFile::open(1, dir.path());
   BASISTYPE record;
@@ -107,13 +101,12 @@ TEST_F(WindowsBaseFileTest, ShortFileReadsWithZerosAndGrowsByWrite) {
   file.read(4, record);
   EXPECT_EQ(bytes_of(record), Bytes(kRecordSize, 0));
 
-  const BASISTYPE saved = record_of(pattern(kRecordSize, 3));
-  file.write(3, saved);
+  file.write(3, bases[2]);
   file.close();
   Bytes expected = original;
-  expected.resize(offset(3), 0);
-  const Bytes bytes = bytes_of(saved);
-  expected.insert(expected.end(), bytes.begin(), bytes.end());
+  expected.resize(2 * kRecordSize, 0);
+  const Bytes third = bytes_of(bases[2]);
+  expected.insert(expected.end(), third.begin(), third.end());
   EXPECT_EQ(read_file(path), expected);
 }
 
@@ -138,8 +131,8 @@ TEST_F(WindowsBaseFileTest, MissingBaseFileIsCreatedEmpty) {
 // Each refusal reads as its message, with what failed on which path in the system's words.
 TEST_F(WindowsBaseFileTest, RefusalsSayWhatFailedOnWhichPath) {
   make_directory(dir / "GAME_2/BASE.DAT");
-  write_file(dir / "GAME_5", pattern(10));
-  const std::string held = make_base(pattern(kFullFile), "GAME_6");
+  write_file(dir / "GAME_5", Bytes(10, 1));
+  const std::string held = make_base(file_bytes(eight_bases()), "GAME_6");
   // Another program that holds the file without sharing it.
   HANDLE holder = ::CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
@@ -160,7 +153,8 @@ TEST_F(WindowsBaseFileTest, RefusalsSayWhatFailedOnWhichPath) {
 }
 
 TEST_F(WindowsBaseFileTest, AReadOnlyFileOpensForReadingAndRefusesASave) {
-  const Bytes original = pattern(kFullFile);
+  const std::vector<BASISTYPE> bases = eight_bases();
+  const Bytes original = file_bytes(bases);
   const std::string path = make_base(original);
   ASSERT_NE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY), 0);
   HANDLE probe = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -174,11 +168,11 @@ TEST_F(WindowsBaseFileTest, AReadOnlyFileOpensForReadingAndRefusesASave) {
   const BaseFile::Access access = file->access();
   BASISTYPE record;
   file->read(1, record);
-  const std::string saved = error_text([&] { file->write(1, record_of(pattern(kRecordSize, 5))); });
+  const std::string saved = error_text([&] { file->write(1, bases[4]); });
   file.reset();
   ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(access, BaseFile::Access::kReadOnly);
-  EXPECT_EQ(bytes_of(record), slice(original, 0, kRecordSize));
+  EXPECT_EQ(bytes_of(record), bytes_of(bases[0]));
   EXPECT_EQ(saved, "Path/File access error");
   EXPECT_EQ(read_file(path), original);
 }
