@@ -18,8 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The POSIX numbers of the endings they stand for, so the exit codes are the same: 130, 129.
-constexpr int kInterrupt = 2;
+// A console that went away ends as a terminal's hang-up does: as SIGHUP, with 129.
 constexpr int kHangUp = 1;
 
 constexpr std::string_view kScreenOn = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
@@ -46,21 +45,14 @@ DWORD g_saved_output_mode = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previous_filter = nullptr;
 
 BOOL WINAPI note_control_event(DWORD type) {
-  int ending = 0;
-  switch (type) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT: ending = kInterrupt; break;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT: ending = kHangUp; break;
-    default: return FALSE;
-  }
+  const int ending = console_ending(type);
+  if (ending == 0) return FALSE;
   int none = 0;
   g_noted_ending.compare_exchange_strong(none, ending);
   if (g_control_event != nullptr) ::SetEvent(g_control_event);
   // The system ends the process once this returns from a close: the program's own flow ends it
   // first, at its next wait, and the system's time limit still holds if that never comes.
-  if (ending == kHangUp) ::Sleep(INFINITE);
+  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) ::Sleep(INFINITE);
   return TRUE;
 }
 

@@ -106,6 +106,21 @@ std::optional<std::string> console_key(const ConsoleKey& key) {
   return character_key(key.character);
 }
 
+int console_ending(std::uint32_t control_event) {
+  // The control events as the console API numbers them.
+  constexpr std::uint32_t kCtrlC = 0, kCtrlBreak = 1, kClose = 2, kLogoff = 5, kShutdown = 6;
+  constexpr int kInterrupt = 2;
+  constexpr int kHangUp = 1;
+  switch (control_event) {
+    case kCtrlC:
+    case kCtrlBreak: return kInterrupt;
+    case kClose:
+    case kLogoff:
+    case kShutdown: return kHangUp;
+    default: return 0;
+  }
+}
+
 std::vector<MouseReport> ConsoleMouseTranslator::translate(const ConsoleMouse& record, int top, int left) {
   constexpr std::uint32_t kMoved = 0x1;
   constexpr std::uint32_t kWheels = 0x4 | 0x8;  // vertical and horizontal

@@ -41,6 +41,11 @@ struct ConsoleMouse {
 // release, a modifier alone, or a key the terminal decoder would not give either.
 std::optional<std::string> console_key(const ConsoleKey& key);
 
+// The POSIX signal whose ending a console control event stands for, so that the exit codes are
+// the same: Ctrl+C and Ctrl+Break end as SIGINT (2), closing the window, logging off and shutting
+// down as SIGHUP (1); 0 for an event that ends nothing.
+int console_ending(std::uint32_t control_event);
+
 // Mouse records carry the buttons held, not what changed: the translator keeps the last state and
 // turns each record into the press, release and motion reports of the terminal's mouse.
 class ConsoleMouseTranslator {

@@ -113,6 +113,15 @@ class WineEditorTest(EditorTest):
         self.assert_restored(t)
         self.assert_file(saved)
 
+    def test_a_missing_savegame_is_reported_in_the_systems_words(self):
+        t = self.start(WINE, [EXE, "9"], env=WINE_ENV)
+        t.wait_text(2, "Path not found in module KISTWART at address 0001:004C")
+        self.assertEqual(t.key_until_exit(), 255)
+        lines = t.transcript()
+        plain = [l for l in lines if l.startswith("kistwart: cannot open GAME_9 in ")]
+        self.assertTrue(plain, "no plain line about GAME_9:\n" + "\n".join(lines))
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "GAME_9")))
+
     def test_ctrl_c_ends_as_an_interrupt_and_writes_nothing(self):
         t = self.start_wine_editor()
         t.key("C-c")

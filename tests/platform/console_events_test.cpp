@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/error.h"
+
 #include <span>
 #include <string>
 #include <vector>
@@ -97,6 +99,21 @@ TEST(ConsoleKeys, ReadAsTheTerminalDecoderReadsTheSameKey) {
     const auto got = console_key(c.record);
     EXPECT_EQ(shown(got), shown(expected)) << c.name;
   }
+}
+
+// Ctrl+C ends as an interrupt does, closing the window as a hang-up: 130 and 129.
+TEST(ConsoleControlEvents, EndAsTheSignalsTheyStandFor) {
+  const std::pair<std::uint32_t, int> cases[] = {
+      {0, 130},  // Ctrl+C
+      {1, 130},  // Ctrl+Break
+      {2, 129},  // the window closed
+      {5, 129},  // logging off
+      {6, 129},  // shutting down
+  };
+  for (const auto& [event, exit_code] : cases) {
+    EXPECT_EQ(SignalEnd(console_ending(event)).exit_code(), exit_code) << "event " << event;
+  }
+  EXPECT_EQ(console_ending(3), 0);
 }
 
 // A mouse report as the terminal's SGR form gives it.
