@@ -90,7 +90,8 @@ class WineEditorTest(EditorTest):
         row, first, last = count_columns(46)
         t.wait_for(lambda s: s.text(row, first, last) == " 173_", "the typed digits in place")
         t.key("Enter")
-        t.wait_for(lambda s: shown_count(s, 46) == 173, "item 46 set")
+        # Until Enter is taken, the field still shows the typing.
+        t.wait_for(lambda s: s.text(row, first, last).strip() == "173", "item 46 set")
         t.key("F2")
         saved = with_counts(self.original, 2, {2: counts2[2] + 2, 46: 173})
         self.wait_file(saved)
