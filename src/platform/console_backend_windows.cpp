@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <cstdlib>
+#include <span>
+#include <string>
 #include <vector>
 
 #include <windows.h>
@@ -197,9 +198,10 @@ void ConsoleBackend::enter_full_screen() {
   if (!size_fits()) {
     grow_window();
     auto give_up = Clock::now() + kResizeGrace;
-    while (!query_size() || (!size_fits() && Clock::now() < give_up)) {
+    while (!size_fits() && Clock::now() < give_up) {
       ::WaitForSingleObject(g_control_event, 25);
       handle_control_events();
+      query_size();
     }
     if (!size_fits()) throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(rows_, columns_));
   }
@@ -235,7 +237,12 @@ void ConsoleBackend::open_cell_screen() {
   line_screen_ = shown != INVALID_HANDLE_VALUE ? shown : out_;
   HANDLE screen = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                               nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
-  if (screen == INVALID_HANDLE_VALUE) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+  if (screen == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (line_screen_ != out_) ::CloseHandle(line_screen_);
+    line_screen_ = nullptr;
+    throw RuntimeError(ErrorCode::kIllegalFunctionCall, "cannot make a screen of the console's: " + system_words_of(error));
+  }
   // As large as the window, so that nothing scrolls; no cursor; blank in 7 on 0.
   const COORD size{static_cast<SHORT>(columns_), static_cast<SHORT>(rows_)};
   ::SetConsoleScreenBufferSize(screen, size);
@@ -247,8 +254,9 @@ void ConsoleBackend::open_cell_screen() {
   ::FillConsoleOutputAttribute(screen, 0x07, cells, COORD{0, 0}, &written);
   cell_screen_ = screen;
   if (::SetConsoleActiveScreenBuffer(screen) == 0) {
+    const DWORD error = ::GetLastError();
     close_cell_screen();
-    throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+    throw RuntimeError(ErrorCode::kIllegalFunctionCall, "cannot show a screen of the console's: " + system_words_of(error));
   }
   g_line_screen = line_screen_;
   g_cell_screen = screen;
