@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import unittest
 
-from tmux_harness import (BAR, QUIT_LABEL, EditorTest, base_record, count_columns, header,
+from tmux_harness import (BAR, COLUMNS, QUIT_LABEL, ROWS, EditorTest, base_record, count_columns, header,
                           name_columns, shown_count, shown_counts, with_counts)
 
 EXE = os.environ.get("KISTWART_EXE", "")
@@ -23,6 +23,7 @@ WINE_ENV = {
     "WINEDLLOVERRIDES": "mscoree,mshtml=",
 }
 MARKED = 4  # the marked item's name stands on red; wine's console sends colour 7 as the default
+POINTER = (26, 41)  # where the pointer stands before any mouse report
 
 
 def wineserver(*args):
@@ -76,6 +77,12 @@ class WineEditorTest(EditorTest):
         s = self.wait_marked(t, 0)  # the first pass marks item 0
         self.assert_rows(s, {1: header(name1, 1)})
         self.assertEqual(shown_counts(s), {i: counts1[i] for i in shown_counts(s)})
+        # The console's colours are the VGA ones: the buttons 11 on 4, the status line 0 on 3,
+        # and the pointer, before any mouse report, inverts its cell (7 on 1 shows as 0 on 6).
+        label, column = QUIT_LABEL
+        self.assert_colours(s, BAR, range(column, column + len(label)), (11, 4))
+        self.assert_colours(s, ROWS, range(1, COLUMNS + 1), (0, 3))
+        self.assertEqual(s.colours(*POINTER), (0, 6))
 
         t.key("Tab")
         t.wait_text(1, header(name2, 2))
