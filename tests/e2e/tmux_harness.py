@@ -453,8 +453,12 @@ def name_columns(item, start=0):
 
 
 def shown_count(screen, item, start=0):
+    """The count shown for an item; None while its field holds no plain number (typing)."""
     row, first, last = count_columns(item, start)
-    return int(screen.text(row, first, last))
+    try:
+        return int(screen.text(row, first, last))
+    except ValueError:
+        return None
 
 
 def shown_counts(screen, start=0):
