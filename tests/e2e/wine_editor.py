@@ -10,6 +10,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 
 from tmux_harness import (BAR, COLUMNS, QUIT_LABEL, ROWS, EditorTest, base_record, count_columns, header,
@@ -63,6 +64,9 @@ class WineEditorTest(EditorTest):
         t = self.start(WINE, [EXE, "1"], env=WINE_ENV)
         label, column = QUIT_LABEL
         t.wait_text(BAR, label, col=column)
+        # wine's console settles its terminal for a moment after the first drawing; a key typed in
+        # that moment was seen lost once in a CI run (never the program's: it reads every record).
+        time.sleep(0.5)
         return t
 
     def wait_marked(self, t, item):
