@@ -176,7 +176,7 @@ class Terminal:
         # A program that writes and ends at once can lose its last output: the pane may close
         # before tmux has read it. A helper holds the terminal open until the program is gone
         # (non-interactive sh runs it with SIGINT ignored, so Ctrl+C leaves it alone).
-        hold = "( while kill -0 $$ 2>/dev/null; do sleep 0.05; done; sleep 0.2 ) & "
+        hold = "( while kill -0 $$ 2>/dev/null; do sleep 0.05; done; sleep 1 ) & "
         command = (before + "; " if before else "") + hold + "exec " + shlex.join(words)
         options = ["set", "-g", "remain-on-exit", "on", ";",
                    "set", "-g", "default-shell", "/bin/sh", ";"]
