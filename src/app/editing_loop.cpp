@@ -9,8 +9,6 @@
 namespace kistwart {
 namespace {
 
-constexpr int kLastBase = 8;
-
 void read_base(ProgramState& s) {
   s.file->read(static_cast<int>(s.I), s.BASIS);
   s.stored.read(s.BASIS);
@@ -25,7 +23,7 @@ void previous_base(ProgramState& s) {
 void next_base(ProgramState& s) {
   const float O = s.I;
   s.I = s.I + 1;
-  if (s.I > kLastBase) s.I = kLastBase;
+  if (s.I > kBaseCount) s.I = kBaseCount;
   read_base(s);
   // Never onto an empty slot: the current base is read again instead.
   if (s.BASIS.empty_slot()) {
