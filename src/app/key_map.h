@@ -119,6 +119,16 @@ inline constexpr std::array<KeyHelp, 16> kKeyHelp = {{
     {"Other keys", "act where the pointer is, as a click"},
 }};
 
+// The same in a few short lines, for the help text of the command line. Keep it with the table.
+inline constexpr std::array<std::string_view, 6> kKeySummary = {{
+    "On the stores screen:",
+    "  Mouse: click << or >> to lower or raise a count (hold to repeat) or a button.",
+    "  Keys:  arrows, Home, End mark an item; + and - change it; digits and Enter",
+    "         type a new count; Page Up, Page Down page; Tab, Shift+Tab next and",
+    "         previous base; Ctrl+S or F2 save; q or F10 quit; F1 or ? all keys;",
+    "         Escape leaves without saving.",
+}};
+
 // The width of the keys' column in a help line.
 inline constexpr std::size_t kHelpKeysWidth = 22;
 

@@ -39,12 +39,11 @@ void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
   for (std::string_view line : lines) console.print(line, Ending::kLine);
 }
 
-// The help text, then every key and click of the stores screen as the help overlay tells them.
+// The help text, then the keys and clicks of the stores screen in a few lines.
 void print_help(TextConsole& console) {
   print_lines(console, kHelpText);
   console.print("", Ending::kLine);
-  console.print("On the stores screen:", Ending::kLine);
-  for (const std::string& line : key_help_lines()) console.print("  " + line, Ending::kLine);
+  for (std::string_view line : kKeySummary) console.print(line, Ending::kLine);
 }
 
 // The refusal stays on standard output; standard error says why, and carries the refusal too

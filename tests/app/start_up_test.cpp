@@ -18,15 +18,14 @@
 namespace kistwart {
 namespace {
 
-// The fifteen lines, then every key and click as the key map tells them.
+// The fifteen lines, then the keys and clicks in a few lines, as the key map tells them.
 std::string help_text() {
   std::string text =
       "\nHow to Use:\n\n1.Copy this File in your UFO Directory\n\n2. Start this File with the Savegame Number\n\n"
       "Example:   Kistwart 1\n           KISTWART 2\n\n"
       "Remember: Before switching to another Base, use the SAVE-BUTTON!\n\nKeep on hunting.....\n\n"
-      "Problems or ideas? Report them on the kistwart issue tracker.\n"
-      "\nOn the stores screen:\n";
-  for (const std::string& line : key_help_lines()) text += "  " + line + "\n";
+      "Problems or ideas? Report them on the kistwart issue tracker.\n\n";
+  for (std::string_view line : kKeySummary) text += std::string(line) + "\n";
   return text;
 }
 const std::string kHelp = help_text();

@@ -54,15 +54,14 @@ def settled_transcript(t, expected, timeout=2.0):
 
 
 def key_help():
-    """The lines after the help text's fifteen: every key and click, from the key map's table."""
+    """The lines after the help text's fifteen: the keys and clicks, from the key map's summary."""
     with open(os.path.join(SOURCE_DIR, "src", "app", "key_map.h"), encoding="utf-8") as f:
         source = f.read()
-    table = source[source.index("kKeyHelp = {{"):]
+    table = source[source.index("kKeySummary = {{"):]
     table = table[:table.index("}};")]
-    width = int(re.search(r"kHelpKeysWidth = (\d+);", source).group(1))
-    pairs = re.findall(r'\{"([^"]*)", "([^"]*)"\}', table)
-    assert pairs, "no key help in key_map.h"
-    return ["", "On the stores screen:"] + [f"  {keys:<{width - 1}} {does}" for keys, does in pairs]
+    lines = re.findall(r'"([^"]*)"', table)
+    assert lines, "no key summary in key_map.h"
+    return [""] + lines
 
 
 def version():
