@@ -55,6 +55,8 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
+// The rounding is our own: floating-point from_chars is missing from libc++, and the Windows C
+// library's strtod rounds some values wrongly (halfway subnormals among them).
 // A natural number of any size, just what exact rounding needs: 32-bit limbs, lowest first.
 class Natural {
  public:
