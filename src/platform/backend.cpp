@@ -1,5 +1,6 @@
 #include "platform/backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,12 @@ TextConsole::Cells shown_frame(const Devices& devices, int rows, int columns) {
   if (mouse.installed() && mouse.pointer_shown()) draw_pointer(frame, mouse.pointer_row(), mouse.pointer_column());
   overlay_small_window(frame, rows, columns);
   return frame;
+}
+
+int milliseconds_until(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now) {
+  if (when <= now) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
+  return static_cast<int>(std::min<long long>(ms, 60'000));
 }
 
 WakeWatch::WakeWatch(const Devices& devices, Wake wake)

@@ -37,6 +37,10 @@ constexpr bool wakes_on_key(Wake wake) { return wake == Wake::kOnPressOrKey; }
 // and, on a window of `rows` x `columns` smaller than the screen, the line that says so.
 TextConsole::Cells shown_frame(const Devices& devices, int rows, int columns);
 
+// Whole milliseconds from `now` until `when`, rounded up, for a system's timed wait: 0 once it has
+// passed, at most a minute.
+int milliseconds_until(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now);
+
 // Whether a wait may end early as its Wake says: a button went down (or a key arrived) since the
 // wait began.
 class WakeWatch {

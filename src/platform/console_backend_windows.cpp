@@ -85,12 +85,6 @@ bool is_console(HANDLE handle, DWORD& mode) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode) != 0;
 }
 
-DWORD milliseconds_until(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now) {
-  if (when <= now) return 0;
-  auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
-  return static_cast<DWORD>(std::min<long long>(ms, 60'000));
-}
-
 }  // namespace
 
 ConsoleBackend::ConsoleBackend(Devices& devices)
@@ -347,7 +341,8 @@ void ConsoleBackend::wait(std::chrono::microseconds duration, Wake wake) {
     const HANDLE handles[2] = {g_control_event, in_};
     // A redirected input is not read: the wait then only listens for the console's endings.
     const DWORD count = input_is_console_ ? 2 : 1;
-    const DWORD ready = ::WaitForMultipleObjects(count, handles, FALSE, milliseconds_until(deadline, Clock::now()));
+    const DWORD ready = ::WaitForMultipleObjects(count, handles, FALSE,
+                                               static_cast<DWORD>(milliseconds_until(deadline, Clock::now())));
     if (ready == WAIT_FAILED) {
       throw RuntimeError(ErrorCode::kDeviceIoError,
                          "cannot wait for the console's input: " + system_words_of(::GetLastError()));

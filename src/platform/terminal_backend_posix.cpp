@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/select.h>
@@ -126,16 +125,6 @@ void remove_handlers() {
   }
 }
 
-bool usable_term(const char* term) {
-  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
-}
-
-int milliseconds_until(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now) {
-  if (when <= now) return 0;
-  auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
-  return static_cast<int>(std::min<long long>(ms, 60'000));
-}
-
 // Which of the signal pipe, `input` and `output` are ready (-1 leaves one out), waiting up to
 // `timeout_ms`. select(), not poll(): macOS poll() does not work on terminals. Returns false
 // with errno set when the wait itself fails.
@@ -177,7 +166,7 @@ TerminalBackend::TerminalBackend(Devices& devices, int input_fd, int output_fd)
       out_(output_fd),
       input_is_tty_(::isatty(input_fd) == 1),
       output_is_tty_(::isatty(output_fd) == 1),
-      mouse_available_(input_is_tty_ && output_is_tty_ && usable_term(std::getenv("TERM"))),
+      mouse_available_(no_mouse_reason(input_is_tty_, output_is_tty_, std::getenv("TERM")) == NoMouse::kNone),
       renderer_(color_mode_from_env(std::getenv("COLORTERM"), std::getenv("STY"))) {
   g_output_fd = out_;
   g_input_fd = in_;
