@@ -56,7 +56,7 @@ layout::Cell save_button() {
 // with the lowest count, so that they never reach the top.
 struct Session {
   ProgramOnPty program;
-  BASISTYPE before = program.base_record(1);
+  BaseRecord before = program.base_record(1);
   int item = lowest_count_item();
   layout::Cell raise = on_item(item, layout::kRaiseArrowOffset);
 
@@ -66,8 +66,8 @@ struct Session {
   }
 
   int lowest_count_item() const {
-    const auto first_page = before.VARI.begin() + layout::kItemsShown;
-    return static_cast<int>(std::min_element(before.VARI.begin(), first_page) - before.VARI.begin());
+    const auto first_page = before.counts.begin() + layout::kItemsShown;
+    return static_cast<int>(std::min_element(before.counts.begin(), first_page) - before.counts.begin());
   }
 
   // Clicks SAVE Base, leaves with Escape twice and returns how far the item's count in the file
@@ -85,8 +85,8 @@ struct Session {
       program.send("\x1b");
       if (program.wait_for_exit(2s)) break;
     }
-    return program.base_record(1).VARI[static_cast<std::size_t>(item)] -
-           before.VARI[static_cast<std::size_t>(item)];
+    return program.base_record(1).counts[static_cast<std::size_t>(item)] -
+           before.counts[static_cast<std::size_t>(item)];
   }
 };
 

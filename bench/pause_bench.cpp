@@ -151,7 +151,7 @@ class FakeTerminal {
   pid_t pid_ = -1;
 };
 
-// A pause of 5 s on the stores screen of base 1, as GETTASTE makes it but in one piece.
+// A pause of 5 s on the stores screen of base 1, as wait_for_input makes it but in one piece.
 void BM_PauseCpu(benchmark::State& state) {
   const int reports_per_second = static_cast<int>(state.range(0));
   ::setenv("TERM", "xterm-256color", 0);  // mouse reporting needs a usable TERM

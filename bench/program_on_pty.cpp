@@ -124,11 +124,11 @@ bool ProgramOnPty::wait_for_exit(Clock::duration limit) {
   return false;
 }
 
-BASISTYPE ProgramOnPty::base_record(int n) const {
+BaseRecord ProgramOnPty::base_record(int n) const {
   const std::vector<std::uint8_t> bytes = testing::read_file(base_file_);
   const std::size_t offset = static_cast<std::size_t>(n - 1) * kRecordSize;
   if (bytes.size() < offset + kRecordSize) throw std::runtime_error("base file too short");
-  return BASISTYPE::from_bytes(std::span<const std::uint8_t, kRecordSize>(bytes.data() + offset, kRecordSize));
+  return BaseRecord::from_bytes(std::span<const std::uint8_t, kRecordSize>(bytes.data() + offset, kRecordSize));
 }
 
 }  // namespace kistwart::bench

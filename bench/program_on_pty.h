@@ -39,7 +39,7 @@ class ProgramOnPty {
   }
 
   // Base `n` as the file holds it now.
-  BASISTYPE base_record(int n) const;
+  BaseRecord base_record(int n) const;
 
  private:
   // Reads what is there within `timeout`; false on a timeout or the end of the program's side.

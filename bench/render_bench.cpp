@@ -42,7 +42,7 @@ struct Scene {
     rig.state.game_directory = KISTWART_EXAMPLES;
     if (start_up(rig.state, "1") != StartUp::kEditing) throw std::runtime_error("start-up failed");
   }
-  // One drawing pass as the editing loop runs it once GETTASTE has left the pointer so.
+  // One drawing pass as the editing loop runs it once wait_for_input has left the pointer so.
   const Cells& pass(PointerState pointer) {
     rig.state.pointer = pointer;
     drawing_pass(rig.state);
@@ -100,10 +100,10 @@ void BM_EditingPass(benchmark::State& state, PointerState pointer) {
   Renderer shown = after_first_drawing(scene, ColorMode::kTrueColor);
   std::string out;
   shown.render(scene.pass(pointer), out);
-  const auto counts = scene.rig.state.BASIS.VARI;
+  const auto counts = scene.rig.state.base.counts;
   for (auto _ : state) {
     Renderer renderer = shown;
-    scene.rig.state.BASIS.VARI = counts;
+    scene.rig.state.base.counts = counts;
     out.clear();
     auto start = Clock::now();
     drawing_pass(scene.rig.state);

@@ -21,45 +21,49 @@ std::string line_of(const std::string& gathered) {
 
 void closing_screen(ProgramState& s, DataStream& stream) {
   TextConsole& c = s.platform.console();
-  float A = 0;     // the position counter
-  float COLD = 0;  // the code unscrambled before
-  float W = 15;    // the row of the next line
-  const float X = 3;
-  std::string DAT;
+  // Kept in single precision, as the text was stored with them: the position counts the values
+  // read and wraps at kClosingPeriod, and a value is the character's code plus its position,
+  // with the position's bits flipped in.
+  float position = 0;
+  float previous_code = 0;
+  float row = 15;  // of the next line
+  constexpr int kColumn = 3;
+  std::string gathered;  // the characters of the line read so far, with the LF before them
 
   c.color(10, 1);
   for (;;) {
     const std::string_view entry = stream.read();
-    const auto F = static_cast<std::int16_t>(read_number("&H" + std::string(entry)));
-    if (A == kClosingPeriod) A = 0;
-    const float D = F - A;
-    const float C = static_cast<float>(static_cast<std::int32_t>(D) ^ static_cast<std::int32_t>(A));
-    if (C == 10 && COLD == 13) {
-      if (DAT.size() < 3) {
+    const auto stored = static_cast<std::int16_t>(read_number("&H" + std::string(entry)));
+    if (position == kClosingPeriod) position = 0;
+    const float shifted = stored - position;
+    const float code =
+        static_cast<float>(static_cast<std::int32_t>(shifted) ^ static_cast<std::int32_t>(position));
+    if (code == 10 && previous_code == 13) {
+      if (gathered.size() < 3) {
         // An empty line takes no row.
-        DAT.clear();
+        gathered.clear();
         c.print("", Ending::kLine);
       } else {
-        c.locate(static_cast<int>(W), static_cast<int>(X));
-        c.print(line_of(DAT), Ending::kLine);
-        DAT.clear();
-        W += 1;
+        c.locate(static_cast<int>(row), kColumn);
+        c.print(line_of(gathered), Ending::kLine);
+        gathered.clear();
+        row += 1;
       }
     }
-    if (C < 0 || C > 255) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
-    DAT += static_cast<char>(static_cast<unsigned char>(C));
-    COLD = C;
-    A += 1;
+    if (code < 0 || code > 255) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+    gathered += static_cast<char>(static_cast<unsigned char>(code));
+    previous_code = code;
+    position += 1;
     if (entry == "FF") break;
   }
-  c.locate(static_cast<int>(W), 3);
-  c.print(line_of(DAT), Ending::kLine);
-  DAT.clear();
+  c.locate(static_cast<int>(row), kColumn);
+  c.print(line_of(gathered), Ending::kLine);
+  gathered.clear();
 
   s.platform.pause(kClosingPauseCounts);
   for (;;) {
-    s.platform.mouse.MOUSESHOW();
-    if (GETTASTE(s.platform, s.pointer) == kEscapeKey || s.pointer.L == -1) break;
+    s.platform.mouse.show();
+    if (wait_for_input(s.platform, s.pointer) == kEscapeKey || s.pointer.left == -1) break;
   }
   c.cls();
 }

@@ -10,24 +10,24 @@ namespace kistwart {
 namespace {
 
 void read_base(ProgramState& s) {
-  s.file->read(static_cast<int>(s.I), s.BASIS);
-  s.stored.read(s.BASIS);
+  s.file->read(s.base_number, s.base);
+  s.stored.read(s.base);
 }
 
 void previous_base(ProgramState& s) {
-  s.I = s.I - 1;
-  if (s.I == 0) s.I = 1;
+  s.base_number = s.base_number - 1;
+  if (s.base_number == 0) s.base_number = 1;
   read_base(s);
 }
 
 void next_base(ProgramState& s) {
-  const float O = s.I;
-  s.I = s.I + 1;
-  if (s.I > kBaseCount) s.I = kBaseCount;
+  const int before = s.base_number;
+  s.base_number = s.base_number + 1;
+  if (s.base_number > kBaseCount) s.base_number = kBaseCount;
   read_base(s);
   // Never onto an empty slot: the current base is read again instead.
-  if (s.BASIS.empty_slot()) {
-    s.I = O;
+  if (s.base.empty_slot()) {
+    s.base_number = before;
     read_base(s);
   }
 }
@@ -37,26 +37,26 @@ void print_header(ProgramState& s) {
   c.color(7, 1);
   c.locate(1, 3);
   c.print("Base Name:");
-  c.print(std::string_view(reinterpret_cast<const char*>(s.BASIS.NAMEN.data()), s.BASIS.NAMEN.size()),
+  c.print(std::string_view(reinterpret_cast<const char*>(s.base.name.data()), s.base.name.size()),
           Ending::kZone);
-  c.print_number(s.I, Ending::kLine);
+  c.print_number(static_cast<std::int16_t>(s.base_number), Ending::kLine);
 }
 
 // The header and the list; the item marked, and what is being typed for it.
 void draw_stores(ProgramState& s) {
   print_header(s);
-  StoresScreen screen{s.platform.console(), s.platform.mouse, s.pointer, s.BASIS, s.DINGE};
-  ZEIGE(screen, s.WA, s.START);
-  const int start = static_cast<int>(s.START);
-  const bool marks = s.pointer.Y <= layout::kLastListRow && layout::item_cell(static_cast<int>(s.WA), start);
-  s.mark = marks ? std::optional<int>(static_cast<int>(s.WA)) : std::nullopt;
+  StoresScreen screen{s.platform.console(), s.platform.mouse, s.pointer, s.base, s.item_names};
+  draw_stores_list(screen, s.item_under_pointer, s.first_shown);
+  const int start = s.first_shown;
+  const bool marks = s.pointer.row <= layout::kLastListRow && layout::item_cell(s.item_under_pointer, start);
+  s.mark = marks ? std::optional<int>(s.item_under_pointer) : std::nullopt;
   if (s.mark && !s.typed.empty()) show_typed(s.platform.console(), *s.mark, start, s.typed);
 }
 
 // A drawing after a key: as a pass draws, but no button acts.
 void redraw(ProgramState& s) {
   s.platform.console().locate(1, 1);
-  s.WA = static_cast<float>(layout::item_under(s.pointer.Y, s.pointer.X, static_cast<int>(s.START)));
+  s.item_under_pointer = layout::item_under(s.pointer.row, s.pointer.column, s.first_shown);
   draw_stores(s);
 }
 
@@ -65,21 +65,21 @@ void redraw(ProgramState& s) {
 // The pointer onto an item's line, where it stood in its own line if it was on the list: the
 // mark and the pointer are one.
 void point_at(ProgramState& s, int item) {
-  const auto line = layout::item_cell(item, static_cast<int>(s.START));
+  const auto line = layout::item_cell(item, s.first_shown);
   if (!line) return;
   PointerState& p = s.pointer;
   int offset = layout::kNameOffset;
-  if (p.Y >= layout::kFirstListRow && p.Y <= layout::kLastListRow) {
-    offset = p.X - (p.X >= layout::kListColumns[1] ? layout::kListColumns[1] : layout::kListColumns[0]);
+  if (p.row >= layout::kFirstListRow && p.row <= layout::kLastListRow) {
+    offset = p.column - (p.column >= layout::kListColumns[1] ? layout::kListColumns[1] : layout::kListColumns[0]);
   }
-  p.Y = static_cast<std::int16_t>(line->row);
-  p.X = static_cast<std::int16_t>(line->column + offset);
-  s.platform.mouse.move_pointer(p.Y, p.X);
+  p.row = static_cast<std::int16_t>(line->row);
+  p.column = static_cast<std::int16_t>(line->column + offset);
+  s.platform.mouse.move_pointer(p.row, p.column);
 }
 
 // The item a move of the mark goes to; from no mark, the first (or the last) item shown.
 int moved_mark(const ProgramState& s, KeyAction action) {
-  const int start = static_cast<int>(s.START);
+  const int start = s.first_shown;
   const int shown = std::min(layout::kItemsShown, kItemCount - start);
   if (!s.mark) return start + (action == KeyAction::kMarkLast ? shown - 1 : 0);
   const int place = *s.mark - start;
@@ -104,7 +104,7 @@ void type(ProgramState& s, KeyAction action, std::string_view key) {
       s.typed.pop_back();
       break;
     case KeyAction::kSetTyped:
-      s.BASIS.VARI[static_cast<std::size_t>(*s.mark)] = static_cast<std::int16_t>(std::min(std::stoi(s.typed), 255));
+      s.base.counts[static_cast<std::size_t>(*s.mark)] = static_cast<std::int16_t>(std::min(std::stoi(s.typed), 255));
       s.typed.clear();
       break;
     default:
@@ -130,7 +130,7 @@ void close_help(ProgramState& s) {
 bool carry_out(ProgramState& s, KeyAction action, std::string_view key) {
   const bool typing_key = action == KeyAction::kType || action == KeyAction::kSetTyped ||
                           action == KeyAction::kTakeBack;
-  if (action == KeyAction::kEscape && s.typed.empty()) return false;  // WEITER, as ever
+  if (action == KeyAction::kEscape && s.typed.empty()) return false;  // the loop left, as ever
   if (action == KeyAction::kQuit) {
     s.platform.console().locate(1, 1);  // where QUIT/EXIT leaves it
     return false;
@@ -152,7 +152,7 @@ bool carry_out(ProgramState& s, KeyAction action, std::string_view key) {
     case KeyAction::kMarkLast: point_at(s, moved_mark(s, action)); break;
     case KeyAction::kRaise:
     case KeyAction::kLower: {
-      std::int16_t& count = s.BASIS.VARI[static_cast<std::size_t>(*s.mark)];
+      std::int16_t& count = s.base.counts[static_cast<std::size_t>(*s.mark)];
       count = static_cast<std::int16_t>(std::clamp(count + (action == KeyAction::kRaise ? 1 : -1), 0, 255));
       break;
     }
@@ -175,7 +175,7 @@ bool carry_out(ProgramState& s, KeyAction action, std::string_view key) {
 // What the input that ended a wait does: "" a mouse button, else a key. False when it leaves.
 bool take_input(ProgramState& s, std::string_view A) {
   // An empty slot draws nothing, and no button works on it: only Escape leaves.
-  if (s.BASIS.empty_slot()) return A != kEscapeKey;
+  if (s.base.empty_slot()) return A != kEscapeKey;
   if (s.under_help) {
     close_help(s);
     return true;
@@ -193,11 +193,11 @@ bool take_input(ProgramState& s, std::string_view A) {
 
 bool carry_out(ProgramState& s, layout::ButtonAction action) {
   switch (action) {
-    case layout::ButtonAction::kPageUp: s.START = layout::kPageUpStart; break;
-    case layout::ButtonAction::kPageDown: s.START = layout::kPageDownStart; break;
+    case layout::ButtonAction::kPageUp: s.first_shown = layout::kPageUpStart; break;
+    case layout::ButtonAction::kPageDown: s.first_shown = layout::kPageDownStart; break;
     case layout::ButtonAction::kSave:
-      s.file->write(static_cast<int>(s.I), s.BASIS);
-      s.stored.saved(s.BASIS, std::time(nullptr));
+      s.file->write(s.base_number, s.base);
+      s.stored.saved(s.base, std::time(nullptr));
       break;
     case layout::ButtonAction::kQuit: return false;
     case layout::ButtonAction::kPrevBase: previous_base(s); break;
@@ -209,16 +209,16 @@ bool carry_out(ProgramState& s, layout::ButtonAction action) {
 bool drawing_pass(ProgramState& s) {
   s.platform.console().locate(1, 1);
   const PointerState& p = s.pointer;
-  s.WA = static_cast<float>(layout::item_under(p.Y, p.X, static_cast<int>(s.START)));
+  s.item_under_pointer = layout::item_under(p.row, p.column, s.first_shown);
 
-  if (auto action = layout::button_at(p.Y, p.X)) {
+  if (auto action = layout::button_at(p.row, p.column)) {
     if (!carry_out(s, *action)) return false;
   }
   draw_stores(s);
   return true;
 }
 
-std::string GETTASTE(Platform& platform, PointerState& pointer) {
+std::string wait_for_input(Platform& platform, PointerState& pointer) {
   std::string key;
   for (;;) {
     // The wait ends at a press or a key, so that what the user did is acted on at once, and a key
@@ -226,27 +226,27 @@ std::string GETTASTE(Platform& platform, PointerState& pointer) {
     // press ends the wait, so that typing meanwhile does not hurry the repeat.
     const bool held = platform.mouse.button_held();
     if (held || platform.keys().empty()) {
-      platform.pause(kGettastePauseCounts, held ? Wake::kOnPress : Wake::kOnPressOrKey);
+      platform.pause(kInputPauseCounts, held ? Wake::kOnPress : Wake::kOnPressOrKey);
     }
-    platform.mouse.MOUSEPOLL(pointer);
-    if (pointer.L == -1 || pointer.R == -1) return key;
+    platform.mouse.poll(pointer);
+    if (pointer.left == -1 || pointer.right == -1) return key;
     // While a button is held the keyboard is not read: a key waits in the buffer. A held button
     // reads up until it repeats.
     if (platform.mouse.button_held()) continue;
     key = platform.key_poll();
-    platform.mouse.MOUSESHOW();
+    platform.mouse.show();
     if (!key.empty()) return key;
   }
 }
 
 void editing_loop(ProgramState& s) {
   // The first pass, with the pointer state all zero.
-  bool going = s.BASIS.empty_slot() || drawing_pass(s);
+  bool going = s.base.empty_slot() || drawing_pass(s);
   while (going) {
-    draw_status_line(s.platform.console(), s.file->name(), static_cast<int>(s.I), s.BASIS, s.stored);
-    going = take_input(s, GETTASTE(s.platform, s.pointer));
+    draw_status_line(s.platform.console(), s.file->name(), s.base_number, s.base, s.stored);
+    going = take_input(s, wait_for_input(s.platform, s.pointer));
   }
-  // WEITER: nothing unsaved is written.
+  // Leaving: nothing unsaved is written.
   s.file->close();
   s.file.reset();
 }

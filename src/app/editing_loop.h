@@ -1,6 +1,6 @@
 #pragma once
 // The editing loop: one pass draws the current base and carries out the button under the pointer,
-// then GETTASTE waits for the next input. A key bound on the stores screen does its own action
+// then wait_for_input waits for the next input. A key bound on the stores screen does its own action
 // instead (key_map.h); any other key with a character makes a pass as a click does.
 
 #include <string>
@@ -16,11 +16,11 @@ namespace kistwart {
 inline constexpr std::string_view kEscapeKey = key::kEscape;
 
 // Counts of the input wait's pause: 100 ms.
-inline constexpr std::int64_t kGettastePauseCounts = 6000;
+inline constexpr std::int64_t kInputPauseCounts = 6000;
 
 // Waits until a mouse button goes down (or repeats, held) or a key is pressed. Returns "" for a
 // button, else the key: one character, or a zero byte and the scan code.
-std::string GETTASTE(Platform& platform, PointerState& pointer);
+std::string wait_for_input(Platform& platform, PointerState& pointer);
 
 // What a button does; false when QUIT/EXIT leaves the loop.
 bool carry_out(ProgramState& state, layout::ButtonAction action);
@@ -29,7 +29,7 @@ bool carry_out(ProgramState& state, layout::ButtonAction action);
 // False when QUIT/EXIT leaves the loop.
 bool drawing_pass(ProgramState& state);
 
-// Runs until Escape or QUIT/EXIT, then closes the base file (WEITER).
+// Runs until Escape or QUIT/EXIT, then closes the base file.
 void editing_loop(ProgramState& state);
 
 }  // namespace kistwart

@@ -19,16 +19,18 @@ struct ProgramState {
 
   Platform& platform;
   std::string game_directory = ".";  // where GAME_<n> is looked for
-  float SAVEGAME = 0;                // savegame number read from the argument
-  float I = 1;                       // number of the base held in BASIS (1-8)
-  double START = 0;                  // index of the first item shown (0 or 8)
-  float WA = 0;                      // index of the item under the pointer
-  BASISTYPE BASIS;                   // the base being edited
-  ItemNames DINGE;                   // display names of the items
+  // Read in double precision and kept in single, as the argument always was: "3.00000001" is 3,
+  // and "1E50" overflows.
+  float savegame = 0;
+  int base_number = 1;               // the base held in `base` (1-8)
+  int first_shown = 0;               // index of the first item shown (0 or 8)
+  int item_under_pointer = 0;        // may exceed 95 and is never below 0, also off the list
+  BaseRecord base;                   // the base being edited
+  ItemNames item_names;              // display names of the items
   DataStream stream;                 // the embedded data stream and its read position
-  PointerState pointer;              // Y, X, L, R as the last poll left them
+  PointerState pointer;              // as the last poll left it
   std::optional<BaseFile> file;      // the savegame's base file while it is open
-  StoredBase stored;                 // what the file holds of BASIS, as last read or saved
+  StoredBase stored;                 // what the file holds of `base`, as last read or saved
   std::optional<int> mark;           // the item the last drawing marked: where keys act
   std::string typed;                 // digits typed for the marked count, not set yet
   std::optional<TextConsole::Cells> under_help;  // what the help overlay covers while it is shown

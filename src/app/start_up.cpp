@@ -57,12 +57,12 @@ void explain_no_mouse(Platform& platform) {
   backend.error_line("kistwart: no mouse: " + std::string(describe(why)));
 }
 
-float savegame_number(std::string_view A) {
+float savegame_number(std::string_view argument) {
   try {
-    return read_number(A);
+    return read_number(argument);
   } catch (const RuntimeError& error) {
     const bool overflow = error.code() == ErrorCode::kOverflow;
-    throw RuntimeError(error.code(), "cannot read the savegame number \"" + std::string(A) + "\": " +
+    throw RuntimeError(error.code(), "cannot read the savegame number \"" + std::string(argument) + "\": " +
                                          (overflow ? "it is too large" : "its type mark does not fit it"));
   }
 }
@@ -72,40 +72,40 @@ float savegame_number(std::string_view A) {
 StartUp start_up(ProgramState& s, std::string_view tail) {
   Platform& platform = s.platform;
   TextConsole& console = platform.console();
-  platform.mouse.MOUSEINIT();
-  platform.mouse.MOUSEBORDER(3, 1, 50, 80);
+  platform.mouse.init();
+  platform.mouse.confine(3, 1, 50, 80);
 
-  const std::string A = argument_text(tail);
-  if (is_help_request(A)) {
+  const std::string argument = argument_text(tail);
+  if (is_help_request(argument)) {
     print_help(console);
     return StartUp::kEnded;
   }
-  if (is_version_request(A)) {
+  if (is_version_request(argument)) {
     console.print(version_line(), Ending::kLine);
     return StartUp::kEnded;
   }
-  if (platform.mouse.MOUSEPRESENT == 0) {
+  if (platform.mouse.present == 0) {
     console.print(kNoMouseDriver, Ending::kLine);
     explain_no_mouse(platform);
     return StartUp::kNoMouse;
   }
-  s.SAVEGAME = savegame_number(A);
-  if (!is_savegame_number(s.SAVEGAME)) {
+  s.savegame = savegame_number(argument);
+  if (!is_savegame_number(s.savegame)) {
     print_lines(console, kUnknownSavegame);
     return StartUp::kUnknownSavegame;
   }
 
-  load_item_catalogue(s.stream, s.DINGE);
+  load_item_catalogue(s.stream, s.item_names);
   platform.set_screen_size();
   console.color(7, 1);
   console.cls();
 
-  s.file = BaseFile::open(static_cast<int>(s.SAVEGAME), s.game_directory);
-  s.I = 1;
-  s.WA = 0;
-  s.START = 0;
-  s.file->read(1, s.BASIS);
-  s.stored.read(s.BASIS);
+  s.file = BaseFile::open(static_cast<int>(s.savegame), s.game_directory);
+  s.base_number = 1;
+  s.item_under_pointer = 0;
+  s.first_shown = 0;
+  s.file->read(1, s.base);
+  s.stored.read(s.base);
   return StartUp::kEditing;
 }
 

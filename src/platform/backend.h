@@ -61,7 +61,7 @@ class Backend {
 
   virtual ~Backend() = default;
 
-  // Whether a mouse driver can serve this program (decided once, before MOUSEINIT).
+  // Whether a mouse driver can serve this program (decided once, before init).
   virtual bool mouse_available() const = 0;
   // Why mouse_available() is false; kNone where it is true or the backend cannot tell.
   virtual NoMouse no_mouse() const { return NoMouse::kNone; }

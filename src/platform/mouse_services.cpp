@@ -13,7 +13,7 @@ std::int16_t driver_units_to_cell(std::int16_t units) {
   return static_cast<std::int16_t>(std::nearbyint(units / 8.0 + 1.0));
 }
 
-void MOUSEDRIVER(MouseDriver& driver, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
+void call_driver(MouseDriver& driver, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   MouseRegisters registers{ax, bx, cx, dx};
   driver.call(registers);
   ax = registers.ax;
@@ -27,21 +27,21 @@ bool MouseServices::ready() {
     decided_ = true;
     if (driver_.installed()) {
       std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
-      MOUSEDRIVER(driver_, ax, bx, cx, dx);
-      MOUSEPRESENT = ax != 0 ? -1 : 0;
+      call_driver(driver_, ax, bx, cx, dx);
+      present = ax != 0 ? -1 : 0;
     }
   }
-  return MOUSEPRESENT != 0;
+  return present != 0;
 }
 
 void MouseServices::call(std::int16_t function, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   std::int16_t ax = function;
-  MOUSEDRIVER(driver_, ax, bx, cx, dx);
+  call_driver(driver_, ax, bx, cx, dx);
 }
 
-void MouseServices::MOUSEINIT() { ready(); }
+void MouseServices::init() { ready(); }
 
-void MouseServices::MOUSEBORDER(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right) {
+void MouseServices::confine(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right) {
   if (!ready()) return;
   std::int16_t bx = 0, cx = to_units(left), dx = to_units(right);
   call(7, bx, cx, dx);
@@ -50,19 +50,19 @@ void MouseServices::MOUSEBORDER(std::int16_t top, std::int16_t left, std::int16_
   call(8, bx, cx, dx);
 }
 
-void MouseServices::MOUSESHOW() {
+void MouseServices::show() {
   if (!ready()) return;
   std::int16_t bx = 0, cx = 0, dx = 0;
   call(1, bx, cx, dx);
 }
 
-void MouseServices::MOUSEHIDE() {
+void MouseServices::hide() {
   if (!ready()) return;
   std::int16_t bx = 0, cx = 0, dx = 0;
   call(2, bx, cx, dx);
 }
 
-void MouseServices::MOUSEPOLL(std::int16_t& row, std::int16_t& column, std::int16_t& left, std::int16_t& right) {
+void MouseServices::poll(std::int16_t& row, std::int16_t& column, std::int16_t& left, std::int16_t& right) {
   if (!ready()) return;
   std::int16_t buttons = 0, x = 0, y = 0;
   call(3, buttons, x, y);

@@ -15,14 +15,14 @@ inline constexpr std::size_t kRecordSize = 292;
 inline constexpr int kBaseCount = 8;  // records in the file, bases 1 to 8
 
 // One base as the file holds it. Multi-byte numbers are little-endian in the file.
-struct BASISTYPE {
-  std::array<std::uint8_t, 16> NAMEN{};     // base name; a first byte of zero: no base here
-  std::array<std::uint8_t, 80> ZWISCHEN{};  // not ours: carried through unchanged
-  std::array<std::int16_t, 96> VARI{};      // item counts, indexed like the item catalogue
-  std::array<std::uint8_t, 4> REST{};       // not ours: carried through unchanged
+struct BaseRecord {
+  std::array<std::uint8_t, 16> name{};        // a first byte of zero: no base in this slot
+  std::array<std::uint8_t, 80> facilities{};  // the base's buildings: carried through unchanged
+  std::array<std::int16_t, 96> counts{};      // item counts, indexed like the item catalogue
+  std::array<std::uint8_t, 4> tail{};         // not ours: carried through unchanged
 
-  bool empty_slot() const { return NAMEN[0] == 0; }
-  static BASISTYPE from_bytes(std::span<const std::uint8_t, kRecordSize> bytes);
+  bool empty_slot() const { return name[0] == 0; }
+  static BaseRecord from_bytes(std::span<const std::uint8_t, kRecordSize> bytes);
   std::array<std::uint8_t, kRecordSize> to_bytes() const;
 };
 
@@ -45,9 +45,9 @@ class BaseFile {
   ~BaseFile();
 
   // Record n (1-8); a record the file ends inside is filled up with zeros.
-  void read(int n, BASISTYPE& record) const;
+  void read(int n, BaseRecord& record) const;
   // Record n; the file grows as needed.
-  void write(int n, const BASISTYPE& record) const;
+  void write(int n, const BaseRecord& record) const;
   void close();
 
   const std::string& path() const { return path_; }

@@ -241,7 +241,7 @@ BaseFile::~BaseFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void BaseFile::read(int n, BASISTYPE& record) const {
+void BaseFile::read(int n, BaseRecord& record) const {
   std::array<std::uint8_t, kRecordSize> bytes{};
   const off_t offset = record_offset(n);
   std::size_t done = 0;
@@ -257,10 +257,10 @@ void BaseFile::read(int n, BASISTYPE& record) const {
     if (got == 0) break;  // the file ends inside the record: the rest stays zero
     done += static_cast<std::size_t>(got);
   }
-  record = BASISTYPE::from_bytes(bytes);
+  record = BaseRecord::from_bytes(bytes);
 }
 
-void BaseFile::write(int n, const BASISTYPE& record) const {
+void BaseFile::write(int n, const BaseRecord& record) const {
   const auto bytes = record.to_bytes();
   const off_t offset = record_offset(n);
   std::size_t done = 0;

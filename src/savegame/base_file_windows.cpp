@@ -191,7 +191,7 @@ BaseFile::~BaseFile() {
   if (fd_ != -1) ::CloseHandle(handle_of(fd_));
 }
 
-void BaseFile::read(int n, BASISTYPE& record) const {
+void BaseFile::read(int n, BaseRecord& record) const {
   std::array<std::uint8_t, kRecordSize> bytes{};
   std::size_t done = 0;
   while (done < kRecordSize) {
@@ -205,10 +205,10 @@ void BaseFile::read(int n, BASISTYPE& record) const {
     if (got == 0) break;  // the file ends inside the record: the rest stays zero
     done += got;
   }
-  record = BASISTYPE::from_bytes(bytes);
+  record = BaseRecord::from_bytes(bytes);
 }
 
-void BaseFile::write(int n, const BASISTYPE& record) const {
+void BaseFile::write(int n, const BaseRecord& record) const {
   const auto bytes = record.to_bytes();
   std::size_t done = 0;
   while (done < kRecordSize) {

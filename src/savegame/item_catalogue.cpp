@@ -8,7 +8,7 @@ constexpr std::size_t kPrefixWidth = 3;  // the index, never read: a slot is giv
 
 }  // namespace
 
-void load_item_catalogue(DataStream& stream, ItemNames& DINGE) {
+void load_item_catalogue(DataStream& stream, ItemNames& item_names) {
   for (std::size_t index = 0;; ++index) {
     std::string_view entry = stream.read();
     if (entry == "XXX") return;
@@ -16,7 +16,7 @@ void load_item_catalogue(DataStream& stream, ItemNames& DINGE) {
     std::string name(entry.substr(0, kEntryWidth));
     name.resize(kEntryWidth, '_');
     // The table ends at slot 100; a longer stream would have nowhere to go.
-    if (index < DINGE.size()) DINGE[index] = name.substr(kPrefixWidth);
+    if (index < item_names.size()) item_names[index] = name.substr(kPrefixWidth);
   }
 }
 

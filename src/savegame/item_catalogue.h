@@ -14,6 +14,6 @@ inline constexpr int kItemCount = 96;
 using ItemNames = std::array<std::string, 101>;
 
 // Reads the item entries up to and including "XXX", leaving the stream on the entry after it.
-void load_item_catalogue(DataStream& stream, ItemNames& DINGE);
+void load_item_catalogue(DataStream& stream, ItemNames& item_names);
 
 }  // namespace kistwart

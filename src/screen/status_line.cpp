@@ -19,33 +19,33 @@ std::string clock_time(std::time_t when) {
 
 }  // namespace
 
-void StoredBase::read(const BASISTYPE& basis) {
-  bytes_ = basis.to_bytes();
+void StoredBase::read(const BaseRecord& record) {
+  bytes_ = record.to_bytes();
   saved_at_.reset();
 }
 
-void StoredBase::saved(const BASISTYPE& basis, std::time_t when) {
-  bytes_ = basis.to_bytes();
+void StoredBase::saved(const BaseRecord& record, std::time_t when) {
+  bytes_ = record.to_bytes();
   saved_at_ = when;
 }
 
-std::string base_state(const BASISTYPE& basis, const StoredBase& stored) {
-  if (basis.empty_slot()) return "empty slot: Escape leaves";
-  if (stored.differs(basis)) return "changed, not saved";
+std::string base_state(const BaseRecord& record, const StoredBase& stored) {
+  if (record.empty_slot()) return "empty slot: Escape leaves";
+  if (stored.differs(record)) return "changed, not saved";
   if (auto when = stored.saved_at()) return "saved " + clock_time(*when);
   return "unchanged";
 }
 
-std::string status_text(std::string_view file, int base, const BASISTYPE& basis, const StoredBase& stored) {
+std::string status_text(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored) {
   constexpr auto kWidth = static_cast<std::size_t>(TextConsole::kColumns);
   std::string text = " " + std::string(file) + "   base " + std::to_string(base) + " of " +
-                     std::to_string(kBaseCount) + "   " + base_state(basis, stored);
+                     std::to_string(kBaseCount) + "   " + base_state(record, stored);
   text.resize(kWidth - kHelpHint.size(), ' ');
   text += kHelpHint;
   return text;
 }
 
-void draw_status_line(TextConsole& c, std::string_view file, int base, const BASISTYPE& basis,
+void draw_status_line(TextConsole& c, std::string_view file, int base, const BaseRecord& record,
                       const StoredBase& stored) {
   const int row = c.row();
   const int column = c.column();
@@ -54,7 +54,7 @@ void draw_status_line(TextConsole& c, std::string_view file, int base, const BAS
   c.color(kForeground, kBackground);
   c.locate(layout::kStatusRow, 1);
   // All 80 columns without a line end: on the last row, a line end would scroll the screen.
-  c.print(status_text(file, base, basis, stored));
+  c.print(status_text(file, base, record, stored));
   c.color(foreground, background);
   if (column <= TextConsole::kColumns) c.locate(row, column);
 }

@@ -14,13 +14,13 @@
 namespace kistwart {
 
 // The bytes the file holds of the base on the screen, as last read or saved: any other bytes in
-// BASIS, a count drawn clamped included, are a change that SAVE Base would write.
+// the record shown, a count drawn clamped included, are a change that SAVE Base would write.
 class StoredBase {
  public:
-  void read(const BASISTYPE& basis);
+  void read(const BaseRecord& record);
   // After SAVE Base, at `when`.
-  void saved(const BASISTYPE& basis, std::time_t when);
-  bool differs(const BASISTYPE& basis) const { return basis.to_bytes() != bytes_; }
+  void saved(const BaseRecord& record, std::time_t when);
+  bool differs(const BaseRecord& record) const { return record.to_bytes() != bytes_; }
   // When the base on the screen was saved, if it was since it was read.
   std::optional<std::time_t> saved_at() const { return saved_at_; }
 
@@ -31,13 +31,13 @@ class StoredBase {
 
 // The state part of the line: "empty slot: Escape leaves", "changed, not saved",
 // "saved HH:MM:SS" (local time) or "unchanged".
-std::string base_state(const BASISTYPE& basis, const StoredBase& stored);
+std::string base_state(const BaseRecord& record, const StoredBase& stored);
 
 // The whole line, 80 columns: " GAME_1/BASE.DAT   base 1 of 8   changed, not saved ...  F1 keys ".
-std::string status_text(std::string_view file, int base, const BASISTYPE& basis, const StoredBase& stored);
+std::string status_text(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored);
 
 // Draws the line on its row in its own colours; the cursor and colours stay as they were.
-void draw_status_line(TextConsole& console, std::string_view file, int base, const BASISTYPE& basis,
+void draw_status_line(TextConsole& console, std::string_view file, int base, const BaseRecord& record,
                       const StoredBase& stored);
 
 }  // namespace kistwart

@@ -23,7 +23,7 @@ inline constexpr int kStatusRow = 50;  // free on the stores screen
 inline constexpr int kListColumnStep = 40;
 inline constexpr std::array<int, 2> kListColumns = {1, 1 + kListColumnStep};
 inline constexpr int kItemsShown = kListRows * static_cast<int>(kListColumns.size());  // 88
-// START is 0 (Page Up) or 8 (Page Down).
+// first_shown is 0 (Page Up) or 8 (Page Down).
 inline constexpr int kPageUpStart = 0;
 inline constexpr int kPageDownStart = kItemCount - kItemsShown;
 
@@ -48,8 +48,8 @@ constexpr bool on_raise_arrow(int column) {
   });
 }
 
-// The item under a cell as the editing loop works it out (WA): it may exceed 95 and it is never
-// below 0, also off the list.
+// The item under a cell as the editing loop works it out: it may exceed 95 and it is never below
+// 0, also off the list.
 constexpr int item_under(int row, int column, int start) {
   int item = row - kFirstListRow + start;
   if (column > kListColumns[1] - 1) item += kListRows;
@@ -62,7 +62,7 @@ struct Cell {
   friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
 
-// Where item `item`'s line starts for a given START, if it is shown.
+// Where item `item`'s line starts for a given first_shown, if it is shown.
 constexpr std::optional<Cell> item_cell(int item, int start) {
   const int place = item - start;
   if (item >= kItemCount || place < 0 || place >= kItemsShown) return std::nullopt;

@@ -14,58 +14,59 @@ constexpr int kLastListStart = kListColumns.back();  // a list column starting f
 
 }  // namespace
 
-void ZEIGE(StoresScreen& s, float WA, double START) {
+void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
   TextConsole& c = s.console;
   const PointerState& p = s.pointer;
-  float T = 0;  // 0: nothing changed yet, 1: a count changed in this pass, 2: the second pass
+  // A click on an arrow changes one count once; the list is then drawn a second time to show it.
+  enum class Pass { kFirst, kChanged, kSecond };
+  Pass pass = Pass::kFirst;
 
-  for (;;) {  // ANDERS: one pass over the list
-    float W = kFirstListRow - 1;
-    float X = 1;
-    for (float I = static_cast<float>(START); I <= kItemCount - 1; ++I) {
-      const auto i = static_cast<std::size_t>(I);
-      const bool under_pointer = I == WA && p.Y < kRowAfterList;
+  for (;;) {
+    int row = kFirstListRow - 1;
+    int column = 1;
+    for (int item = first_shown; item <= kItemCount - 1; ++item) {
+      const auto i = static_cast<std::size_t>(item);
+      const bool under_pointer = item == pointed_item && p.row < kRowAfterList;
       if (under_pointer) c.color(7, 4);
-      W += 1;
-      if (W == kRowAfterList) {
-        W = kFirstListRow;
-        X += kListColumnStep;
+      row += 1;
+      if (row == kRowAfterList) {
+        row = kFirstListRow;
+        column += kListColumnStep;
       }
-      if (X > kLastListStart) break;
+      if (column > kLastListStart) break;
 
-      int count = s.BASIS.VARI[i];
+      int count = s.base.counts[i];
       const char* filler = count < 10 ? "  " : count < 100 ? " " : "";
-      c.locate(static_cast<int>(W), static_cast<int>(X));
-      c.print(s.DINGE[i]);
+      c.locate(row, column);
+      c.print(s.item_names[i]);
       c.color(7, 1);
       c.print(" : ");
-      c.print_number(s.BASIS.VARI[i]);
+      c.print_number(s.base.counts[i]);
       c.print(filler);
       c.color(7, 1);
 
-      auto editing = [&] { return under_pointer && p.L == -1 && T == 0; };
-      if (editing() && on_lower_arrow(p.X)) {
+      auto editing = [&] { return under_pointer && p.left == -1 && pass == Pass::kFirst; };
+      if (editing() && on_lower_arrow(p.column)) {
         c.color(7, 4);
         --count;
-        T = 1;
+        pass = Pass::kChanged;
       }
       c.print("<");
       c.print("<");
       c.color(7, 1);
-      if (editing() && on_raise_arrow(p.X)) {
+      if (editing() && on_raise_arrow(p.column)) {
         c.color(7, 4);
         ++count;
-        T = 1;
+        pass = Pass::kChanged;
       }
       // Every drawn count is kept within 0-255, also one that came so from the file.
-      s.BASIS.VARI[i] = static_cast<std::int16_t>(std::clamp(count, 0, 255));
+      s.base.counts[i] = static_cast<std::int16_t>(std::clamp(count, 0, 255));
       c.print(">");
       c.print(">", Ending::kLine);
       c.color(7, 1);
     }
-    // EWERT: a change shows in a second, full pass.
-    if (T != 1) break;
-    T = 2;
+    if (pass != Pass::kChanged) break;
+    pass = Pass::kSecond;
   }
 
   for (const Button& button : kButtonsLeftToRight) {
@@ -73,7 +74,7 @@ void ZEIGE(StoresScreen& s, float WA, double START) {
     c.locate(kButtonRow, button.label_column);
     c.print(button.label, Ending::kLine);
   }
-  s.mouse.MOUSESHOW();
+  s.mouse.show();
 }
 
 void show_typed(TextConsole& c, int item, int start, std::string_view digits) {

@@ -16,13 +16,14 @@ struct StoresScreen {
   TextConsole& console;
   MouseServices& mouse;
   const PointerState& pointer;  // as the last poll left it; the list never polls itself
-  BASISTYPE& BASIS;
-  const ItemNames& DINGE;
+  BaseRecord& base;
+  const ItemNames& item_names;
 };
 
-// Draws the list from item START, marking item WA; a left button held on an arrow of item WA
-// changes its count by one and the list is drawn again. Ends with the button bar and the pointer.
-void ZEIGE(StoresScreen& screen, float WA, double START);
+// Draws the list from item `first_shown`, marking `pointed_item`; a left button held on an arrow
+// of that item changes its count by one and the list is drawn again. Ends with the button bar and
+// the pointer.
+void draw_stores_list(StoresScreen& screen, int pointed_item, int first_shown);
 
 // Digits typed for an item's count, drawn in its count field until they are set or dropped.
 void show_typed(TextConsole& console, int item, int start, std::string_view digits);

@@ -51,7 +51,7 @@ class ClosingScreenTest : public ::testing::Test {
       rig.console().locate(row, 1);
       rig.console().print(std::string(row == 50 ? 79 : 80, '.'));
     }
-    rig.platform.mouse.MOUSEINIT();
+    rig.platform.mouse.init();
   }
   // Runs the text through to the wait, and then the dismissal.
   void show(const Stored& stored) {
@@ -109,7 +109,7 @@ TEST_F(ClosingScreenTest, OnlyEscapeOrTheLeftButtonEndTheWait) {
       .then_click(30, 30);
   show(stored);
   EXPECT_EQ(rig.script.steps_left(), 0u);
-  EXPECT_EQ(rig.state.pointer.L, -1);
+  EXPECT_EQ(rig.state.pointer.left, -1);
 }
 
 TEST_F(ClosingScreenTest, ItsPauseRunsItsLengthWhateverArrives) {

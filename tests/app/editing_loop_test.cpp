@@ -19,12 +19,12 @@ constexpr char kEscape[] = "\x1b";
 class EditingLoopTest : public ::testing::Test, protected testing::Editor {
  protected:
   EditingLoopTest() = default;
-  explicit EditingLoopTest(std::vector<BASISTYPE> bases) : Editor(std::move(bases)) {}
+  explicit EditingLoopTest(std::vector<BaseRecord> bases) : Editor(std::move(bases)) {}
 };
 
 TEST_F(EditingLoopTest, TheFirstPassMarksItemZeroAndPrintsTheHeader) {
   ASSERT_TRUE(drawing_pass(s()));
-  EXPECT_EQ(s().WA, 0);
+  EXPECT_EQ(s().item_under_pointer, 0);
   EXPECT_EQ(rig_.text(1, 1, 46), "  Base Name:Alpha" + std::string(11, ' ') + std::string(14, ' ') + " 1  ");
   EXPECT_EQ(rig_.console().cell(line_cell(0).row, line_cell(0).column).bg, 4);
 }
@@ -32,8 +32,8 @@ TEST_F(EditingLoopTest, TheFirstPassMarksItemZeroAndPrintsTheHeader) {
 TEST_F(EditingLoopTest, TheItemUnderThePointer) {
   const struct {
     layout::Cell at;
-    int START;
-    float WA;
+    int first_shown;
+    float item_under_pointer;
   } cases[] = {{raise_arrow(12), 0, 12},
                {line_cell(56), 0, 56},
                {line_cell(12, 0, layout::kLineWidth), 0, 12},
@@ -44,13 +44,13 @@ TEST_F(EditingLoopTest, TheItemUnderThePointer) {
                {{0, 0}, 0, 0}};  // the first pass
   for (const auto& c : cases) {
     point(c.at);
-    s().START = c.START;
+    s().first_shown = c.first_shown;
     drawing_pass(s());
-    EXPECT_EQ(s().WA, c.WA) << c.at.row << "," << c.at.column;
+    EXPECT_EQ(s().item_under_pointer, c.item_under_pointer) << c.at.row << "," << c.at.column;
   }
 }
 
-// What a pass does with the pointer on the button row, column x, from base 2 with the list at START 3.
+// What a pass does with the pointer on the button row, column x, from base 2 with the list at first_shown 3.
 enum class Action { kNone, kPageUp, kPageDown, kSave, kQuit, kPrev, kNext };
 
 TEST_F(EditingLoopTest, TheHitColumnsOfTheButtonRow) {
@@ -67,19 +67,19 @@ TEST_F(EditingLoopTest, TheHitColumnsOfTheButtonRow) {
   };
   for (int x = 1; x <= TextConsole::kColumns; ++x) {
     testing::write_file(path_, testing::file_bytes(bases_));
-    s().I = 2;
-    s().file->read(2, s().BASIS);
-    s().BASIS.VARI[0] = 77;  // not saved yet
-    s().START = 3;
+    s().base_number = 2;
+    s().file->read(2, s().base);
+    s().base.counts[0] = 77;  // not saved yet
+    s().first_shown = 3;
     point(layout::kButtonRow, x);
     const auto before = file();
     const bool going_on = drawing_pass(s());
     Action seen = !going_on                      ? Action::kQuit
-                  : s().START == 0               ? Action::kPageUp
-                  : s().START == 8               ? Action::kPageDown
+                  : s().first_shown == 0               ? Action::kPageUp
+                  : s().first_shown == 8               ? Action::kPageDown
                   : file() != before             ? Action::kSave
-                  : s().I == 1                   ? Action::kPrev
-                  : s().I == 3                   ? Action::kNext
+                  : s().base_number == 1                   ? Action::kPrev
+                  : s().base_number == 3                   ? Action::kNext
                                                  : Action::kNone;
     EXPECT_EQ(static_cast<int>(seen), static_cast<int>(expected(x)))
         << "column " << x << " (0 none, 1 up, 2 down, 3 save, 4 quit, 5 prev, 6 next)";
@@ -87,42 +87,42 @@ TEST_F(EditingLoopTest, TheHitColumnsOfTheButtonRow) {
 }
 
 TEST_F(EditingLoopTest, SaveWritesExactlyTheRecordAtItsOffset) {
-  s().I = 3;
-  s().file->read(3, s().BASIS);
-  s().BASIS.VARI[95] = 201;
-  s().BASIS.VARI[0] = 0;
+  s().base_number = 3;
+  s().file->read(3, s().base);
+  s().base.counts[95] = 201;
+  s().base.counts[0] = 0;
   auto expected = file();
   point(button_cell(ButtonAction::kSave));
   drawing_pass(s());
-  auto record = s().BASIS.to_bytes();
+  auto record = s().base.to_bytes();
   std::copy(record.begin(), record.end(), expected.begin() + 2 * 292);
   EXPECT_EQ(file(), expected);
   EXPECT_EQ(file()[2 * 292 + 96 + 2 * 95], 201);
 }
 
 TEST_F(EditingLoopTest, PrevAndNextReloadFromTheFileDroppingChanges) {
-  s().BASIS.VARI[1] = 99;
+  s().base.counts[1] = 99;
   point(button_cell(ButtonAction::kPrevBase));  // Prev at base 1: base 1 again
   drawing_pass(s());
-  EXPECT_EQ(s().I, 1);
-  EXPECT_EQ(s().BASIS.VARI[1], 1);
+  EXPECT_EQ(s().base_number, 1);
+  EXPECT_EQ(s().base.counts[1], 1);
 
   point(button_cell(ButtonAction::kNextBase));
   drawing_pass(s());
-  EXPECT_EQ(s().I, 2);
-  s().BASIS.VARI[1] = 99;
+  EXPECT_EQ(s().base_number, 2);
+  s().base.counts[1] = 99;
   point(button_cell(ButtonAction::kPrevBase));
   drawing_pass(s());
-  EXPECT_EQ(s().I, 1);
+  EXPECT_EQ(s().base_number, 1);
   point(button_cell(ButtonAction::kNextBase));
   drawing_pass(s());
-  EXPECT_EQ(s().BASIS.VARI[1], 1);
+  EXPECT_EQ(s().base.counts[1], 1);
 }
 
 TEST_F(EditingLoopTest, NextBaseStaysInFrontOfAnEmptySlot) {
   point(button_cell(ButtonAction::kNextBase));
   for (int pass = 0; pass < 4; ++pass) drawing_pass(s());  // held: one step a pass
-  EXPECT_EQ(s().I, 3);
+  EXPECT_EQ(s().base_number, 3);
   EXPECT_EQ(rig_.text(1, 3, 17), "Base Name:Gamma");
 }
 
@@ -136,7 +136,7 @@ class FullFileTest : public EditingLoopTest {
 TEST_F(FullFileTest, NextBaseStopsAtEight) {
   point(button_cell(ButtonAction::kNextBase));
   for (int pass = 0; pass < 9; ++pass) drawing_pass(s());
-  EXPECT_EQ(s().I, 8);
+  EXPECT_EQ(s().base_number, 8);
   EXPECT_EQ(rig_.text(1, 43, 45), " 8 ");
 }
 
@@ -165,10 +165,10 @@ int raised_by(const std::vector<Click>& clicks, const std::vector<Click>& middle
   }
   for (int when : keys) e.script().at(milliseconds(when), Script::key("x"));
   e.script().at(milliseconds(last + 1000), Script::key(kEscape));
-  const int before = e.s().BASIS.VARI[12];
+  const int before = e.s().base.counts[12];
   editing_loop(e.s());
   EXPECT_EQ(e.script().steps_left(), 0u) << "Escape was not read";
-  return e.s().BASIS.VARI[12] - before;
+  return e.s().base.counts[12] - before;
 }
 
 std::vector<Click> clicks_at(int count, int per_second, int length) {
@@ -222,10 +222,10 @@ TEST(ClickTiming, APressActsWhereItWasMadeWhenAMoveFollowsInTheSameWait) {
     });
     e.script().then_idle(2).then_key(kEscape);
     const auto item = static_cast<std::size_t>(c.item);
-    const int before = e.s().BASIS.VARI[item];
+    const int before = e.s().base.counts[item];
     editing_loop(e.s());
     EXPECT_EQ(e.script().steps_left(), 0u) << "left before Escape, item " << c.item;
-    EXPECT_EQ(e.s().BASIS.VARI[item], before + 1) << "item " << c.item;
+    EXPECT_EQ(e.s().base.counts[item], before + 1) << "item " << c.item;
     EXPECT_EQ(e.count_text(c.item), " " + std::to_string(before + 1) + "  ") << "item " << c.item;
   }
 }
@@ -252,8 +252,8 @@ TEST_F(EditingLoopTest, KeysAndTheRightButtonActOnTheButtonUnderThePointer) {
       .then_release(prev.row, prev.column, MouseReport::Button::kRight)
       .then_move(list.row, list.column).then_key(std::string(key::kUp)).then_key(kEscape);
   editing_loop(s());
-  EXPECT_EQ(s().I, 1);      // Next by a key, then Prev by the right button
-  EXPECT_EQ(s().START, 8);  // Page Down by Enter
+  EXPECT_EQ(s().base_number, 1);      // Next by a key, then Prev by the right button
+  EXPECT_EQ(s().first_shown, 8);  // Page Down by Enter
 }
 
 TEST_F(EditingLoopTest, QuitLeavesAtOnceAndClosesTheFile) {
@@ -267,23 +267,23 @@ TEST_F(EditingLoopTest, QuitLeavesAtOnceAndClosesTheFile) {
 
 TEST(GettasteTest, ReturnsEveryKeyAndPausesEachTime) {
   testing::Rig rig;
-  rig.platform.mouse.MOUSEINIT();
+  rig.platform.mouse.init();
   rig.script.then_idle(2).then_key(std::string("\0;", 2)).then_key("a");
-  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), std::string("\0;", 2));
+  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), std::string("\0;", 2));
   EXPECT_EQ(rig.script.waits(), 3);
   EXPECT_EQ(rig.script.waited(), std::chrono::milliseconds(300));
   EXPECT_EQ(rig.script.last_wake(), Wake::kOnPressOrKey);
   EXPECT_TRUE(rig.devices.mouse.pointer_shown());
-  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "a");
+  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), "a");
 }
 
 TEST(GettasteTest, KeysThatArriveTogetherAreEachTakenAtOnce) {
   testing::Rig rig;
-  rig.platform.mouse.MOUSEINIT();
+  rig.platform.mouse.init();
   rig.script.then([](Devices& d) {
     for (const char* k : {"5", "0", "\r"}) d.keys.push(k);
   });
-  for (const char* k : {"5", "0", "\r"}) EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), k);
+  for (const char* k : {"5", "0", "\r"}) EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), k);
   EXPECT_EQ(rig.script.waits(), 1);
 }
 
@@ -306,9 +306,9 @@ TEST(GettasteTest, EndsAtAPressOrAKeyAtOnceButNotAtMotionOrARelease) {
   };
   for (const auto& c : cases) {
     testing::Rig rig;
-    rig.platform.mouse.MOUSEINIT();
+    rig.platform.mouse.init();
     rig.script.at(milliseconds(30), c.step).at(milliseconds(250), Script::key("z"));
-    GETTASTE(rig.platform, rig.state.pointer);
+    wait_for_input(rig.platform, rig.state.pointer);
     const auto took = std::chrono::duration_cast<milliseconds>(rig.script.waited());
     EXPECT_EQ(took, milliseconds(c.ends ? 30 : 250)) << c.what;
   }
@@ -316,21 +316,21 @@ TEST(GettasteTest, EndsAtAPressOrAKeyAtOnceButNotAtMotionOrARelease) {
 
 TEST(GettasteTest, AHeldButtonReturnsAtItsPressThenAfterTheRepeatDelayEveryPause) {
   testing::Rig rig;
-  rig.platform.mouse.MOUSEINIT();
+  rig.platform.mouse.init();
   rig.script.then_press(20, 30).then_idle(5);
-  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "");
-  EXPECT_EQ(rig.state.pointer.Y, 20);
-  EXPECT_EQ(rig.state.pointer.L, -1);
+  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), "");
+  EXPECT_EQ(rig.state.pointer.row, 20);
+  EXPECT_EQ(rig.state.pointer.left, -1);
   EXPECT_EQ(rig.script.waits(), 1);
-  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "");
+  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), "");
   EXPECT_EQ(rig.script.waits(), 4);  // the press came at the clock's start: 0.4 s
-  EXPECT_EQ(GETTASTE(rig.platform, rig.state.pointer), "");
+  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), "");
   EXPECT_EQ(rig.script.waits(), 5);
 }
 
 class EmptyFirstBaseTest : public EditingLoopTest {
  protected:
-  EmptyFirstBaseTest() : EditingLoopTest({BASISTYPE{}, sample_base("Beta")}) {}
+  EmptyFirstBaseTest() : EditingLoopTest({BaseRecord{}, sample_base("Beta")}) {}
 };
 
 TEST_F(EmptyFirstBaseTest, NothingIsDrawnAndOnlyEscapeLeaves) {
@@ -343,7 +343,7 @@ TEST_F(EmptyFirstBaseTest, NothingIsDrawnAndOnlyEscapeLeaves) {
   }
   rig_.script.then_key(kEscape);
   editing_loop(s());
-  EXPECT_EQ(s().I, 1);
+  EXPECT_EQ(s().base_number, 1);
   // Only the status line says why.
   for (int row = 1; row < layout::kStatusRow; ++row) {
     for (int column = 1; column <= TextConsole::kColumns; ++column) {

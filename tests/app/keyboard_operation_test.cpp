@@ -32,8 +32,8 @@ TEST(KeyboardOperation, KeysAndTheirEffects) {
     const char* what;
     std::vector<std::string_view> keys;
     std::optional<int> mark;  // the item marked after the keys, where the pointer is too
-    int START = 0;
-    float I = 1;
+    int first_shown = 0;
+    int base_number = 1;
     int item = 0, change = 0;  // a count's change
     bool saved = false, leaves = false;
   } cases[] = {
@@ -66,16 +66,16 @@ TEST(KeyboardOperation, KeysAndTheirEffects) {
   for (const auto& c : cases) {
     Editor e;
     const auto before = e.file();
-    const int count = e.s().BASIS.VARI[static_cast<std::size_t>(c.item)];
+    const int count = e.s().base.counts[static_cast<std::size_t>(c.item)];
     run(e, c.keys, c.leaves);
     EXPECT_EQ(e.s().mark, c.mark) << c.what;
-    EXPECT_EQ(e.s().START, c.START) << c.what;
-    EXPECT_EQ(e.s().I, c.I) << c.what;
-    EXPECT_EQ(e.s().BASIS.VARI[static_cast<std::size_t>(c.item)] - count, c.change) << c.what;
+    EXPECT_EQ(e.s().first_shown, c.first_shown) << c.what;
+    EXPECT_EQ(e.s().base_number, c.base_number) << c.what;
+    EXPECT_EQ(e.s().base.counts[static_cast<std::size_t>(c.item)] - count, c.change) << c.what;
     EXPECT_EQ(e.file() != before, c.saved) << c.what;
     if (c.mark && !c.keys.empty() && !c.leaves) {
-      EXPECT_TRUE(e.marked(*c.mark, c.START)) << c.what;
-      EXPECT_EQ(e.s().pointer.Y, line_cell(*c.mark, c.START).row) << c.what << ": the pointer goes with the mark";
+      EXPECT_TRUE(e.marked(*c.mark, c.first_shown)) << c.what;
+      EXPECT_EQ(e.s().pointer.row, line_cell(*c.mark, c.first_shown).row) << c.what << ": the pointer goes with the mark";
     }
   }
 }
@@ -91,7 +91,7 @@ TEST(KeyboardOperation, DigitsTypeACountInPlaceThatEnterSets) {
   e.script().then_key(std::string(key::kEnter)).then(look);
   run(e, {});
   EXPECT_EQ(shown, (std::vector<std::string>{" 1_  ", " 12_ ", " 1_  ", " 17_ ", " 173_", " 173_", " 173 "}));
-  EXPECT_EQ(e.s().BASIS.VARI[5], 173);
+  EXPECT_EQ(e.s().base.counts[5], 173);
 }
 
 TEST(KeyboardOperation, TypedValues) {
@@ -110,7 +110,7 @@ TEST(KeyboardOperation, TypedValues) {
   for (const auto& c : cases) {
     Editor e;
     run(e, c.keys);
-    EXPECT_EQ(e.s().BASIS.VARI[0], c.count) << c.what;
+    EXPECT_EQ(e.s().base.counts[0], c.count) << c.what;
     EXPECT_EQ(e.count_text(0), " " + std::to_string(c.count) + std::string(c.count < 10 ? 3 : c.count < 100 ? 2 : 1, ' '))
         << c.what;
   }
@@ -123,8 +123,8 @@ TEST(KeyboardOperation, AKeyBoundToNothingActsAtThePointerAsAClickWould) {
     const char* what;
     layout::Cell pointer;
     std::string_view key;
-    float I;
-    int START;
+    int base_number;
+    int first_shown;
     bool leaves;
   } cases[] = {
       {"a letter on Next Base", next, "x", 2, 0, false},
@@ -138,8 +138,8 @@ TEST(KeyboardOperation, AKeyBoundToNothingActsAtThePointerAsAClickWould) {
     Editor e;
     e.script().then_move(c.pointer.row, c.pointer.column);
     run(e, {c.key}, c.leaves);
-    EXPECT_EQ(e.s().I, c.I) << c.what;
-    EXPECT_EQ(e.s().START, c.START) << c.what;
+    EXPECT_EQ(e.s().base_number, c.base_number) << c.what;
+    EXPECT_EQ(e.s().first_shown, c.first_shown) << c.what;
   }
 }
 
@@ -150,8 +150,8 @@ TEST(KeyboardOperation, TheMarkAndThePointerAreOne) {
   e.script().then_key(std::string(key::kDown));                  // the pointer to item 11's ">>"
   e.script().then_click(arrow.row + 1, arrow.column);
   run(e, {"+"});
-  EXPECT_EQ(e.s().BASIS.VARI[11], 11 + 2);
-  EXPECT_EQ(e.s().pointer.X, arrow.column);
+  EXPECT_EQ(e.s().base.counts[11], 11 + 2);
+  EXPECT_EQ(e.s().pointer.column, arrow.column);
   EXPECT_EQ(e.rig_.devices.mouse.pointer_column(), arrow.column);
   EXPECT_EQ(e.rig_.devices.mouse.pointer_row(), arrow.row + 1);
 }
@@ -164,7 +164,7 @@ TEST(KeyboardOperation, AClickHeldOnAfterClosingTheHelpDoesNotRepeat) {
   e.script().at(std::chrono::milliseconds(1500), ScriptedBackend::release(arrow.row, arrow.column));
   e.script().at(std::chrono::milliseconds(1600), ScriptedBackend::key(std::string(key::kEscape)));
   run(e, {}, true);
-  EXPECT_EQ(e.s().BASIS.VARI[0], 0);
+  EXPECT_EQ(e.s().base.counts[0], 0);
 }
 
 TEST(KeyboardOperation, TheHelpOverlayShowsEveryKeyAndAnyKeyOrClickClosesIt) {
@@ -186,7 +186,7 @@ TEST(KeyboardOperation, TheHelpOverlayShowsEveryKeyAndAnyKeyOrClickClosesIt) {
     run(e, {});
     for (const std::string& line : key_help_lines()) EXPECT_NE(shown.find(line), std::string::npos) << line;
     EXPECT_NE(shown.find("Keys and clicks"), std::string::npos);
-    EXPECT_EQ(e.s().BASIS.VARI[0], 0) << "the key or click that closed the help did more";
+    EXPECT_EQ(e.s().base.counts[0], 0) << "the key or click that closed the help did more";
     EXPECT_TRUE(before == after) << "the screen under the help was not given back";
   }
 }

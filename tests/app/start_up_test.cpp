@@ -130,8 +130,8 @@ TEST_F(StartUpTest, NumberFormsOfSavegameThree) {
     testing::Rig rig;
     rig.state.game_directory = dir_.path();
     ASSERT_EQ(start_up(rig.state, tail), StartUp::kEditing) << tail;
-    EXPECT_EQ(rig.state.SAVEGAME, 3.0f) << tail;
-    EXPECT_EQ(rig.state.BASIS.NAMEN[0], 'A') << tail;
+    EXPECT_EQ(rig.state.savegame, 3.0f) << tail;
+    EXPECT_EQ(rig.state.base.name[0], 'A') << tail;
   }
 }
 
@@ -159,16 +159,16 @@ TEST_F(StartUpTest, ReportsForNumbersThatCannotBeRead) {
 TEST_F(StartUpTest, ReadyToEditAfterStartUp) {
   ASSERT_EQ(start_up(rig_.state, "3"), StartUp::kEditing);
   const ProgramState& s = rig_.state;
-  EXPECT_EQ(s.I, 1);
-  EXPECT_EQ(s.START, 0);
-  EXPECT_EQ(s.WA, 0);
-  EXPECT_EQ(s.BASIS.to_bytes(), testing::sample_base("Alpha").to_bytes());
+  EXPECT_EQ(s.base_number, 1);
+  EXPECT_EQ(s.first_shown, 0);
+  EXPECT_EQ(s.item_under_pointer, 0);
+  EXPECT_EQ(s.base.to_bytes(), testing::sample_base("Alpha").to_bytes());
   EXPECT_TRUE(s.file.has_value());
-  EXPECT_EQ(s.DINGE[95], "SWT -Fusionsbombe__________");
+  EXPECT_EQ(s.item_names[95], "SWT -Fusionsbombe__________");
   EXPECT_EQ(s.stream.position(), 97u);  // on the first closing value
-  EXPECT_EQ(s.pointer.Y, 0);            // not polled yet
-  EXPECT_EQ(s.pointer.X, 0);
-  EXPECT_EQ(rig_.platform.mouse.MOUSEPRESENT, -1);
+  EXPECT_EQ(s.pointer.row, 0);            // not polled yet
+  EXPECT_EQ(s.pointer.column, 0);
+  EXPECT_EQ(rig_.platform.mouse.present, -1);
   EXPECT_TRUE(rig_.console().full_screen());
   for (const Cell& cell : rig_.console().cells()) ASSERT_EQ(cell, (Cell{' ', 7, 1}));
   EXPECT_EQ(rig_.script.line_output(), "");
@@ -179,9 +179,9 @@ TEST_F(StartUpTest, ThePointerIsConfinedBelowTheHeader) {
   start_up(rig_.state, "3");
   rig_.devices.mouse.report({MouseReport::Kind::kMotion, MouseReport::Button::kNone, 1, 90});
   PointerState p;
-  rig_.platform.mouse.MOUSEPOLL(p);
-  EXPECT_EQ(p.Y, 3);
-  EXPECT_EQ(p.X, 80);
+  rig_.platform.mouse.poll(p);
+  EXPECT_EQ(p.row, 3);
+  EXPECT_EQ(p.column, 80);
 }
 
 TEST_F(StartUpTest, TheScreenComesBeforeTheFile) {
@@ -214,13 +214,13 @@ TEST_F(StartUpTest, AMissingSavegameDirectoryIsReportedOnTheScreen) {
 TEST_F(StartUpTest, SavegameTenOpensItsOwnDirectory) {
   testing::write_game(dir_, 10, {testing::sample_base("Zehn")});
   ASSERT_EQ(start_up(rig_.state, "1 0"), StartUp::kEditing);
-  EXPECT_EQ(rig_.state.BASIS.NAMEN[0], 'Z');
+  EXPECT_EQ(rig_.state.base.name[0], 'Z');
 }
 
 TEST_F(StartUpTest, AMissingBaseFileIsCreatedAndBaseOneIsEmpty) {
   testing::make_directory(dir_ / "GAME_4");
   ASSERT_EQ(start_up(rig_.state, "4"), StartUp::kEditing);
-  EXPECT_TRUE(rig_.state.BASIS.empty_slot());
+  EXPECT_TRUE(rig_.state.base.empty_slot());
   EXPECT_TRUE(testing::exists(dir_ / "GAME_4/BASE.DAT"));
   EXPECT_TRUE(testing::read_file(dir_ / "GAME_4/BASE.DAT").empty());
 }

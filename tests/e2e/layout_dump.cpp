@@ -24,7 +24,7 @@ const char* action_name(layout::ButtonAction action) {
   return "";
 }
 
-// Where each item's line starts for one START: [row, column], or null when it is not shown.
+// Where each item's line starts for one first_shown: [row, column], or null when it is not shown.
 std::string item_cells(int start) {
   std::string cells = "[";
   for (int item = 0; item < kItemCount; ++item) {
@@ -42,7 +42,7 @@ std::string item_cells(int start) {
 
 int main() {
   using namespace layout;
-  const BASISTYPE record;
+  const BaseRecord record;
   std::printf("{\n");
   std::printf("  \"screen\": {\"rows\": %d, \"columns\": %d},\n", TextConsole::kRows, TextConsole::kColumns);
   std::printf("  \"header_row\": %d, \"first_list_row\": %d, \"last_list_row\": %d,\n", kHeaderRow,
@@ -65,6 +65,6 @@ int main() {
   }
   std::printf("  ],\n");
   std::printf("  \"record\": {\"size\": %zu, \"counts_at\": %zu, \"items\": %d}\n}\n", kRecordSize,
-              record.NAMEN.size() + record.ZWISCHEN.size(), kItemCount);
+              record.name.size() + record.facilities.size(), kItemCount);
   return 0;
 }

@@ -52,8 +52,8 @@ int main() {
   Platform platform(devices, *backend);
   TextConsole& c = platform.console();
   try {
-    platform.mouse.MOUSEINIT();
-    platform.mouse.MOUSEBORDER(3, 1, 50, 80);
+    platform.mouse.init();
+    platform.mouse.confine(3, 1, 50, 80);
     platform.set_screen_size();
     c.color(7, 1);
     c.cls();
@@ -64,11 +64,11 @@ int main() {
     std::string last;
     for (long polls = 1;; ++polls) {
       platform.pause(6000);
-      platform.mouse.MOUSEPOLL(pointer);
+      platform.mouse.poll(pointer);
       std::string key = platform.key_poll();
-      platform.mouse.MOUSESHOW();
+      platform.mouse.show();
       char line[64];
-      std::snprintf(line, sizeof line, "Y=%d X=%d L=%d R=%d", pointer.Y, pointer.X, pointer.L, pointer.R);
+      std::snprintf(line, sizeof line, "Y=%d X=%d L=%d R=%d", pointer.row, pointer.column, pointer.left, pointer.right);
       if (line != last) log.emplace_back(last = line);
       if (!key.empty()) {
         std::string codes = "key";

@@ -67,13 +67,13 @@ TEST(BaseFileMessages, SayWhatFailedOnWhichPathInTheSystemsWords) {
        "cannot create GAME_1/BASE.DAT: Permission denied"},
       {"read-only file, as found in lower case, saved",
        [](const TempDir& d) { make_game(d, "game_2", "base.dat", 2336, 0444); },
-       [](const TempDir& d) { BaseFile::open(2, d.path()).write(3, BASISTYPE{}); }, true,
+       [](const TempDir& d) { BaseFile::open(2, d.path()).write(3, BaseRecord{}); }, true,
        "cannot write game_2/base.dat: Permission denied (base 3 not saved)"},
       {"write-only file read",
        [](const TempDir& d) { make_game(d, "GAME_1", "BASE.DAT", 2336, 0222); },
        [](const TempDir& d) {
-         BASISTYPE basis;
-         BaseFile::open(1, d.path()).read(2, basis);
+         BaseRecord record;
+         BaseFile::open(1, d.path()).read(2, record);
        },
        true, "cannot read GAME_1/BASE.DAT: Permission denied (base 2 not read)"},
       {"save past the file-size limit",
@@ -81,7 +81,7 @@ TEST(BaseFileMessages, SayWhatFailedOnWhichPathInTheSystemsWords) {
        [](const TempDir& d) {
          std::signal(SIGXFSZ, SIG_IGN);
          const rlimit limit{400, 400};
-         if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) BaseFile::open(1, d.path()).write(2, BASISTYPE{});
+         if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) BaseFile::open(1, d.path()).write(2, BaseRecord{});
        },
        false, "cannot write GAME_1/BASE.DAT: File too large (base 2 not saved)"},
   };

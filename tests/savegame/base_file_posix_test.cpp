@@ -56,13 +56,13 @@ Bytes slice(const Bytes& bytes, std::size_t from, std::size_t size) {
           bytes.begin() + static_cast<std::ptrdiff_t>(from + size)};
 }
 
-Bytes bytes_of(const BASISTYPE& record) {
+Bytes bytes_of(const BaseRecord& record) {
   const auto bytes = record.to_bytes();
   return {bytes.begin(), bytes.end()};
 }
 
-BASISTYPE record_of(const Bytes& bytes) {
-  return BASISTYPE::from_bytes(
+BaseRecord record_of(const Bytes& bytes) {
+  return BaseRecord::from_bytes(
       std::span<const std::uint8_t, kRecordSize>(bytes.data(), kRecordSize));
 }
 
@@ -93,7 +93,7 @@ std::vector<std::string> entries(const std::string& directory) {
 
 TEST(BaseRecord, FieldsLieAtTheirOffsets) {
   Bytes bytes = pattern(kRecordSize);
-  // Counts little-endian and signed: VARI(0) -1, VARI(1) 300, VARI(94) -32768, VARI(95) 32767.
+  // Counts little-endian and signed: counts(0) -1, counts(1) 300, counts(94) -32768, counts(95) 32767.
   const std::pair<std::size_t, std::int16_t> counts[] = {
       {0, -1}, {1, 300}, {94, -32768}, {95, 32767}};
   const std::pair<std::size_t, std::array<std::uint8_t, 2>> stored[] = {
@@ -102,15 +102,15 @@ TEST(BaseRecord, FieldsLieAtTheirOffsets) {
     std::copy(pair.begin(), pair.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
   }
 
-  const BASISTYPE record = record_of(bytes);
-  EXPECT_EQ(Bytes(record.NAMEN.begin(), record.NAMEN.end()), slice(bytes, 0, 16));
-  EXPECT_EQ(Bytes(record.ZWISCHEN.begin(), record.ZWISCHEN.end()), slice(bytes, 16, 80));
-  EXPECT_EQ(Bytes(record.REST.begin(), record.REST.end()), slice(bytes, 288, 4));
+  const BaseRecord record = record_of(bytes);
+  EXPECT_EQ(Bytes(record.name.begin(), record.name.end()), slice(bytes, 0, 16));
+  EXPECT_EQ(Bytes(record.facilities.begin(), record.facilities.end()), slice(bytes, 16, 80));
+  EXPECT_EQ(Bytes(record.tail.begin(), record.tail.end()), slice(bytes, 288, 4));
   for (std::size_t i = 2; i < 94; ++i) {
     const auto stored_count = static_cast<std::int16_t>(bytes[96 + 2 * i] | bytes[97 + 2 * i] << 8);
-    EXPECT_EQ(record.VARI[i], stored_count) << "VARI " << i;
+    EXPECT_EQ(record.counts[i], stored_count) << "counts " << i;
   }
-  for (const auto& [i, count] : counts) EXPECT_EQ(record.VARI[i], count) << "VARI " << i;
+  for (const auto& [i, count] : counts) EXPECT_EQ(record.counts[i], count) << "counts " << i;
   EXPECT_EQ(bytes_of(record), bytes);
 
   EXPECT_FALSE(record.empty_slot());
@@ -137,7 +137,7 @@ TEST_F(BaseFileTest, UntouchedRecordsWriteBackByteForByte) {
   const std::string path = make_base(original);
   BaseFile file = open();
   for (int n = 1; n <= 8; ++n) {
-    BASISTYPE record;
+    BaseRecord record;
     file.read(n, record);
     EXPECT_EQ(bytes_of(record), slice(original, offset(n), kRecordSize)) << "base " << n;
     file.write(n, record);
@@ -147,7 +147,7 @@ TEST_F(BaseFileTest, UntouchedRecordsWriteBackByteForByte) {
 }
 
 TEST_F(BaseFileTest, SaveWritesItsRecordAndNothingElse) {
-  const BASISTYPE saved = record_of(pattern(kRecordSize, 77));
+  const BaseRecord saved = record_of(pattern(kRecordSize, 77));
   for (int n = 1; n <= 8; ++n) {
     SCOPED_TRACE("base " + std::to_string(n));
     Bytes expected = pattern(kFullFile);
@@ -164,13 +164,13 @@ TEST_F(BaseFileTest, ShortFileReadsWithZerosAndGrowsByWrite) {
   const Bytes original = pattern(300);
   const std::string path = make_base(original);
   BaseFile file = open();
-  BASISTYPE record;
+  BaseRecord record;
   file.read(1, record);
   EXPECT_EQ(bytes_of(record), slice(original, 0, kRecordSize));
 
   Bytes base2 = slice(original, 292, 8);
   base2.resize(kRecordSize, 0);
-  BASISTYPE second;
+  BaseRecord second;
   file.read(2, second);
   EXPECT_EQ(bytes_of(second), base2);
   for (int n = 3; n <= 8; ++n) {
@@ -190,8 +190,8 @@ TEST_F(BaseFileTest, BytesAfterTheEighthRecordAreNeverTouched) {
   const Bytes original = pattern(kFullFile + 100);
   const std::string path = make_base(original);
   BaseFile file = open();
-  const BASISTYPE saved = record_of(pattern(kRecordSize, 5));
-  BASISTYPE record;
+  const BaseRecord saved = record_of(pattern(kRecordSize, 5));
+  BaseRecord record;
   file.read(8, record);
   EXPECT_EQ(bytes_of(record), slice(original, offset(8), kRecordSize));
   for (int n = 1; n <= 8; ++n) file.write(n, saved);
@@ -207,7 +207,7 @@ TEST_F(BaseFileTest, EmptyFileReadsAsEmptySlotsAndStaysEmpty) {
   {
     BaseFile file = open();
     for (int n = 1; n <= 8; ++n) {
-      BASISTYPE record = record_of(pattern(kRecordSize));
+      BaseRecord record = record_of(pattern(kRecordSize));
       file.read(n, record);
       EXPECT_EQ(bytes_of(record), Bytes(kRecordSize, 0)) << "base " << n;
     }
@@ -215,7 +215,7 @@ TEST_F(BaseFileTest, EmptyFileReadsAsEmptySlotsAndStaysEmpty) {
   }
   EXPECT_EQ(read_file(path).size(), 0U);
 
-  const BASISTYPE saved = record_of(pattern(kRecordSize));
+  const BaseRecord saved = record_of(pattern(kRecordSize));
   open().write(3, saved);
   Bytes expected(offset(3), 0);
   const Bytes record = bytes_of(saved);
@@ -288,9 +288,9 @@ TEST_F(BaseFileTest, NamesAreFoundInAnyCase) {
     }
     BaseFile file = BaseFile::open(c.savegame, games.path());
     EXPECT_EQ(file.path(), games / std::string(c.chosen));
-    BASISTYPE record;
+    BaseRecord record;
     file.read(1, record);
-    EXPECT_EQ(record.NAMEN[0], chosen_marker);
+    EXPECT_EQ(record.name[0], chosen_marker);
     EXPECT_TRUE(exists(games / std::string(c.chosen)));
   }
 }
@@ -321,10 +321,10 @@ TEST_F(BaseFileTest, SymlinkFoundByNameIsTheFileEvenWhenDangling) {
     if (c.target_exists) write_file(games / "GAME_1/target", Bytes(kRecordSize, 42));
     const std::string link = games / ("GAME_1/" + std::string(c.link));
     ASSERT_EQ(::symlink("target", link.c_str()), 0);
-    BASISTYPE record;
+    BaseRecord record;
     EXPECT_EQ(error_text([&] { BaseFile::open(1, games.path()).read(1, record); }), c.result);
     if (c.target_exists) {
-      EXPECT_EQ(record.NAMEN[0], 42);
+      EXPECT_EQ(record.name[0], 42);
     }
     std::vector<std::string> expected = {std::string(c.link)};
     if (c.target_exists) expected.push_back("target");
@@ -335,13 +335,13 @@ TEST_F(BaseFileTest, SymlinkFoundByNameIsTheFileEvenWhenDangling) {
 
 // What opening GAME_1 and then reading and writing base 1 gives, as one line.
 std::string try_base_file(const std::string& games, const Bytes& file_bytes,
-                          const BASISTYPE& saved) {
+                          const BaseRecord& saved) {
   std::optional<BaseFile> file;
   const std::string open_result = error_text([&] { file.emplace(BaseFile::open(1, games)); });
   if (!file) return "open " + open_result;
   constexpr std::string_view kAccess[] = {"read-write", "write-only", "read-only"};
   std::string line = "open ok, " + std::string(kAccess[static_cast<std::size_t>(file->access())]);
-  BASISTYPE record;
+  BaseRecord record;
   const std::string read_result = error_text([&] { file->read(1, record); });
   const bool same =
       file_bytes.size() >= kRecordSize && bytes_of(record) == slice(file_bytes, 0, kRecordSize);
@@ -361,7 +361,7 @@ TEST_F(BaseFileTest, DeniedAccessFallsBackWithoutMessage) {
       {0222, "open ok, write-only; read Path/File access error; write ok"},
       {0000, "open Path/File access error"},
   };
-  const BASISTYPE saved = record_of(pattern(kRecordSize, 9));
+  const BaseRecord saved = record_of(pattern(kRecordSize, 9));
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << std::oct << c.mode);
     TempDir games;
@@ -387,7 +387,7 @@ TEST_F(BaseFileTest, CreateInReadOnlyDirectoryIsAccessError) {
   make_directory(dir / "GAME_1");
   ASSERT_EQ(::chmod((dir / "GAME_1").c_str(), 0555), 0);
   const auto report =
-      run_in_child(dir.path(), true, [&] { return try_base_file(dir.path(), {}, BASISTYPE{}); });
+      run_in_child(dir.path(), true, [&] { return try_base_file(dir.path(), {}, BaseRecord{}); });
   if (!report) GTEST_SKIP() << kNoChildReason;
   EXPECT_EQ(*report, "open Path/File access error");
   EXPECT_TRUE(entries(dir / "GAME_1").empty());
@@ -397,7 +397,7 @@ TEST_F(BaseFileTest, WriteCutShortIsDiskFull) {
   // A file size limit of 400 bytes lets 108 bytes of base 2 through and refuses the rest.
   const Bytes original = pattern(300);
   const std::string path = make_base(original);
-  const BASISTYPE saved = record_of(pattern(kRecordSize, 3));
+  const BaseRecord saved = record_of(pattern(kRecordSize, 3));
   const auto report = run_in_child(dir.path(), false, [&] {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{400, 400};

@@ -27,13 +27,13 @@ using kistwart::testing::write_file;
 using Bytes = std::vector<std::uint8_t>;
 
 // Eight bases told apart by their names.
-std::vector<BASISTYPE> eight_bases() {
-  std::vector<BASISTYPE> bases;
+std::vector<BaseRecord> eight_bases() {
+  std::vector<BaseRecord> bases;
   for (char n = '1'; n <= '8'; ++n) bases.push_back(sample_base(std::string("Base ") + n));
   return bases;
 }
 
-Bytes bytes_of(const BASISTYPE& record) { return file_bytes({record}); }
+Bytes bytes_of(const BaseRecord& record) { return file_bytes({record}); }
 
 std::string error_text(const std::function<void()>& action) {
   try {
@@ -66,7 +66,7 @@ class WindowsBaseFileTest : public ::testing::Test {
 };
 
 TEST_F(WindowsBaseFileTest, RecordsAreReadAndWrittenAtTheirOffsetsAlone) {
-  std::vector<BASISTYPE> bases = eight_bases();
+  std::vector<BaseRecord> bases = eight_bases();
   const Bytes after(50, 0xA5);  // bytes past the eighth record are never touched
   Bytes original = file_bytes(bases);
   original.insert(original.end(), after.begin(), after.end());
@@ -74,12 +74,12 @@ TEST_F(WindowsBaseFileTest, RecordsAreReadAndWrittenAtTheirOffsetsAlone) {
   BaseFile file = BaseFile::open(1, dir.path());
   EXPECT_EQ(file.access(), BaseFile::Access::kReadWrite);
   for (int n = 1; n <= 8; ++n) {
-    BASISTYPE record;
+    BaseRecord record;
     file.read(n, record);
     EXPECT_EQ(bytes_of(record), bytes_of(bases[static_cast<std::size_t>(n - 1)])) << "base " << n;
   }
   bases[4] = sample_base("Saved");
-  bases[4].VARI[7] = 255;
+  bases[4].counts[7] = 255;
   file.write(5, bases[4]);
   file.close();
   Bytes expected = file_bytes(bases);
@@ -88,12 +88,12 @@ TEST_F(WindowsBaseFileTest, RecordsAreReadAndWrittenAtTheirOffsetsAlone) {
 }
 
 TEST_F(WindowsBaseFileTest, ShortFileReadsWithZerosAndGrowsByWrite) {
-  const std::vector<BASISTYPE> bases = eight_bases();
+  const std::vector<BaseRecord> bases = eight_bases();
   Bytes original = file_bytes({bases[0], bases[1]});
   original.resize(kRecordSize + 8);  // the file ends 8 bytes into base 2
   const std::string path = make_base(original);
   BaseFile file = BaseFile::open(1, dir.path());
-  BASISTYPE record;
+  BaseRecord record;
   file.read(2, record);
   Bytes second(kRecordSize, 0);
   std::copy_n(original.begin() + kRecordSize, 8, second.begin());
@@ -113,9 +113,9 @@ TEST_F(WindowsBaseFileTest, ShortFileReadsWithZerosAndGrowsByWrite) {
 TEST_F(WindowsBaseFileTest, NamesInAnyCaseAreTheSameNames) {
   make_base(Bytes(kRecordSize, 0x41), "game_3");
   BaseFile file = BaseFile::open(3, dir.path());
-  BASISTYPE record;
+  BaseRecord record;
   file.read(1, record);
-  EXPECT_EQ(record.NAMEN[0], 0x41);
+  EXPECT_EQ(record.name[0], 0x41);
 }
 
 TEST_F(WindowsBaseFileTest, MissingBaseFileIsCreatedEmpty) {
@@ -153,7 +153,7 @@ TEST_F(WindowsBaseFileTest, RefusalsSayWhatFailedOnWhichPath) {
 }
 
 TEST_F(WindowsBaseFileTest, AReadOnlyFileOpensForReadingAndRefusesASave) {
-  const std::vector<BASISTYPE> bases = eight_bases();
+  const std::vector<BaseRecord> bases = eight_bases();
   const Bytes original = file_bytes(bases);
   const std::string path = make_base(original);
   ASSERT_NE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY), 0);
@@ -166,7 +166,7 @@ TEST_F(WindowsBaseFileTest, AReadOnlyFileOpensForReadingAndRefusesASave) {
   std::optional<BaseFile> file;
   file.emplace(BaseFile::open(1, dir.path()));
   const BaseFile::Access access = file->access();
-  BASISTYPE record;
+  BaseRecord record;
   file->read(1, record);
   const std::string saved = error_text([&] { file->write(1, bases[4]); });
   file.reset();

@@ -17,8 +17,8 @@ std::string with_underscores(std::string_view name, std::size_t count) {
 
 TEST(ItemCatalogue, ProgramCatalogueGivesDisplayNames) {
   DataStream stream(program_data());
-  ItemNames DINGE;
-  load_item_catalogue(stream, DINGE);
+  ItemNames item_names;
+  load_item_catalogue(stream, item_names);
 
   struct Case {
     std::size_t index;
@@ -42,10 +42,10 @@ TEST(ItemCatalogue, ProgramCatalogueGivesDisplayNames) {
       {67, with_underscores("Toter \x8Etherer", 14)},
       {95, with_underscores("SWT -Fusionsbombe", 10)},
   };
-  for (const Case& c : cases) EXPECT_EQ(DINGE[c.index], c.expected) << "slot " << c.index;
+  for (const Case& c : cases) EXPECT_EQ(item_names[c.index], c.expected) << "slot " << c.index;
 
-  for (std::size_t i = 0; i < kItemCount; ++i) EXPECT_EQ(DINGE[i].size(), 27U) << "slot " << i;
-  for (std::size_t i = kItemCount; i < DINGE.size(); ++i) EXPECT_EQ(DINGE[i], "") << "slot " << i;
+  for (std::size_t i = 0; i < kItemCount; ++i) EXPECT_EQ(item_names[i].size(), 27U) << "slot " << i;
+  for (std::size_t i = kItemCount; i < item_names.size(); ++i) EXPECT_EQ(item_names[i], "") << "slot " << i;
 
   const std::string_view next = stream.read();
   EXPECT_NE(next, "XXX");
@@ -60,16 +60,16 @@ TEST(ItemCatalogue, SlotsFollowThePlaceInTheStream) {
       "XXX", "after",
   };
   DataStream stream(kEntries);
-  ItemNames DINGE;
-  DINGE[2] = "kept";
-  load_item_catalogue(stream, DINGE);
+  ItemNames item_names;
+  item_names[2] = "kept";
+  load_item_catalogue(stream, item_names);
 
   const std::string expected[] = {
       with_underscores("Ab", 25), "", "kept", "", "", with_underscores("X", 26),
       with_underscores("Name", 23), "abcdefghijklmnopqrstuvwxyz!", "",
   };
   for (std::size_t i = 0; i < std::size(expected); ++i) {
-    EXPECT_EQ(DINGE[i], expected[i]) << "slot " << i;
+    EXPECT_EQ(item_names[i], expected[i]) << "slot " << i;
   }
   EXPECT_EQ(stream.read(), "after");
 }
@@ -77,9 +77,9 @@ TEST(ItemCatalogue, SlotsFollowThePlaceInTheStream) {
 TEST(ItemCatalogue, StreamWithoutTerminatorRunsOutOfData) {
   constexpr std::string_view kEntries[] = {"0  Ab", "1  Cd"};
   DataStream stream(kEntries);
-  ItemNames DINGE;
+  ItemNames item_names;
   try {
-    load_item_catalogue(stream, DINGE);
+    load_item_catalogue(stream, item_names);
     ADD_FAILURE() << "loading ended without the terminator";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(message(error.code()), "Out of DATA");

@@ -24,7 +24,7 @@ std::string status_row(const std::string& said) {
 
 class StatusLineTest : public ::testing::Test {
  protected:
-  void start(std::vector<BASISTYPE> bases) {
+  void start(std::vector<BaseRecord> bases) {
     testing::write_game(dir_, 3, bases);
     rig_.state.game_directory = dir_.path();
     ASSERT_EQ(start_up(rig_.state, "3"), StartUp::kEditing);
@@ -76,8 +76,8 @@ TEST_F(StatusLineTest, SaysWhetherTheBaseOnTheScreenIsAsTheFileHoldsIt) {
 }
 
 TEST_F(StatusLineTest, ACountDrawnClampedIsAChange) {
-  BASISTYPE base = sample_base("Alpha");
-  base.VARI[5] = 300;
+  BaseRecord base = sample_base("Alpha");
+  base.counts[5] = 300;
   start({base});
   then_escape();
   editing_loop(rig_.state);
@@ -85,7 +85,7 @@ TEST_F(StatusLineTest, ACountDrawnClampedIsAChange) {
 }
 
 TEST_F(StatusLineTest, AnEmptySlotSaysThatEscapeLeaves) {
-  start({BASISTYPE{}, sample_base("Beta")});
+  start({BaseRecord{}, sample_base("Beta")});
   then_click(layout::kButtonRow, column_of(layout::ButtonAction::kNextBase));
   then_escape();
   editing_loop(rig_.state);
@@ -98,7 +98,7 @@ TEST_F(StatusLineTest, ItsOwnColoursAndTheCursorLeftAsItWas) {
   TextConsole& c = rig_.console();
   c.color(7, 1);
   c.locate(49, 1);
-  draw_status_line(c, "GAME_3/BASE.DAT", 1, rig_.state.BASIS, rig_.state.stored);
+  draw_status_line(c, "GAME_3/BASE.DAT", 1, rig_.state.base, rig_.state.stored);
   for (int column = 1; column <= TextConsole::kColumns; ++column) {
     const Cell& cell = c.cell(layout::kStatusRow, column);
     ASSERT_EQ(std::pair(cell.fg, cell.bg), std::pair(std::uint8_t{0}, std::uint8_t{3})) << column;

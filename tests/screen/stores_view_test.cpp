@@ -27,20 +27,20 @@ class StoresViewTest : public ::testing::Test {
     console.color(5, 5);
     console.cls();
     console.color(7, 1);
-    mouse.MOUSEINIT();
-    basis = testing::sample_base("Testbasis");
+    mouse.init();
+    record = testing::sample_base("Testbasis");
   }
 
-  void draw(float WA, double START = 0) {
+  void draw(float item_under_pointer, double first_shown = 0) {
     console.color(7, 1);  // as the header leaves them
-    StoresScreen screen{console, mouse, pointer, basis, names};
-    ZEIGE(screen, WA, START);
+    StoresScreen screen{console, mouse, pointer, record, names};
+    draw_stores_list(screen, item_under_pointer, first_shown);
   }
   // The item under the pointer as the editing loop works it out.
-  void point(int row, int column, bool left = false, double START = 0) {
+  void point(int row, int column, bool left = false, double first_shown = 0) {
     pointer = PointerState{static_cast<std::int16_t>(row), static_cast<std::int16_t>(column),
                            static_cast<std::int16_t>(left ? -1 : 0), 0};
-    draw(static_cast<float>(layout::item_under(row, column, static_cast<int>(START))), START);
+    draw(static_cast<float>(layout::item_under(row, column, static_cast<int>(first_shown))), first_shown);
   }
   void point(layout::Cell cell, bool left = false) { point(cell.row, cell.column, left); }
   std::string text(int row, int first, int last) const { return console.row_text(row, first, last); }
@@ -55,13 +55,13 @@ class StoresViewTest : public ::testing::Test {
   MouseDriver driver{true};
   MouseServices mouse{driver};
   PointerState pointer;
-  BASISTYPE basis;
+  BaseRecord record;
   ItemNames names;
 };
 
 TEST_F(StoresViewTest, TheFirstPassMarksItemZeroAndDrawsBothColumns) {
-  basis.VARI[0] = 2;
-  basis.VARI[44] = 120;
+  record.counts[0] = 2;
+  record.counts[44] = 120;
   draw(0);
   auto line = [&](int item) {
     const layout::Cell c = line_cell(item);
@@ -103,7 +103,7 @@ TEST_F(StoresViewTest, CountFieldsKeepFiveColumns) {
   const std::pair<std::int16_t, const char*> cases[] = {
       {0, " 0   "}, {9, " 9   "}, {10, " 10  "}, {99, " 99  "}, {100, " 100 "}, {255, " 255 "}};
   for (auto [count, field] : cases) {
-    basis.VARI[5] = count;
+    record.counts[5] = count;
     draw(99);
     EXPECT_EQ(count_text(5), field) << count;
     const layout::Cell arrows = lower_arrow(5);
@@ -152,16 +152,16 @@ TEST_F(StoresViewTest, ArrowsChangeTheCountOfTheItemUnderThePointer) {
       {12, lower - 1, 0}, {12, layout::kCountOffset - 1, 0},
   };
   for (const auto& c : cases) {
-    basis = testing::sample_base("Testbasis");
+    record = testing::sample_base("Testbasis");
     const auto item = static_cast<std::size_t>(c.item);
-    const int before = basis.VARI[item];
+    const int before = record.counts[item];
     const layout::Cell at = line_cell(c.item, layout::kPageUpStart, c.offset);
     point(at, true);
-    EXPECT_EQ(basis.VARI[item], before + c.change) << "item " << c.item << ", column " << at.column;
+    EXPECT_EQ(record.counts[item], before + c.change) << "item " << c.item << ", column " << at.column;
     const layout::Cell line = line_cell(c.item);
     EXPECT_TRUE(marked(line.row, line.column)) << "item " << c.item << ", column " << at.column;
     // The picture that stays: the new count and plain arrows.
-    std::string field = number_print_form(basis.VARI[item]);
+    std::string field = number_print_form(record.counts[item]);
     field.resize(layout::kCountWidth, ' ');
     EXPECT_EQ(count_text(c.item), field);
     EXPECT_EQ(console.cell(line.row, line.column + raise), (Cell{'>', 7, 1}));
@@ -171,10 +171,10 @@ TEST_F(StoresViewTest, ArrowsChangeTheCountOfTheItemUnderThePointer) {
 
 TEST_F(StoresViewTest, NothingIsMarkedOrChangedBelowTheList) {
   for (int row = layout::kLastListRow + 1; row <= TextConsole::kRows; ++row) {
-    basis = testing::sample_base("Testbasis");
-    const BASISTYPE before = basis;
+    record = testing::sample_base("Testbasis");
+    const BaseRecord before = record;
     point(row, raise_arrow(0).column, true);
-    EXPECT_EQ(basis.VARI, before.VARI) << row;
+    EXPECT_EQ(record.counts, before.counts) << row;
     for (int r = layout::kFirstListRow; r <= layout::kLastListRow; ++r) {
       for (int column : layout::kListColumns) ASSERT_FALSE(marked(r, column)) << row << " marks row " << r;
     }
@@ -182,47 +182,47 @@ TEST_F(StoresViewTest, NothingIsMarkedOrChangedBelowTheList) {
 }
 
 TEST_F(StoresViewTest, CountsStayWithinZeroTo255) {
-  basis.VARI[12] = 255;
+  record.counts[12] = 255;
   point(raise_arrow(12), true);
-  EXPECT_EQ(basis.VARI[12], 255);
+  EXPECT_EQ(record.counts[12], 255);
   EXPECT_EQ(count_text(12), " 255 ");
-  basis.VARI[12] = 0;
+  record.counts[12] = 0;
   point(lower_arrow(12), true);
-  EXPECT_EQ(basis.VARI[12], 0);
+  EXPECT_EQ(record.counts[12], 0);
   EXPECT_EQ(count_text(12), " 0   ");
 }
 
 TEST_F(StoresViewTest, ACountFromTheFileOutsideTheRangeShowsOnceThenClamped) {
-  basis.VARI[3] = 300;
-  basis.VARI[4] = -1;
-  basis.VARI[90] = 1000;  // not drawn from item 0: kept as it is
+  record.counts[3] = 300;
+  record.counts[4] = -1;
+  record.counts[90] = 1000;  // not drawn from item 0: kept as it is
   draw(99);
   EXPECT_EQ(count_text(3), " 300 ");
   EXPECT_EQ(count_text(4), "-1   ");
-  EXPECT_EQ(basis.VARI[3], 255);
-  EXPECT_EQ(basis.VARI[4], 0);
-  EXPECT_EQ(basis.VARI[90], 1000);
+  EXPECT_EQ(record.counts[3], 255);
+  EXPECT_EQ(record.counts[4], 0);
+  EXPECT_EQ(record.counts[90], 1000);
   draw(99);
   EXPECT_EQ(count_text(3), " 255 ");
   EXPECT_EQ(count_text(4), " 0   ");
 }
 
 TEST_F(StoresViewTest, AWideCountWidensItsLineAndRunsPastColumn80) {
-  basis.VARI[7] = 1234;     // one column wider: arrows move right by one, column 40 written
-  basis.VARI[56] = -32768;  // second column: runs on to the start of the next row
+  record.counts[7] = 1234;     // one column wider: arrows move right by one, column 40 written
+  record.counts[56] = -32768;  // second column: runs on to the start of the next row
   draw(99);
   const layout::Cell wide = count_cell(7);
   EXPECT_EQ(text(wide.row, wide.column, wide.column + 9), " 1234 <<>>");
   const layout::Cell wider = line_cell(56, layout::kPageUpStart, layout::kNameWidth);
   EXPECT_EQ(text(wider.row, wider.column, TextConsole::kColumns), " : -32768   <");
   EXPECT_EQ(text(wider.row + 1, 1, 3), "<>>");
-  EXPECT_EQ(basis.VARI[56], 0);
+  EXPECT_EQ(record.counts[56], 0);
 }
 
 TEST_F(StoresViewTest, AHeldArrowChangesTheCountOncePerCall) {
-  basis.VARI[12] = 10;
+  record.counts[12] = 10;
   for (int call = 1; call <= 5; ++call) point(raise_arrow(12), true);
-  EXPECT_EQ(basis.VARI[12], 15);
+  EXPECT_EQ(record.counts[12], 15);
 }
 
 }  // namespace

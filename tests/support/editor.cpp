@@ -2,22 +2,22 @@
 
 namespace kistwart::testing {
 
-std::vector<BASISTYPE> Editor::three_bases() {
-  return {sample_base("Alpha"), sample_base("Beta"), sample_base("Gamma"), BASISTYPE{},
-          BASISTYPE{},          BASISTYPE{},         BASISTYPE{},          BASISTYPE{}};
+std::vector<BaseRecord> Editor::three_bases() {
+  return {sample_base("Alpha"), sample_base("Beta"), sample_base("Gamma"), BaseRecord{},
+          BaseRecord{},          BaseRecord{},         BaseRecord{},          BaseRecord{}};
 }
 
-Editor::Editor(std::vector<BASISTYPE> bases) : bases_(std::move(bases)) {
+Editor::Editor(std::vector<BaseRecord> bases) : bases_(std::move(bases)) {
   path_ = write_game(dir_, 1, bases_);
   DataStream stream(program_data());
-  load_item_catalogue(stream, s().DINGE);
+  load_item_catalogue(stream, s().item_names);
   rig_.platform.set_screen_size();
   rig_.console().color(7, 1);
   rig_.console().cls();
   s().file = BaseFile::open(1, dir_.path());
-  s().file->read(1, s().BASIS);
-  s().platform.mouse.MOUSEINIT();
-  s().platform.mouse.MOUSEBORDER(3, 1, 50, 80);
+  s().file->read(1, s().base);
+  s().platform.mouse.init();
+  s().platform.mouse.confine(3, 1, 50, 80);
 }
 
 void Editor::point(int row, int column, std::int16_t left, std::int16_t right) {

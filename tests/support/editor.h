@@ -16,9 +16,9 @@ namespace kistwart::testing {
 class Editor {
  public:
   // Bases 1 to 3 named Alpha, Beta and Gamma, 4 to 8 empty, as in the sample game.
-  static std::vector<BASISTYPE> three_bases();
+  static std::vector<BaseRecord> three_bases();
 
-  explicit Editor(std::vector<BASISTYPE> bases = three_bases());
+  explicit Editor(std::vector<BaseRecord> bases = three_bases());
 
   ProgramState& s() { return rig_.state; }
   ScriptedBackend& script() { return rig_.script; }
@@ -32,7 +32,7 @@ class Editor {
   std::vector<std::uint8_t> file() const { return read_file(path_); }
 
   TempDir dir_;
-  std::vector<BASISTYPE> bases_;
+  std::vector<BaseRecord> bases_;
   std::string path_;
   Rig rig_;
 };

@@ -2,27 +2,27 @@
 
 namespace kistwart::testing {
 
-BASISTYPE sample_base(const std::string& name) {
-  BASISTYPE base;
-  for (std::size_t i = 0; i < name.size() && i < base.NAMEN.size(); ++i) {
-    base.NAMEN[i] = static_cast<std::uint8_t>(name[i]);
+BaseRecord sample_base(const std::string& name) {
+  BaseRecord base;
+  for (std::size_t i = 0; i < name.size() && i < base.name.size(); ++i) {
+    base.name[i] = static_cast<std::uint8_t>(name[i]);
   }
-  for (std::size_t i = 0; i < base.ZWISCHEN.size(); ++i) base.ZWISCHEN[i] = static_cast<std::uint8_t>(0x80 + i);
-  for (std::size_t i = 0; i < base.VARI.size(); ++i) base.VARI[i] = static_cast<std::int16_t>(i % 50);
-  base.REST = {0xDE, 0xAD, 0xBE, 0xEF};
+  for (std::size_t i = 0; i < base.facilities.size(); ++i) base.facilities[i] = static_cast<std::uint8_t>(0x80 + i);
+  for (std::size_t i = 0; i < base.counts.size(); ++i) base.counts[i] = static_cast<std::int16_t>(i % 50);
+  base.tail = {0xDE, 0xAD, 0xBE, 0xEF};
   return base;
 }
 
-std::vector<std::uint8_t> file_bytes(const std::vector<BASISTYPE>& bases) {
+std::vector<std::uint8_t> file_bytes(const std::vector<BaseRecord>& bases) {
   std::vector<std::uint8_t> bytes;
-  for (const BASISTYPE& base : bases) {
+  for (const BaseRecord& base : bases) {
     auto record = base.to_bytes();
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   return bytes;
 }
 
-std::string write_game(const TempDir& directory, int savegame, const std::vector<BASISTYPE>& bases) {
+std::string write_game(const TempDir& directory, int savegame, const std::vector<BaseRecord>& bases) {
   std::string game = directory / ("GAME_" + std::to_string(savegame));
   make_directory(game);
   std::string path = game + "/BASE.DAT";

@@ -10,12 +10,12 @@
 namespace kistwart::testing {
 
 // A base with this name, every count set to its item index mod 50, and distinct filler bytes.
-BASISTYPE sample_base(const std::string& name);
+BaseRecord sample_base(const std::string& name);
 
 // Writes GAME_<savegame>/BASE.DAT below `directory` with these records back to back.
-std::string write_game(const TempDir& directory, int savegame, const std::vector<BASISTYPE>& bases);
+std::string write_game(const TempDir& directory, int savegame, const std::vector<BaseRecord>& bases);
 
 // The byte image of a whole file of records.
-std::vector<std::uint8_t> file_bytes(const std::vector<BASISTYPE>& bases);
+std::vector<std::uint8_t> file_bytes(const std::vector<BaseRecord>& bases);
 
 }  // namespace kistwart::testing
