@@ -17,7 +17,7 @@
 #include "app/editing_loop.h"
 #include "app/program_state.h"
 #include "app/start_up.h"
-#include "platform/terminal_backend.h"
+#include "platform/posix/terminal_backend.h"
 #include "system_pty.h"
 
 namespace kistwart {

@@ -13,7 +13,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "platform/text_console.h"
+#include "platform/display/text_console.h"
 #include "system_pty.h"
 
 namespace kistwart::bench {

@@ -10,7 +10,7 @@
 
 #include "app/editing_loop.h"
 #include "app/start_up.h"
-#include "platform/renderer.h"
+#include "platform/display/renderer.h"
 #include "screen/stores_layout.h"
 #include "support/rig.h"
 

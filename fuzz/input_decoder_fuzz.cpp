@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/input_decoder.h"
+#include "platform/display/cp437.h"
+#include "platform/input/input_decoder.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 #include "savegame/data_stream.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/mouse_services.h"
+#include "platform/input/mouse_services.h"
 #include "platform/platform.h"
 #include "savegame/base_file.h"
 #include "savegame/data_stream.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/renderer.h"
-#include "platform/window_size.h"
+#include "platform/display/renderer.h"
+#include "platform/display/window_size.h"
 
 namespace kistwart {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/text_console.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse_driver.h"
+#include "platform/display/text_console.h"
 
 namespace kistwart {
 

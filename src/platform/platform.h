@@ -7,7 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/error.h"
-#include "platform/mouse_services.h"
+#include "platform/input/mouse_services.h"
 
 namespace kistwart {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "platform/text_console.h"
+#include "platform/display/text_console.h"
 
 namespace kistwart {
 

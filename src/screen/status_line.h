@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_console.h"
+#include "platform/display/text_console.h"
 #include "savegame/base_file.h"
 
 namespace kistwart {

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "platform/mouse_services.h"
-#include "platform/text_console.h"
+#include "platform/input/mouse_services.h"
+#include "platform/display/text_console.h"
 #include "savegame/base_file.h"
 #include "savegame/item_catalogue.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 #include "support/rig.h"
 #include "support/stores_cells.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/text_console.h"
+#include "platform/display/text_console.h"
 #include "savegame/base_file.h"
 #include "screen/stores_layout.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 #include "platform/error.h"
 
 namespace kistwart {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 #include "screen/stores_layout.h"
 #include "support/game.h"
 #include "support/stores_cells.h"

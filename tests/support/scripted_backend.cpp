@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/error.h"
-#include "platform/window_size.h"
+#include "platform/display/window_size.h"
 
 namespace kistwart {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/input_decoder.h"
+#include "platform/input/input_decoder.h"
 
 namespace kistwart {
 

@@ -1,0 +1,167 @@
+#include "platform/input/console_events.h"
+
+#include <array>
+#include <span>
+#include <utility>
+
+#include "platform/display/cp437.h"
+
+namespace kistwart {
+namespace {
+
+// Virtual key codes, as the console API numbers them.
+constexpr std::uint16_t kVkTab = 0x09;
+constexpr std::uint16_t kVkMenu = 0x12;  // Alt
+constexpr std::uint16_t kVkEscape = 0x1B;
+constexpr std::uint16_t kVkPageUp = 0x21;
+constexpr std::uint16_t kVkPageDown = 0x22;
+constexpr std::uint16_t kVkEnd = 0x23;
+constexpr std::uint16_t kVkHome = 0x24;
+constexpr std::uint16_t kVkLeft = 0x25;
+constexpr std::uint16_t kVkUp = 0x26;
+constexpr std::uint16_t kVkRight = 0x27;
+constexpr std::uint16_t kVkDown = 0x28;
+constexpr std::uint16_t kVkInsert = 0x2D;
+constexpr std::uint16_t kVkDelete = 0x2E;
+constexpr std::uint16_t kVk2 = 0x32;
+constexpr std::uint16_t kVkF1 = 0x70;
+constexpr std::uint16_t kVkF10 = 0x79;
+constexpr std::uint16_t kVkF11 = 0x7A;
+constexpr std::uint16_t kVkF12 = 0x7B;
+
+constexpr std::uint32_t kAlt = console_keys::kLeftAlt | console_keys::kRightAlt;
+constexpr std::uint32_t kCtrl = console_keys::kLeftCtrl | console_keys::kRightCtrl;
+
+std::string scan_code(int code) {
+  std::string key(1, '\0');
+  key += static_cast<char>(code);
+  return key;
+}
+
+// The PC scan code of a key without a character. Modifiers leave it the same key, as the
+// terminal decoder reads a modified cursor or function key, but for Ctrl with the page keys,
+// which the PC tells apart.
+int scan_code_of(std::uint16_t virtual_key, bool ctrl) {
+  if (ctrl && virtual_key == kVkPageUp) return 132;
+  if (ctrl && virtual_key == kVkPageDown) return 118;
+  switch (virtual_key) {
+    case kVkUp: return 72;
+    case kVkDown: return 80;
+    case kVkLeft: return 75;
+    case kVkRight: return 77;
+    case kVkHome: return 71;
+    case kVkEnd: return 79;
+    case kVkPageUp: return 73;
+    case kVkPageDown: return 81;
+    case kVkInsert: return 82;
+    case kVkDelete: return 83;
+    case kVkF11: return 133;
+    case kVkF12: return 134;
+    default: break;
+  }
+  if (virtual_key >= kVkF1 && virtual_key <= kVkF10) return 59 + (virtual_key - kVkF1);
+  return 0;
+}
+
+// A typed character: control codes as they are (Enter 13, Tab 9, Ctrl+letter 1-26, Escape 27),
+// DEL as Backspace, the rest as its CP437 byte if code page 437 has it.
+std::optional<std::string> character_key(char16_t character) {
+  if (character >= 0xD800 && character <= 0xDFFF) return std::nullopt;  // beyond CP437 anyway
+  if (character == 0x7F) return std::string(1, '\x08');
+  if (character < 0x80) return std::string(1, static_cast<char>(character));
+  if (auto byte = unicode_to_cp437(character)) return std::string(1, static_cast<char>(*byte));
+  return std::nullopt;
+}
+
+// Alt with a character key is what a terminal sends as ESC and that character: the decoder's
+// answer for it is the key, so both systems give the same Alt codes.
+std::optional<std::string> alt_key(char16_t character) {
+  if (character < 0x20 || character >= 0x7F) return std::nullopt;
+  const std::array<std::uint8_t, 2> bytes = {0x1B, static_cast<std::uint8_t>(character)};
+  Decoded decoded = decode_input(std::span<const std::uint8_t>(bytes), true);
+  if (decoded.kind != Decoded::Kind::kKey) return std::nullopt;
+  return std::move(decoded.key);
+}
+
+}  // namespace
+
+std::optional<std::string> console_key(const ConsoleKey& key) {
+  if (!key.down) {
+    // A character typed as Alt and keypad digits arrives with the release of Alt.
+    if (key.virtual_key == kVkMenu && key.character != 0) return character_key(key.character);
+    return std::nullopt;
+  }
+  const bool shift = (key.control_keys & console_keys::kShift) != 0;
+  const bool ctrl = (key.control_keys & kCtrl) != 0;
+  const bool alt = (key.control_keys & kAlt) != 0;
+  if (key.character == 0) {
+    if (key.virtual_key == kVkEscape) return std::string(1, '\x1b');  // wine's console gives none
+    if (ctrl && key.virtual_key == kVk2) return scan_code(3);  // the PC's Ctrl+2, a terminal's NUL
+    if (int code = scan_code_of(key.virtual_key, ctrl)) return scan_code(code);
+    return std::nullopt;
+  }
+  if (key.virtual_key == kVkTab && shift) return scan_code(15);
+  // Ctrl with Alt is AltGr on many layouts: its character is the key.
+  if (alt && !ctrl) return alt_key(key.character);
+  return character_key(key.character);
+}
+
+int console_ending(std::uint32_t control_event) {
+  // The control events as the console API numbers them.
+  constexpr std::uint32_t kCtrlC = 0, kCtrlBreak = 1, kClose = 2, kLogoff = 5, kShutdown = 6;
+  constexpr int kInterrupt = 2;
+  constexpr int kHangUp = 1;
+  switch (control_event) {
+    case kCtrlC:
+    case kCtrlBreak: return kInterrupt;
+    case kClose:
+    case kLogoff:
+    case kShutdown: return kHangUp;
+    default: return 0;
+  }
+}
+
+std::vector<MouseReport> ConsoleMouseTranslator::translate(const ConsoleMouse& record, int top, int left) {
+  constexpr std::uint32_t kMoved = 0x1;
+  constexpr std::uint32_t kWheels = 0x4 | 0x8;  // vertical and horizontal
+  constexpr std::array<std::pair<std::uint32_t, MouseReport::Button>, 3> kButtons = {{
+      {0x1, MouseReport::Button::kLeft},
+      {0x2, MouseReport::Button::kRight},
+      {0x4, MouseReport::Button::kMiddle},
+  }};
+  MouseReport at;
+  at.row = record.y - top + 1;
+  at.column = record.x - left + 1;
+  if (at.row < 1 || at.column < 1) return {};  // above or left of the window
+
+  if ((record.flags & kWheels) != 0) {
+    // The button word carries the wheel's distance here, not the buttons.
+    at.kind = MouseReport::Kind::kPress;
+    at.button = MouseReport::Button::kWheel;
+    return {at};
+  }
+  std::vector<MouseReport> reports;
+  const std::uint32_t now = record.buttons & 0x7;
+  const std::uint32_t changed = now ^ held_;
+  held_ = now;
+  for (const auto& [bit, button] : kButtons) {
+    if ((changed & bit) == 0) continue;
+    at.kind = (now & bit) != 0 ? MouseReport::Kind::kPress : MouseReport::Kind::kRelease;
+    at.button = button;
+    reports.push_back(at);
+  }
+  if (changed == 0 && (record.flags & kMoved) != 0) {
+    at.kind = MouseReport::Kind::kMotion;
+    at.button = MouseReport::Button::kNone;
+    for (const auto& [bit, button] : kButtons) {
+      if ((now & bit) != 0) {
+        at.button = button;
+        break;
+      }
+    }
+    reports.push_back(at);
+  }
+  return reports;
+}
+
+}  // namespace kistwart

@@ -1,0 +1,116 @@
+#include "platform/input/mouse_driver.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kistwart {
+namespace {
+
+int button_index(MouseReport::Button button) {
+  switch (button) {
+    case MouseReport::Button::kLeft: return 0;
+    case MouseReport::Button::kRight: return 1;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+void MouseDriver::call(MouseRegisters& r) {
+  switch (r.ax) {
+    case 0:
+      reset();
+      r.ax = -1;  // installed
+      r.bx = 2;   // two buttons
+      break;
+    case 1:
+      show_count_ = std::min(show_count_ + 1, 0);
+      break;
+    case 2:
+      --show_count_;
+      break;
+    case 3:
+      poll(r);
+      break;
+    case 4:
+      x_ = r.cx;
+      y_ = r.dx;
+      clamp();
+      break;
+    case 7:
+      min_x_ = std::min(r.cx, r.dx);
+      max_x_ = std::max(r.cx, r.dx);
+      clamp();
+      break;
+    case 8:
+      min_y_ = std::min(r.cx, r.dx);
+      max_y_ = std::max(r.cx, r.dx);
+      clamp();
+      break;
+    default:
+      break;
+  }
+}
+
+void MouseDriver::report(const MouseReport& report) {
+  x_ = (report.column - 1) * kCellSize;
+  y_ = (report.row - 1) * kCellSize;
+  clamp();
+  // Middle button and wheel only move the pointer: they never touch the left and right buttons.
+  const int index = button_index(report.button);
+  const bool neither = report.button == MouseReport::Button::kNone;
+  switch (report.kind) {
+    case MouseReport::Kind::kPress:
+      if (index >= 0) {
+        buttons_[index] = {true, true, x_, y_, now()};
+        ++presses_;
+      }
+      break;
+    case MouseReport::Kind::kRelease:
+      if (index >= 0) buttons_[index].held = false;
+      // A legacy release does not say which button.
+      if (neither) buttons_[0].held = buttons_[1].held = false;
+      break;
+    case MouseReport::Kind::kMotion:
+      // Motion with no button held: a release that went elsewhere is not waited for.
+      if (neither) buttons_[0].held = buttons_[1].held = false;
+      break;
+  }
+}
+
+void MouseDriver::reset() {
+  x_ = 320;
+  y_ = 200;
+  min_x_ = 0;
+  max_x_ = 639;
+  min_y_ = 0;
+  max_y_ = 399;
+  show_count_ = -1;
+  buttons_[0] = buttons_[1] = {};
+}
+
+void MouseDriver::clamp() {
+  x_ = std::clamp(x_, min_x_, max_x_);
+  y_ = std::clamp(y_, min_y_, max_y_);
+}
+
+void MouseDriver::poll(MouseRegisters& r) {
+  // A press not read yet is reported where it was made, even if the pointer moved on since;
+  // of two, the earlier one's cell.
+  const ButtonState* first = nullptr;
+  for (const ButtonState& b : buttons_) {
+    if (b.pressed && (first == nullptr || b.at < first->at)) first = &b;
+  }
+  r.cx = static_cast<std::int16_t>(first != nullptr ? first->x : x_);
+  r.dx = static_cast<std::int16_t>(first != nullptr ? first->y : y_);
+  const Clock::time_point time = now();
+  int bits = 0;
+  for (int i = 0; i < 2; ++i) {
+    ButtonState& b = buttons_[i];
+    if (b.pressed || (b.held && time - b.at >= kRepeatDelay)) bits |= 1 << i;
+    b.pressed = false;
+  }
+  r.bx = static_cast<std::int16_t>(bits);
+}
+
+}  // namespace kistwart

@@ -1,0 +1,84 @@
+#pragma once
+// The mouse driver: pointer position and buttons fed by the terminal's mouse reports, reached
+// through the classic register interface (AX function, BX/CX/DX arguments and results).
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "platform/input/input_decoder.h"
+
+namespace kistwart {
+
+struct MouseRegisters {
+  std::int16_t ax = 0;
+  std::int16_t bx = 0;
+  std::int16_t cx = 0;
+  std::int16_t dx = 0;
+};
+
+// A poll (function 3) reads a left or right button down once for each press, at the cell where
+// the press was made, and again at every poll once the button has been held for kRepeatDelay,
+// until it is released: a click acts once, however long it took, and a held button repeats.
+// Between the two it reads up, while held() tells that it is still down.
+class MouseDriver {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Driver coordinates: 8 per text cell, as a text-mode driver counts them.
+  static constexpr int kCellSize = 8;
+  // How long a button must be held before it repeats: longer than any click.
+  static constexpr std::chrono::milliseconds kRepeatDelay{400};
+
+  explicit MouseDriver(bool installed = false) : installed_(installed) {}
+
+  bool installed() const { return installed_; }
+  void set_installed(bool installed) { installed_ = installed; }
+  // Where presses and polls take their time from; the steady clock unless set.
+  void set_clock(std::function<Clock::time_point()> clock) { clock_ = std::move(clock); }
+
+  // Functions 0 reset, 1 show, 2 hide, 3 position and buttons, 4 set position, 7 horizontal and
+  // 8 vertical range.
+  void call(MouseRegisters& registers);
+
+  // A report from the terminal moves the pointer and presses or releases its buttons.
+  void report(const MouseReport& report);
+
+  // Left and right presses reported so far, so a wait can tell that a button went down.
+  std::size_t presses() const { return presses_; }
+  // The left or the right button is down now.
+  bool held() const { return buttons_[0].held || buttons_[1].held; }
+  // Both buttons read up from now until pressed again, also if they are still down: a click
+  // that has done its whole work must not go on to repeat.
+  void forget_held() { buttons_[0].held = buttons_[1].held = false; }
+
+  bool pointer_shown() const { return show_count_ >= 0; }
+  int pointer_row() const { return y_ / kCellSize + 1; }
+  int pointer_column() const { return x_ / kCellSize + 1; }
+
+ private:
+  struct ButtonState {
+    bool held = false;     // as the last reports left it
+    bool pressed = false;  // pressed since the last read: a short click is never lost
+    int x = 0, y = 0;      // where the last press was made
+    Clock::time_point at;  // when
+  };
+
+  void reset();
+  void clamp();
+  void poll(MouseRegisters& registers);
+  Clock::time_point now() const { return clock_ ? clock_() : Clock::now(); }
+
+  bool installed_;
+  std::function<Clock::time_point()> clock_;
+  int x_ = 320;  // the middle of 80 columns
+  int y_ = 200;  // the middle of 50 rows
+  int min_x_ = 0, max_x_ = 639;
+  int min_y_ = 0, max_y_ = 399;
+  int show_count_ = -1;        // shown at 0; hides nest below it
+  ButtonState buttons_[2] = {};  // left, right
+  std::size_t presses_ = 0;
+};
+
+}  // namespace kistwart

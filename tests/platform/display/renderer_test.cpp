@@ -1,0 +1,194 @@
+#include "platform/display/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+
+namespace kistwart {
+namespace {
+
+TextConsole::Cells blank_frame(Cell cell = Cell{' ', 7, 1}) {
+  TextConsole::Cells frame;
+  frame.fill(cell);
+  return frame;
+}
+
+Cell& at(TextConsole::Cells& frame, int row, int column) {
+  return frame[static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1)];
+}
+
+// Escapes the bytes of a terminal stream for failure messages.
+std::string shown(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) out += c == 0x1b ? std::string("\\e") : std::string(1, static_cast<char>(c));
+  return out;
+}
+
+class RendererTest : public ::testing::Test {
+ protected:
+  std::string render(const TextConsole::Cells& frame) {
+    std::string out;
+    renderer.render(frame, out);
+    return out;
+  }
+  Renderer renderer{ColorMode::kTrueColor};
+};
+
+TEST_F(RendererTest, TheFirstDrawingSendsEveryCellAndTheNextNothing) {
+  TextConsole::Cells frame = blank_frame();
+  std::string first = render(frame);
+  EXPECT_TRUE(first.starts_with("\x1b[H\x1b[0;38;2;170;170;170m\x1b[48;2;0;0;170m"))
+      << shown(first.substr(0, 60));
+  // 4000 blanks, and one cursor move for each of the 49 rows after the first.
+  std::string without_moves = std::regex_replace(first, std::regex("\x1b\\[[0-9;]*[Hm]"), "");
+  EXPECT_EQ(without_moves, std::string(4000, ' '));
+  EXPECT_EQ(render(frame), "");
+}
+
+TEST_F(RendererTest, OnlyChangedCellsAreSent) {
+  TextConsole::Cells frame = blank_frame();
+  render(frame);
+  at(frame, 15, 38) = Cell{'X', 7, 1};
+  EXPECT_EQ(shown(render(frame)), shown("\x1b[15;38HX"));
+  // The next cell on, then one a few columns on: the cursor is where the last one left it.
+  at(frame, 15, 39) = Cell{'Y', 7, 1};
+  at(frame, 15, 45) = Cell{'Z', 7, 1};
+  EXPECT_EQ(shown(render(frame)), shown("Y\x1b[5CZ"));
+}
+
+TEST_F(RendererTest, AShortGapOfUnchangedCellsIsSentAgainInsteadOfAMove) {
+  TextConsole::Cells frame = blank_frame();
+  render(frame);
+  at(frame, 3, 31) = Cell{'1', 7, 1};
+  at(frame, 3, 34) = Cell{'2', 7, 1};
+  EXPECT_EQ(shown(render(frame)), shown("\x1b[3;31H1  2"));
+}
+
+TEST_F(RendererTest, OnlyTheChangedColourIsSent) {
+  TextConsole::Cells frame = blank_frame();
+  render(frame);
+  for (int column = 1; column <= 27; ++column) at(frame, 5, column).bg = 4;
+  std::string out = render(frame);
+  EXPECT_TRUE(out.starts_with("\x1b[5H\x1b[48;2;170;0;0m" + std::string(27, ' '))) << shown(out);
+}
+
+TEST(Renderer, SixteenColoursFollowTheAnsiOrder) {
+  const struct {
+    Cell cell;
+    const char* sgr;
+  } cases[] = {
+      {{'a', 1, 4}, "\x1b[0;34;41m"},   // VGA blue is ANSI 4, VGA red ANSI 1
+      {{'a', 6, 3}, "\x1b[0;33;46m"},   // brown is ANSI 3, cyan ANSI 6
+      {{'a', 9, 0}, "\x1b[0;94;40m"},   // the bright ones as 90-97
+      {{'a', 14, 7}, "\x1b[0;93;47m"},
+      {{'a', 30, 1}, "\x1b[0;5;93;44m"},  // 16 and up blink
+  };
+  for (const auto& c : cases) {
+    Renderer renderer(ColorMode::kAnsi16);
+    renderer.set_size(1, 1);
+    std::string out;
+    renderer.render(blank_frame(c.cell), out);
+    EXPECT_EQ(shown(out), shown(std::string("\x1b[H") + c.sgr + "a"));
+  }
+}
+
+TEST(Renderer, NoColourSequenceCarriesMoreThanTenParameters) {
+  // Foreground and background go as two sequences where one would carry 11 or 12.
+  const struct {
+    const char* name;
+    std::optional<Cell> before;  // none: the first drawing
+    Cell after;
+    const char* sgr;
+  } cases[] = {
+      {"first drawing", std::nullopt, {'a', 7, 1}, "\x1b[0;38;2;170;170;170m\x1b[48;2;0;0;170m"},
+      {"first drawing, blinking", std::nullopt, {'a', 23, 1}, "\x1b[0;5;38;2;170;170;170m\x1b[48;2;0;0;170m"},
+      {"both colours change", Cell{'a', 7, 1}, {'a', 14, 4}, "\x1b[38;2;255;255;85;48;2;170;0;0m"},
+      {"both colours and blink change", Cell{'a', 7, 1}, {'a', 30, 4},
+       "\x1b[5;38;2;255;255;85m\x1b[48;2;170;0;0m"},
+      {"both colours change, blink ends", Cell{'a', 30, 1}, {'a', 7, 4},
+       "\x1b[25;38;2;170;170;170m\x1b[48;2;170;0;0m"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer renderer(ColorMode::kTrueColor);
+    renderer.set_size(1, 1);
+    std::string out;
+    if (c.before) {
+      renderer.render(blank_frame(*c.before), out);
+      out.clear();
+    }
+    renderer.render(blank_frame(c.after), out);
+    EXPECT_EQ(shown(out), shown(std::string("\x1b[H") + c.sgr + "a"));
+  }
+}
+
+TEST(Renderer, ColoursAre24BitWhereAdvertisedExceptInsideGnuScreen) {
+  const struct {
+    const char* colorterm;
+    const char* sty;
+    ColorMode mode;
+  } cases[] = {
+      {"truecolor", nullptr, ColorMode::kTrueColor}, {"24bit", nullptr, ColorMode::kTrueColor},
+      {"truecolor", "", ColorMode::kTrueColor},      {nullptr, nullptr, ColorMode::kAnsi16},
+      {"yes", nullptr, ColorMode::kAnsi16},          {"truecolor", "4242.pts-1.host", ColorMode::kAnsi16},
+      {"24bit", "4242.pts-1.host", ColorMode::kAnsi16},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(color_mode_from_env(c.colorterm, c.sty), c.mode)
+        << "COLORTERM " << (c.colorterm ? c.colorterm : "unset") << ", STY " << (c.sty ? c.sty : "unset");
+  }
+}
+
+TEST_F(RendererTest, BlinkIsSwitchedOnAndOff) {
+  TextConsole::Cells frame = blank_frame();
+  render(frame);
+  at(frame, 1, 1).fg = 23;
+  EXPECT_EQ(shown(render(frame)), shown("\x1b[H\x1b[5m "));
+  at(frame, 1, 1).fg = 7;
+  EXPECT_EQ(shown(render(frame)), shown("\x1b[H\x1b[25m "));
+}
+
+TEST_F(RendererTest, NoCellReachesTheTerminalAsAControlCode) {
+  TextConsole::Cells frame = blank_frame();
+  for (int b = 0; b < 256; ++b) at(frame, 1 + b / 80, 1 + b % 80).ch = static_cast<std::uint8_t>(b);
+  std::string out = std::regex_replace(render(frame), std::regex("\x1b\\[[0-9;]*[HCm]"), "");
+  for (unsigned char c : out) ASSERT_TRUE(c >= 0x20 && c != 0x7F) << "control byte " << int(c);
+  EXPECT_NE(out.find("←"), std::string::npos);  // 0x1B shows as its glyph
+}
+
+TEST_F(RendererTest, TheCellAfterAWideGlyphIsPlacedExplicitly) {
+  TextConsole::Cells frame = blank_frame();
+  render(frame);
+  at(frame, 2, 10).ch = 0x84;  // ä: some terminals take two columns for such glyphs
+  at(frame, 2, 11).ch = 'b';
+  EXPECT_EQ(shown(render(frame)), shown("\x1b[2;10Hä\x1b[2;11Hb"));
+}
+
+TEST_F(RendererTest, ASmallerTerminalGetsWhatFits) {
+  renderer.set_size(24, 60);
+  TextConsole::Cells frame = blank_frame(Cell{'x', 7, 1});
+  std::string out = render(frame);
+  std::string cells = std::regex_replace(out, std::regex("\x1b\\[[0-9;]*[Hm]"), "");
+  EXPECT_EQ(cells, std::string(24 * 60, 'x'));
+  EXPECT_EQ(out.find("\x1b[25"), std::string::npos);
+}
+
+TEST_F(RendererTest, InvalidateRepaintsEverything) {
+  TextConsole::Cells frame = blank_frame();
+  std::string first = render(frame);
+  renderer.invalidate();
+  EXPECT_EQ(render(frame), first);
+}
+
+TEST(PointerOverlay, InvertsTheCellsColoursWithoutBlink) {
+  TextConsole::Cells frame = blank_frame(Cell{'>', 23, 1});
+  draw_pointer(frame, 15, 38);
+  EXPECT_EQ(at(frame, 15, 38), (Cell{'>', 0, 6}));
+  EXPECT_EQ(at(frame, 15, 37), (Cell{'>', 23, 1}));
+  draw_pointer(frame, 51, 1);  // off the screen: nothing
+  draw_pointer(frame, 0, 0);
+}
+
+}  // namespace
+}  // namespace kistwart

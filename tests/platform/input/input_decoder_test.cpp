@@ -1,0 +1,262 @@
+#include "platform/input/input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace kistwart {
+namespace {
+
+using namespace std::string_literals;
+
+std::span<const std::uint8_t> as_bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// One decoded answer as text: 'a' a character key, #13 any other one-character key, scan 72 a
+// zero byte and a scan code, "press left @15,38" a mouse report (row, column), drop 3 a discard.
+std::string describe(const Decoded& d) {
+  switch (d.kind) {
+    case Decoded::Kind::kNeedMore: return "need more";
+    case Decoded::Kind::kDiscard: return "drop " + std::to_string(d.length);
+    case Decoded::Kind::kKey: {
+      auto byte = [&](std::size_t i) { return static_cast<unsigned char>(d.key[i]); };
+      if (d.key.size() == 2 && d.key[0] == '\0') return "scan " + std::to_string(byte(1));
+      if (d.key.size() == 1 && byte(0) > 0x20 && byte(0) < 0x7F) return "'"s + d.key + "'";
+      if (d.key.size() == 1) return "#" + std::to_string(byte(0));
+      return "bad key of " + std::to_string(d.key.size()) + " characters";
+    }
+    case Decoded::Kind::kMouse: {
+      constexpr std::array<const char*, 3> kKinds = {"press", "release", "motion"};
+      constexpr std::array<const char*, 5> kButtons = {"left", "middle", "right", "none", "wheel"};
+      const MouseReport& m = d.mouse;
+      return std::string(kKinds[static_cast<std::size_t>(m.kind)]) + " " +
+             kButtons[static_cast<std::size_t>(m.button)] + " @" + std::to_string(m.row) + "," +
+             std::to_string(m.column);
+    }
+  }
+  return "?";
+}
+
+enum class Feed { kWhole, kByteByByte };
+
+// Runs the reading loop over `input` and joins the events with " | ". Byte by byte, each byte
+// arrives only after the decoder asked for more. At the end the input stalls, unless `stall` is
+// false: then what still waits shows as "pending N".
+std::string decode_stream(const std::string& input, Feed feed, bool stall = true) {
+  std::vector<std::string> events;
+  std::string buffer;
+  auto drain = [&](bool stalled) {
+    while (!buffer.empty()) {
+      Decoded d = decode_input(as_bytes(buffer), false);
+      if (d.kind == Decoded::Kind::kNeedMore) {
+        if (!stalled) return;
+        d = decode_input(as_bytes(buffer), true);
+      }
+      events.push_back(describe(d));
+      if (d.length == 0 || d.length > buffer.size()) return;  // a broken answer: stop, it shows
+      buffer.erase(0, d.length);
+    }
+  };
+  if (feed == Feed::kWhole) {
+    buffer = input;
+  } else {
+    for (char c : input) {
+      buffer += c;
+      drain(false);
+    }
+  }
+  drain(stall);
+  if (!buffer.empty()) events.push_back("pending " + std::to_string(buffer.size()));
+  std::string joined;
+  for (const auto& e : events) joined += (joined.empty() ? "" : " | ") + e;
+  return joined;
+}
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string events;
+  bool stall = true;
+};
+
+// \033 is ESC. X10 mouse bytes are 32 more than their values: ' ' is 0, '!' is 1.
+const std::vector<Case> kCases = {
+    // Plain bytes.
+    {"printable ASCII", "a Z~", "'a' | #32 | 'Z' | '~'"},
+    {"Enter, Tab, Backspace as DEL and BS", "\r\t\x7f\b", "#13 | #9 | #8 | #8"},
+    {"Ctrl+letters and 28-31", "\x01\n\x1a\x1c\x1f", "#1 | #10 | #26 | #28 | #31"},
+    {"NUL is Ctrl+2", "\000"s, "scan 3"},
+    // UTF-8.
+    {"umlaut, e acute and sharp s as CP437", "\xc3\xa4\xc3\xa9\xc3\x9f", "#132 | #130 | #225"},
+    {"three-byte character CP437 has", "\xe2\x96\x91", "#176"},
+    {"character CP437 lacks is dropped whole", "\xe2\x82\xac" "a", "drop 3 | 'a'"},
+    {"four-byte character CP437 lacks", "\xf0\x9f\x98\x80", "drop 4"},
+    {"stray continuation byte", "\x80" "a", "drop 1 | 'a'"},
+    {"lead byte then ASCII drops the lead only", "\xc3" "a", "drop 1 | 'a'"},
+    {"broken three-byte character drops its good start", "\xe2\x96" "a", "drop 2 | 'a'"},
+    {"overlong forms", "\xc0\xaf\xe0\x80\xaf", "drop 1 | drop 1 | drop 1 | drop 1 | drop 1"},
+    {"surrogate", "\xed\xa0\x80", "drop 1 | drop 1 | drop 1"},
+    {"beyond U+10FFFF", "\xf4\x90\x80\x80\xf5", "drop 1 | drop 1 | drop 1 | drop 1 | drop 1"},
+    {"unfinished character waits", "\xc3", "pending 1", false},
+    {"unfinished character dropped when stalled", "\xe2\x96", "drop 2"},
+    // Escape and Alt.
+    {"lone ESC stalled is Escape", "\033", "#27"},
+    {"lone ESC not stalled waits", "\033", "pending 1", false},
+    {"ESC ESC stalled is two Escapes", "\033\033", "#27 | #27"},
+    {"ESC ESC then a letter", "\033\033a", "#27 | scan 30"},
+    // A mouse report carries its modifiers in its own bits: an ESC before it is Escape.
+    {"ESC then an SGR mouse report", "\033\033[<0;38;15M", "#27 | press left @15,38"},
+    {"ESC then an X10 mouse report", "\033\033[M !!", "#27 | press left @1,1"},
+    {"ESC then an unfinished SGR report stalled", "\033\033[<0;3", "#27 | drop 6"},
+    {"Alt+Up keeps its ESC", "\033\033[A", "scan 72"},
+    {"Alt+Delete with modifier", "\033\033[3;3~", "scan 83"},
+    {"Alt+SS3 F1", "\033\033OP", "scan 59"},
+    {"ESC ESC O then a non-final", "\033\033O1", "#27 | scan 24 | '1'"},
+    {"ESC ESC O stalled", "\033\033O", "#27 | scan 24"},
+    {"ESC ESC with an unknown CSI", "\033\033[I", "drop 4"},
+    {"ESC ESC [ stalled", "\033\033[", "drop 3"},
+    {"Alt+letters of both cases", "\033q\033M\033z\033L", "scan 16 | scan 50 | scan 44 | scan 38"},
+    {"Alt+digits, minus, equals", "\0331\0339\0330\033-\033=",
+     "scan 120 | scan 128 | scan 129 | scan 130 | scan 131"},
+    {"Alt+other printable or control is dropped", "\033!\033\r\033\x7f",
+     "drop 2 | drop 2 | drop 2"},
+    {"Alt+UTF-8 is dropped, not read as the character", "\033\xc3\xa4", "drop 2 | drop 1"},
+    // CSI and SS3 keys.
+    {"cursor keys", "\033[A\033[B\033[C\033[D\033[H\033[F",
+     "scan 72 | scan 80 | scan 77 | scan 75 | scan 71 | scan 79"},
+    {"Shift+Tab", "\033[Z", "scan 15"},
+    {"modified cursor keys and F1-F4", "\033[1;5A\033[1;2D\033[1;8P\033[1;3S",
+     "scan 72 | scan 75 | scan 59 | scan 62"},
+    {"F1-F4 need the 1;m form in CSI", "\033[P", "drop 3"},
+    {"modifier out of range", "\033[1;9A\033[2;1A", "drop 6 | drop 6"},
+    {"tilde keys", "\033[1~\033[2~\033[3~\033[4~\033[5~\033[6~\033[7~\033[8~",
+     "scan 71 | scan 82 | scan 83 | scan 79 | scan 73 | scan 81 | scan 71 | scan 79"},
+    {"tilde F keys", "\033[11~\033[15~\033[17~\033[21~\033[23~\033[24~",
+     "scan 59 | scan 63 | scan 64 | scan 68 | scan 133 | scan 134"},
+    {"tilde keys with modifiers", "\033[5;2~\033[24;2~", "scan 73 | scan 134"},
+    {"Ctrl+Page Up and Down, also with Shift", "\033[5;5~\033[6;5~\033[6;6~\033[3;5~",
+     "scan 132 | scan 118 | scan 118 | scan 83"},
+    {"unknown tilde numbers", "\033[16~\033[25~\033[200~\033[201~",
+     "drop 5 | drop 5 | drop 6 | drop 6"},
+    {"SS3 keys", "\033OA\033OH\033OF\033OP\033OS",
+     "scan 72 | scan 71 | scan 79 | scan 59 | scan 62"},
+    {"keypad plus and minus in application mode", "\033Ok\033Om", "scan 78 | scan 74"},
+    {"unknown SS3", "\033Oz\033OZ", "drop 3 | drop 3"},
+    {"ESC O then a non-final is Alt+O", "\033O1", "scan 24 | '1'"},
+    {"ESC O stalled is Alt+O", "\033O", "scan 24"},
+    // Other CSI.
+    {"focus reports and device reports", "\033[I\033[O\033[?62;22c\033[12;40R",
+     "drop 3 | drop 3 | drop 9 | drop 8"},
+    {"intermediates", "\033[2 q", "drop 5"},
+    {"malformed CSI ends before the bad byte", "\033[12\033[A", "drop 4 | scan 72"},
+    {"malformed CSI with a control byte", "\033[1\ra", "drop 3 | #13 | 'a'"},
+    {"ESC [ stalled", "\033[", "drop 2"},
+    {"unfinished CSI stalled", "\033[1;5", "drop 5"},
+    {"unfinished CSI waits", "\033[1;5", "pending 5", false},
+    {"over-long CSI", "\033[" + std::string(254, '1') + "A", "drop 256 | 'A'"},
+    {"longest CSI", "\033[" + std::string(253, '1') + "A", "drop 256"},
+    // String sequences.
+    {"OSC ends at BEL", "\033]11;rgb:0000/0000/0000\007a", "drop 24 | 'a'"},
+    {"DCS ends at ST", "\033P1$r0m\033\\a", "drop 9 | 'a'"},
+    {"APC, PM and SOS", "\033_x\007\033^x\007\033Xx\007", "drop 4 | drop 4 | drop 4"},
+    {"ESC inside ends the string before it", "\033]0;t\033[A", "drop 5 | scan 72"},
+    {"unfinished string stalled", "\033]0;title", "drop 9"},
+    {"unfinished string ending in ESC stalled", "\033]0;t\033", "drop 6"},
+    {"ESC P and ESC X alone stalled are Alt+P, Alt+X", "\033P", "scan 25"},
+    {"ESC X alone stalled", "\033X", "scan 45"},
+    {"ESC ] alone stalled", "\033]", "drop 2"},
+    {"over-long string", "\033]" + std::string(300, 'x') + "\007", "drop 256 | " + [] {
+       std::string rest;
+       for (int i = 0; i < 46; ++i) rest += "'x' | ";
+       return rest + "#7";
+     }()},
+    {"over-long string with its ESC at the limit", "\033]" + std::string(253, 'x') + "\033\\",
+     "drop 255 | drop 2"},
+    // SGR mouse.
+    {"SGR press and release", "\033[<0;38;15M\033[<2;1;1m",
+     "press left @15,38 | release right @1,1"},
+    {"SGR middle, modifiers ignored", "\033[<29;5;6M", "press middle @6,5"},
+    {"SGR motion with and without a button", "\033[<32;2;3M\033[<35;4;5M",
+     "motion left @3,2 | motion none @5,4"},
+    {"SGR wheel", "\033[<64;7;8M\033[<65;7;8M\033[<64;7;8m",
+     "press wheel @8,7 | press wheel @8,7 | drop 10"},
+    {"SGR extra buttons", "\033[<128;1;1M\033[<129;1;1m", "drop 11 | drop 11"},
+    {"SGR release of no button", "\033[<3;9;9m", "release none @9,9"},
+    // Some terminals send motion with no button held without the motion bit (31 rather than 35).
+    {"SGR no button without the motion bit is motion", "\033[<3;9;9M\033[<31;2;3M\033[<39;4;5M",
+     "motion none @9,9 | motion none @3,2 | motion none @5,4"},
+    {"SGR largest coordinates", "\033[<0;99999;99999M", "press left @99999,99999"},
+    {"SGR bad coordinates", "\033[<0;0;1M\033[<0;1;0M\033[<0;123456;1M",
+     "drop 9 | drop 9 | drop 14"},
+    {"SGR missing or extra parameters", "\033[<0;1M\033[<;1;1M\033[<0;1;1;1M\033[<0;1;1x",
+     "drop 7 | drop 8 | drop 11 | drop 9"},
+    // More numbers than a sequence can carry: malformed, dropped whole.
+    {"SGR with a fourth number", "\033[<0;10;20;5M" "a", "drop 13 | 'a'"},
+    {"tilde key with a fourth number", "\033[1;2;3;4~" "a", "drop 10 | 'a'"},
+    {"many numbers", "\033[1;2;3;4;5;6;7;8;99999;1;1;1A\033[<0;1;1;1;1;1;1;1;1;1;1;1m",
+     "drop 30 | drop 27"},
+    // X10 mouse.
+    {"X10 press, release (no button: motion), motion, wheel", "\033[M !!\033[M#\"#\033[M@$%\033[Ma&'",
+     "press left @1,1 | motion none @3,2 | motion left @5,4 | press wheel @7,6"},
+    {"X10 no-button motion as 31 and as 35", "\033[M?()\033[MC*+",
+     "motion none @9,8 | motion none @11,10"},
+    {"X10 coordinates beyond 94", "\033[M!\xff\xa0", "press middle @128,223"},
+    {"X10 out of range", "\033[M\037!!\033[M  !\033[M ! ", "drop 6 | drop 6 | drop 6"},
+    {"X10 extra buttons", "\033[M\xa0!!", "drop 6"},
+    {"X10 raw bytes include ESC", "\033[M\033[A", "drop 6"},
+    {"X10 unfinished stalled", "\033[M !", "drop 5"},
+    {"X10 unfinished waits", "\033[M !", "pending 5", false},
+};
+
+TEST(InputDecoder, DecodesEachCaseAlikeWholeAndByteByByte) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(decode_stream(c.input, Feed::kWhole, c.stall), c.events);
+    EXPECT_EQ(decode_stream(c.input, Feed::kByteByByte, c.stall), c.events);
+  }
+}
+
+// On every prefix of every case: lengths within the buffer, stalled never waits, and stalling
+// only settles what would otherwise wait.
+TEST(InputDecoder, KeepsItsContractOnEveryPrefix) {
+  for (const Case& c : kCases) {
+    for (std::size_t size = 1; size <= c.input.size(); ++size) {
+      SCOPED_TRACE(std::string(c.name) + ", first " + std::to_string(size) + " bytes");
+      const auto bytes = as_bytes(c.input).first(size);
+      const Decoded waiting = decode_input(bytes, false);
+      const Decoded stalled = decode_input(bytes, true);
+      ASSERT_NE(stalled.kind, Decoded::Kind::kNeedMore);
+      ASSERT_GE(stalled.length, 1u);
+      ASSERT_LE(stalled.length, size);
+      if (waiting.kind == Decoded::Kind::kNeedMore) {
+        EXPECT_EQ(waiting.length, 0u);
+      } else {
+        EXPECT_EQ(describe(waiting), describe(stalled));
+        EXPECT_EQ(waiting.length, stalled.length);
+      }
+    }
+  }
+}
+
+TEST(InputDecoder, NeverWaitsOnAFullBuffer) {
+  const std::vector<std::string> unfinished = {
+      "\033[" + std::string(400, ';'),
+      "\033\033[" + std::string(400, '1'),
+      "\033P" + std::string(400, 'x'),
+      "\033]" + std::string(253, 'x') + "\033",
+  };
+  for (const std::string& input : unfinished) {
+    for (std::size_t size : {kMaxSequenceLength, input.size()}) {
+      const Decoded d = decode_input(as_bytes(input).first(size), false);
+      EXPECT_EQ(d.kind, Decoded::Kind::kDiscard) << input.substr(0, 3) << ", " << size << " bytes";
+      EXPECT_GE(d.length, kMaxSequenceLength - 1);
+      EXPECT_LE(d.length, kMaxSequenceLength);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kistwart

@@ -1,0 +1,205 @@
+#include "platform/input/mouse_services.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace kistwart {
+namespace {
+
+using Kind = MouseReport::Kind;
+using Button = MouseReport::Button;
+
+MouseReport press(int row, int column, Button b = Button::kLeft) { return {Kind::kPress, b, row, column}; }
+MouseReport release(int row, int column, Button b = Button::kLeft) { return {Kind::kRelease, b, row, column}; }
+MouseReport motion(int row, int column, Button b = Button::kNone) { return {Kind::kMotion, b, row, column}; }
+
+class MouseTest : public ::testing::Test {
+ protected:
+  MouseTest() {
+    driver.set_clock([this] { return now; });
+    mouse.init();
+    mouse.confine(3, 1, 50, 80);
+  }
+  PointerState poll() {
+    PointerState state;
+    mouse.poll(state);
+    return state;
+  }
+  MouseDriver::Clock::time_point now{};
+  MouseDriver driver{true};
+  MouseServices mouse{driver};
+};
+
+TEST(MouseServices, WithoutADriverNothingIsCalled) {
+  MouseDriver driver(false);
+  MouseServices mouse(driver);
+  EXPECT_EQ(mouse.present, 0);
+  mouse.init();
+  mouse.confine(3, 1, 50, 80);
+  mouse.show();
+  EXPECT_EQ(mouse.present, 0);
+  EXPECT_FALSE(driver.pointer_shown());
+}
+
+TEST_F(MouseTest, ADriverAnswersItsReset) {
+  EXPECT_EQ(mouse.present, -1);
+  std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  call_driver(driver, ax, bx, cx, dx);
+  EXPECT_EQ(ax, -1);
+  EXPECT_EQ(bx, 2);
+}
+
+TEST_F(MouseTest, ThePointerStartsInTheMiddle) {
+  PointerState state = poll();
+  EXPECT_EQ(state.row, 26);
+  EXPECT_EQ(state.column, 41);
+}
+
+TEST_F(MouseTest, CellsRoundTripAndStayWithinTheBorder) {
+  const struct {
+    int row, column;
+    std::int16_t polled_row, polled_column;
+  } cases[] = {{15, 38, 15, 38}, {50, 80, 50, 80}, {3, 1, 3, 1},
+               {1, 1, 3, 1},      // above the border: kept on row 3
+               {60, 200, 50, 80}};  // a larger terminal's far corner
+  for (const auto& c : cases) {
+    driver.report(motion(c.row, c.column));
+    PointerState state = poll();
+    EXPECT_EQ(state.row, c.polled_row) << c.row << "," << c.column;
+    EXPECT_EQ(state.column, c.polled_column) << c.row << "," << c.column;
+  }
+}
+
+TEST(MouseServices, DriverUnitsRoundHalvesToEven) {
+  const std::pair<std::int16_t, std::int16_t> cases[] = {
+      {0, 1}, {8, 2}, {632, 80}, {392, 50}, {3, 1}, {4, 2}, {12, 2}, {20, 4}, {5, 2}};
+  for (auto [units, cell] : cases) EXPECT_EQ(driver_units_to_cell(units), cell) << units;
+}
+
+TEST_F(MouseTest, AShortClickIsNeverLost) {
+  driver.report(press(15, 38));
+  driver.report(release(15, 38));
+  PointerState first = poll();
+  EXPECT_EQ(first.left, -1);
+  EXPECT_EQ(first.right, 0);
+  EXPECT_EQ(poll().left, 0);
+}
+
+TEST_F(MouseTest, AHeldButtonReadsDownAtItsPressThenFromTheRepeatDelayOnUntilReleased) {
+  using namespace std::chrono_literals;
+  driver.report(press(15, 38, Button::kRight));
+  // Polls every 100 ms: down at the press, up while a click could still end, then down.
+  std::string seen;
+  for (int i = 0; i < 8; ++i) {
+    seen += poll().right == -1 ? 'D' : '.';
+    EXPECT_TRUE(driver.held());
+    now += 100ms;
+  }
+  EXPECT_EQ(seen, "D...DDDD");
+  driver.report(release(15, 38, Button::kRight));
+  EXPECT_EQ(poll().right, 0);
+  EXPECT_FALSE(driver.held());
+}
+
+TEST_F(MouseTest, APressIsReadWhereItWasMade) {
+  driver.report(press(46, 78));
+  driver.report(motion(48, 70, Button::kLeft));  // moved on before the poll
+  driver.report(release(48, 70));
+  PointerState first = poll();
+  EXPECT_EQ(first.row, 46);
+  EXPECT_EQ(first.column, 78);
+  EXPECT_EQ(first.left, -1);
+  PointerState next = poll();
+  EXPECT_EQ(next.row, 48);
+  EXPECT_EQ(next.column, 70);
+  EXPECT_EQ(next.left, 0);
+}
+
+TEST_F(MouseTest, MiddleButtonAndWheelLeaveAHeldButtonHeld) {
+  using namespace std::chrono_literals;
+  driver.report(press(15, 38));
+  EXPECT_EQ(poll().left, -1);
+  now += 500ms;
+  for (Button other : {Button::kMiddle, Button::kWheel}) {
+    driver.report(press(15, 38, other));
+    driver.report(release(15, 38, other));
+    EXPECT_EQ(poll().left, -1);
+    EXPECT_TRUE(driver.held());
+  }
+  EXPECT_EQ(driver.presses(), 1u);  // neither ends a wait as a press
+}
+
+TEST_F(MouseTest, AForgottenButtonReadsUpUntilPressedAgain) {
+  using namespace std::chrono_literals;
+  driver.report(press(15, 38));
+  EXPECT_EQ(poll().left, -1);
+  mouse.forget_held_buttons();
+  now += 1s;
+  EXPECT_EQ(poll().left, 0);
+  EXPECT_FALSE(mouse.button_held());
+  driver.report(release(15, 38));
+  driver.report(press(15, 38));
+  EXPECT_EQ(poll().left, -1);
+}
+
+TEST_F(MouseTest, ThePointerMovesWhereTheKeysPutIt) {
+  mouse.move_pointer(20, 61);
+  PointerState state = poll();
+  EXPECT_EQ(state.row, 20);
+  EXPECT_EQ(state.column, 61);
+  mouse.move_pointer(1, 99);  // kept within the border
+  state = poll();
+  EXPECT_EQ(state.row, 3);
+  EXPECT_EQ(state.column, 80);
+}
+
+TEST_F(MouseTest, BothButtonsDown) {
+  driver.report(press(50, 80));
+  driver.report(press(50, 80, Button::kRight));
+  PointerState state = poll();
+  EXPECT_EQ(state.left, -1);
+  EXPECT_EQ(state.right, -1);
+}
+
+TEST_F(MouseTest, AMotionWithNoButtonMeansBothAreUp) {
+  driver.report(press(15, 38));
+  driver.report(motion(16, 38, Button::kLeft));  // dragging
+  EXPECT_EQ(poll().left, -1);
+  driver.report(motion(17, 38));  // the release went elsewhere
+  EXPECT_EQ(poll().left, 0);
+}
+
+TEST_F(MouseTest, ALegacyReleaseReleasesBothButtons) {
+  driver.report(press(15, 38));
+  driver.report(press(15, 38, Button::kRight));
+  poll();
+  driver.report(release(15, 38, Button::kNone));
+  PointerState state = poll();
+  EXPECT_EQ(state.left, 0);
+  EXPECT_EQ(state.right, 0);
+}
+
+TEST_F(MouseTest, MiddleButtonAndWheelOnlyMoveThePointer) {
+  driver.report(press(20, 10, Button::kMiddle));
+  driver.report(press(21, 11, Button::kWheel));
+  PointerState state = poll();
+  EXPECT_EQ(state.left, 0);
+  EXPECT_EQ(state.right, 0);
+  EXPECT_EQ(state.row, 21);
+  EXPECT_EQ(state.column, 11);
+}
+
+TEST_F(MouseTest, ShowAndHideNest) {
+  EXPECT_FALSE(driver.pointer_shown());
+  mouse.show();
+  mouse.show();
+  EXPECT_TRUE(driver.pointer_shown());
+  mouse.hide();
+  EXPECT_FALSE(driver.pointer_shown());
+  mouse.show();
+  EXPECT_TRUE(driver.pointer_shown());
+}
+
+}  // namespace
+}  // namespace kistwart
