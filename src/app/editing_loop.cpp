@@ -4,6 +4,7 @@
 
 #include "app/key_map.h"
 #include "screen/help_overlay.h"
+#include "screen/status_line.h"
 #include "screen/stores_view.h"
 
 namespace kistwart {

@@ -1,5 +1,8 @@
 #include "screen/status_line.h"
 
+#include <array>
+#include <ctime>
+
 #include "screen/stores_layout.h"
 
 namespace kistwart {
@@ -18,16 +21,6 @@ std::string clock_time(std::time_t when) {
 }
 
 }  // namespace
-
-void StoredBase::read(const BaseRecord& record) {
-  bytes_ = record.to_bytes();
-  saved_at_.reset();
-}
-
-void StoredBase::saved(const BaseRecord& record, std::time_t when) {
-  bytes_ = record.to_bytes();
-  saved_at_ = when;
-}
 
 std::string base_state(const BaseRecord& record, const StoredBase& stored) {
   if (record.empty_slot()) return "empty slot: Escape leaves";
