@@ -4,6 +4,7 @@
 
 #include "app/editing_loop.h"
 #include "app/number_reader.h"
+#include "screen/colours.h"
 
 namespace kistwart {
 namespace {
@@ -30,7 +31,7 @@ void closing_screen(ProgramState& s, DataStream& stream) {
   constexpr int kColumn = 3;
   std::string gathered;  // the characters of the line read so far, with the LF before them
 
-  c.color(10, 1);
+  colours::use(c, colours::kClosing);
   for (;;) {
     const std::string_view entry = stream.read();
     const auto stored = static_cast<std::int16_t>(read_number("&H" + std::string(entry)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/key_map.h"
+#include "screen/colours.h"
 #include "screen/help_overlay.h"
 #include "screen/status_line.h"
 #include "screen/stores_view.h"
@@ -35,7 +36,7 @@ void next_base(ProgramState& s) {
 
 void print_header(ProgramState& s) {
   TextConsole& c = s.platform.console();
-  c.color(7, 1);
+  colours::use(c, colours::kList);
   c.locate(1, 3);
   c.print("Base Name:");
   c.print(std::string_view(reinterpret_cast<const char*>(s.base.name.data()), s.base.name.size()),
