@@ -12,7 +12,9 @@
 
 namespace kistwart::layout {
 
+// The header, "Base Name:" with the base's name and number, starts here.
 inline constexpr int kHeaderRow = 1;
+inline constexpr int kHeaderColumn = 3;
 inline constexpr int kFirstListRow = 3;
 inline constexpr int kLastListRow = 46;
 inline constexpr int kListRows = kLastListRow - kFirstListRow + 1;  // 44 in each list column

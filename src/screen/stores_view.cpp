@@ -15,6 +15,14 @@ constexpr int kLastListStart = kListColumns.back();  // a list column starting f
 
 }  // namespace
 
+void draw_header(TextConsole& c, const BaseRecord& base, int base_number) {
+  colours::use(c, colours::kList);
+  c.locate(kHeaderRow, kHeaderColumn);
+  c.print("Base Name:");
+  c.print(std::string_view(reinterpret_cast<const char*>(base.name.data()), base.name.size()), Ending::kZone);
+  c.print_number(static_cast<std::int16_t>(base_number), Ending::kLine);
+}
+
 void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
   TextConsole& c = s.console;
   const PointerState& p = s.pointer;
