@@ -8,6 +8,15 @@ RUN_GAME := $(BUILD)/run-game
 PREFIX ?= /usr/local
 DESTDIR ?=
 
+# CMake and the make it runs start as from the shell: that make takes its jobs from -j$(JOBS)
+# alone, so it neither warns that it cannot share this make's jobs nor prints its directories.
+CMAKE := MAKEFLAGS= MAKELEVEL= cmake
+# Configures the build folder $(1) with the options that follow. A variable of CMAKE_FLAGS that
+# this configuration does not read is no warning: CMake would warn of it as it enters a new
+# folder's cache (later runs find it there and say nothing).
+configure = $(CMAKE) -S . -B $(1)$(if $(wildcard $(1)/CMakeCache.txt),, --no-warn-unused-cli)
+SUBMAKE := $(MAKE) --no-print-directory
+
 FUZZERS := input_decoder_fuzz number_reader_fuzz
 FUZZ_TIME ?= 60
 BENCH_ARGS ?=
@@ -17,12 +26,12 @@ BENCH_ARGS ?=
 all: build
 
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j$(JOBS)
+	$(call configure,$(BUILD)) $(CMAKE_FLAGS)
+	$(CMAKE) --build $(BUILD) -j$(JOBS)
 
 run:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j$(JOBS) --target kistwart
+	$(call configure,$(BUILD)) $(CMAKE_FLAGS)
+	$(CMAKE) --build $(BUILD) -j$(JOBS) --target kistwart
 	rm -rf $(RUN_GAME)
 	cp -R examples $(RUN_GAME)
 	@echo "Running on a scratch copy of the sample game in $(RUN_GAME)"
@@ -41,19 +50,19 @@ install: build
 # Unit tests under the address and undefined-behaviour sanitizers, with the standard library's
 # bounds checks on.
 sanitize:
-	$(MAKE) unit BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DKISTWART_SANITIZE=ON $(CMAKE_FLAGS)"
+	$(SUBMAKE) unit BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DKISTWART_SANITIZE=ON $(CMAKE_FLAGS)"
 
 # Unit tests built with clang and libc++ (as on macOS and the BSDs); GoogleTest is built from its
 # source in the same build, since the installed one is built for libstdc++.
 GTEST_SOURCE ?= /usr/src/googletest
 libcxx:
-	$(MAKE) unit BUILD=build-libcxx CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	$(SUBMAKE) unit BUILD=build-libcxx CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DKISTWART_GTEST_SOURCE=$(GTEST_SOURCE) $(CMAKE_FLAGS)"
 
 # Figures, not pass/fail; BENCH_ARGS go to the benchmark program (e.g. --benchmark_filter=Click).
 bench:
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKISTWART_BENCH=ON -DKISTWART_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build build-bench -j$(JOBS)
+	$(call configure,build-bench) -DCMAKE_BUILD_TYPE=Release -DKISTWART_BENCH=ON -DKISTWART_TESTS=OFF $(CMAKE_FLAGS)
+	$(CMAKE) --build build-bench -j$(JOBS)
 	build-bench/bench/kistwart_bench $(BENCH_ARGS)
 
 # Builds the fuzzers and runs each for FUZZ_TIME seconds with its dictionary (`make -j2 fuzz`
@@ -61,9 +70,9 @@ bench:
 fuzz: $(addprefix fuzz-run-,$(FUZZERS))
 
 fuzz-build:
-	cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKISTWART_FUZZ=ON \
-	  -DKISTWART_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build build-fuzz -j$(JOBS)
+	$(call configure,build-fuzz) -DCMAKE_CXX_COMPILER=clang++ -DKISTWART_FUZZ=ON -DKISTWART_TESTS=OFF \
+	  $(CMAKE_FLAGS)
+	$(CMAKE) --build build-fuzz -j$(JOBS)
 
 fuzz-run-%: fuzz-build
 	@mkdir -p build-fuzz/corpus/$*
@@ -86,17 +95,17 @@ WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEDEBUG=-all WINEDLLOV
 windows:
 	@command -v $(MINGW_CXX) >/dev/null || { echo "make windows needs the mingw-w64 cross compiler;" \
 	  "on Debian: apt-get install mingw-w64 (and wine for make windows-test)"; exit 1; }
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
-	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target kistwart
+	$(call configure,$(WINDOWS_BUILD)) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
+	$(CMAKE) --build $(WINDOWS_BUILD) -j$(JOBS) --target kistwart
 	@echo "Built $(WINDOWS_BUILD)/kistwart.exe"
 
 windows-test: windows
 	@command -v wine >/dev/null || { echo "make windows-test needs wine; on Debian: apt-get install wine"; exit 1; }
-	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target kistwart_tests
+	$(CMAKE) --build $(WINDOWS_BUILD) -j$(JOBS) --target kistwart_tests
 	$(WINE_ENV) wineboot --init >/dev/null 2>&1 || true
 	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure --no-tests=error
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j$(JOBS) --target layout_dump
+	$(call configure,$(BUILD)) $(CMAKE_FLAGS)
+	$(CMAKE) --build $(BUILD) -j$(JOBS) --target layout_dump
 	cd tests/e2e && $(WINE_ENV) KISTWART_EXE=$(abspath $(WINDOWS_BUILD))/kistwart.exe \
 	  LAYOUT_DUMP_BIN=$(abspath $(BUILD))/tests/layout_dump KISTWART_EXAMPLES=$(abspath examples) \
 	  python3 -m unittest -v wine_editor

@@ -4,6 +4,8 @@
 
 #include "app/editing_loop.h"
 #include "app/number_reader.h"
+#include "screen/colours.h"
+#include "screen/stores_layout.h"
 
 namespace kistwart {
 namespace {
@@ -26,11 +28,10 @@ void closing_screen(ProgramState& s, DataStream& stream) {
   // with the position's bits flipped in.
   float position = 0;
   float previous_code = 0;
-  float row = 15;  // of the next line
-  constexpr int kColumn = 3;
+  float row = layout::kClosingTextRow;  // of the next line
   std::string gathered;  // the characters of the line read so far, with the LF before them
 
-  c.color(10, 1);
+  colours::use(c, colours::kClosing);
   for (;;) {
     const std::string_view entry = stream.read();
     const auto stored = static_cast<std::int16_t>(read_number("&H" + std::string(entry)));
@@ -44,7 +45,7 @@ void closing_screen(ProgramState& s, DataStream& stream) {
         gathered.clear();
         c.print("", Ending::kLine);
       } else {
-        c.locate(static_cast<int>(row), kColumn);
+        c.locate(static_cast<int>(row), layout::kClosingTextColumn);
         c.print(line_of(gathered), Ending::kLine);
         gathered.clear();
         row += 1;
@@ -56,7 +57,7 @@ void closing_screen(ProgramState& s, DataStream& stream) {
     position += 1;
     if (entry == "FF") break;
   }
-  c.locate(static_cast<int>(row), kColumn);
+  c.locate(static_cast<int>(row), layout::kClosingTextColumn);
   c.print(line_of(gathered), Ending::kLine);
   gathered.clear();
 

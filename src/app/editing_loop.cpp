@@ -4,6 +4,7 @@
 
 #include "app/key_map.h"
 #include "screen/help_overlay.h"
+#include "screen/status_line.h"
 #include "screen/stores_view.h"
 
 namespace kistwart {
@@ -32,19 +33,9 @@ void next_base(ProgramState& s) {
   }
 }
 
-void print_header(ProgramState& s) {
-  TextConsole& c = s.platform.console();
-  c.color(7, 1);
-  c.locate(1, 3);
-  c.print("Base Name:");
-  c.print(std::string_view(reinterpret_cast<const char*>(s.base.name.data()), s.base.name.size()),
-          Ending::kZone);
-  c.print_number(static_cast<std::int16_t>(s.base_number), Ending::kLine);
-}
-
 // The header and the list; the item marked, and what is being typed for it.
 void draw_stores(ProgramState& s) {
-  print_header(s);
+  draw_header(s.platform.console(), s.base, s.base_number);
   StoresScreen screen{s.platform.console(), s.platform.mouse, s.pointer, s.base, s.item_names};
   draw_stores_list(screen, s.item_under_pointer, s.first_shown);
   const int start = s.first_shown;

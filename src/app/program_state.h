@@ -9,7 +9,7 @@
 #include "savegame/base_file.h"
 #include "savegame/data_stream.h"
 #include "savegame/item_catalogue.h"
-#include "screen/status_line.h"
+#include "savegame/stored_base.h"
 
 namespace kistwart {
 

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/key_map.h"
 #include "app/number_reader.h"
+#include "screen/colours.h"
 
 namespace kistwart {
 namespace {
@@ -97,7 +98,7 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
 
   load_item_catalogue(s.stream, s.item_names);
   platform.set_screen_size();
-  console.color(7, 1);
+  colours::use(console, colours::kList);
   console.cls();
 
   s.file = BaseFile::open(static_cast<int>(s.savegame), s.game_directory);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screen/colours.h"
 #include "screen/stores_layout.h"
 
 namespace kistwart {
@@ -32,7 +33,7 @@ void draw_help_overlay(TextConsole& c, std::span<const std::string> lines) {
   const int top = layout::kFirstListRow + (layout::kListRows - height) / 2;
   const int left = (TextConsole::kColumns - inner - 2) / 2 + 1;
 
-  c.color(0, 7);
+  colours::use(c, colours::kHelp);
   frame_row(c, top, left, kTopLeft, std::string(1, kAcross) + std::string(kTitle), kTopRight, inner);
   int row = top + 1;
   for (const std::string& line : lines) frame_row(c, row++, left, kDown, " " + line, kDown, inner);

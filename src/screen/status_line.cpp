@@ -1,13 +1,14 @@
 #include "screen/status_line.h"
 
+#include <array>
+#include <ctime>
+
+#include "screen/colours.h"
 #include "screen/stores_layout.h"
 
 namespace kistwart {
 namespace {
 
-// Black on cyan: apart from the list (7 on 1) and the buttons (11 on 4).
-constexpr int kForeground = 0;
-constexpr int kBackground = 3;
 constexpr std::string_view kHelpHint = "F1 keys ";
 
 std::string clock_time(std::time_t when) {
@@ -18,16 +19,6 @@ std::string clock_time(std::time_t when) {
 }
 
 }  // namespace
-
-void StoredBase::read(const BaseRecord& record) {
-  bytes_ = record.to_bytes();
-  saved_at_.reset();
-}
-
-void StoredBase::saved(const BaseRecord& record, std::time_t when) {
-  bytes_ = record.to_bytes();
-  saved_at_ = when;
-}
 
 std::string base_state(const BaseRecord& record, const StoredBase& stored) {
   if (record.empty_slot()) return "empty slot: Escape leaves";
@@ -51,7 +42,7 @@ void draw_status_line(TextConsole& c, std::string_view file, int base, const Bas
   const int column = c.column();
   const int foreground = c.foreground();
   const int background = c.background();
-  c.color(kForeground, kBackground);
+  colours::use(c, colours::kStatus);
   c.locate(layout::kStatusRow, 1);
   // All 80 columns without a line end: on the last row, a line end would scroll the screen.
   c.print(status_text(file, base, record, stored));

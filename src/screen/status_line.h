@@ -2,32 +2,14 @@
 // The status line on the stores screen's free last row: the file, the base, whether the base on
 // the screen is as the file holds it, and where help is. It shows; it never asks.
 
-#include <array>
-#include <ctime>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/display/text_console.h"
 #include "savegame/base_file.h"
+#include "savegame/stored_base.h"
 
 namespace kistwart {
-
-// The bytes the file holds of the base on the screen, as last read or saved: any other bytes in
-// the record shown, a count drawn clamped included, are a change that SAVE Base would write.
-class StoredBase {
- public:
-  void read(const BaseRecord& record);
-  // After SAVE Base, at `when`.
-  void saved(const BaseRecord& record, std::time_t when);
-  bool differs(const BaseRecord& record) const { return record.to_bytes() != bytes_; }
-  // When the base on the screen was saved, if it was since it was read.
-  std::optional<std::time_t> saved_at() const { return saved_at_; }
-
- private:
-  std::array<std::uint8_t, kRecordSize> bytes_{};
-  std::optional<std::time_t> saved_at_;
-};
 
 // The state part of the line: "empty slot: Escape leaves", "changed, not saved",
 // "saved HH:MM:SS" (local time) or "unchanged".

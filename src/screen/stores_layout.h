@@ -12,12 +12,18 @@
 
 namespace kistwart::layout {
 
+// The header, "Base Name:" with the base's name and number, starts here.
 inline constexpr int kHeaderRow = 1;
+inline constexpr int kHeaderColumn = 3;
 inline constexpr int kFirstListRow = 3;
 inline constexpr int kLastListRow = 46;
 inline constexpr int kListRows = kLastListRow - kFirstListRow + 1;  // 44 in each list column
 inline constexpr int kButtonRow = 48;
 inline constexpr int kStatusRow = 50;  // free on the stores screen
+// The closing text goes over the stores screen: its first line on this row, every line from this
+// column.
+inline constexpr int kClosingTextRow = 15;
+inline constexpr int kClosingTextColumn = 3;
 
 // List columns start at screen column 1 and 41; a third would start past the screen.
 inline constexpr int kListColumnStep = 40;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screen/colours.h"
 #include "screen/stores_layout.h"
 
 namespace kistwart {
@@ -13,6 +14,14 @@ constexpr int kRowAfterList = kLastListRow + 1;         // rows from here are no
 constexpr int kLastListStart = kListColumns.back();  // a list column starting further right is cut off
 
 }  // namespace
+
+void draw_header(TextConsole& c, const BaseRecord& base, int base_number) {
+  colours::use(c, colours::kList);
+  c.locate(kHeaderRow, kHeaderColumn);
+  c.print("Base Name:");
+  c.print(std::string_view(reinterpret_cast<const char*>(base.name.data()), base.name.size()), Ending::kZone);
+  c.print_number(static_cast<std::int16_t>(base_number), Ending::kLine);
+}
 
 void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
   TextConsole& c = s.console;
@@ -27,7 +36,7 @@ void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
     for (int item = first_shown; item <= kItemCount - 1; ++item) {
       const auto i = static_cast<std::size_t>(item);
       const bool under_pointer = item == pointed_item && p.row < kRowAfterList;
-      if (under_pointer) c.color(7, 4);
+      if (under_pointer) colours::use(c, colours::kMark);
       row += 1;
       if (row == kRowAfterList) {
         row = kFirstListRow;
@@ -39,23 +48,23 @@ void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
       const char* filler = count < 10 ? "  " : count < 100 ? " " : "";
       c.locate(row, column);
       c.print(s.item_names[i]);
-      c.color(7, 1);
+      colours::use(c, colours::kList);
       c.print(" : ");
       c.print_number(s.base.counts[i]);
       c.print(filler);
-      c.color(7, 1);
+      colours::use(c, colours::kList);
 
       auto editing = [&] { return under_pointer && p.left == -1 && pass == Pass::kFirst; };
       if (editing() && on_lower_arrow(p.column)) {
-        c.color(7, 4);
+        colours::use(c, colours::kMark);
         --count;
         pass = Pass::kChanged;
       }
       c.print("<");
       c.print("<");
-      c.color(7, 1);
+      colours::use(c, colours::kList);
       if (editing() && on_raise_arrow(p.column)) {
-        c.color(7, 4);
+        colours::use(c, colours::kMark);
         ++count;
         pass = Pass::kChanged;
       }
@@ -63,14 +72,14 @@ void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
       s.base.counts[i] = static_cast<std::int16_t>(std::clamp(count, 0, 255));
       c.print(">");
       c.print(">", Ending::kLine);
-      c.color(7, 1);
+      colours::use(c, colours::kList);
     }
     if (pass != Pass::kChanged) break;
     pass = Pass::kSecond;
   }
 
   for (const Button& button : kButtonsLeftToRight) {
-    c.color(11, 4);
+    colours::use(c, colours::kButtons);
     c.locate(kButtonRow, button.label_column);
     c.print(button.label, Ending::kLine);
   }
@@ -83,7 +92,7 @@ void show_typed(TextConsole& c, int item, int start, std::string_view digits) {
   // A blank, the digits and a mark where the next one goes, in the field's five columns.
   std::string field = " " + std::string(digits) + "_";
   field.resize(kCountWidth, ' ');
-  c.color(0, 7);
+  colours::use(c, colours::kEdit);
   c.locate(line->row, line->column + kCountOffset);
   c.print(field);
 }

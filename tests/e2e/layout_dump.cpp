@@ -1,11 +1,14 @@
-// Prints the stores screen's geometry as JSON, so that the end-to-end harness takes its rows,
-// columns and buttons from the same header as the program instead of keeping copies.
+// Prints the stores screen's geometry and colour roles as JSON, so that the end-to-end harness
+// takes its rows, columns, buttons and colours from the same headers as the program instead of
+// keeping copies.
 
 #include <cstdio>
 #include <string>
 
 #include "platform/display/text_console.h"
+#include "platform/input/mouse_driver.h"
 #include "savegame/base_file.h"
+#include "screen/colours.h"
 #include "screen/stores_layout.h"
 
 namespace {
@@ -38,6 +41,9 @@ std::string item_cells(int start) {
   return cells + "]";
 }
 
+std::string pair(int first, int second) { return "[" + std::to_string(first) + ", " + std::to_string(second) + "]"; }
+std::string pair(colours::Colours c) { return pair(c.foreground, c.background); }
+
 }  // namespace
 
 int main() {
@@ -45,8 +51,13 @@ int main() {
   const BaseRecord record;
   std::printf("{\n");
   std::printf("  \"screen\": {\"rows\": %d, \"columns\": %d},\n", TextConsole::kRows, TextConsole::kColumns);
-  std::printf("  \"header_row\": %d, \"first_list_row\": %d, \"last_list_row\": %d,\n", kHeaderRow,
-              kFirstListRow, kLastListRow);
+  // Where "Base Name:" starts, and the closing text's first line.
+  std::printf("  \"header_cell\": %s, \"closing_text_cell\": %s,\n", pair(kHeaderRow, kHeaderColumn).c_str(),
+              pair(kClosingTextRow, kClosingTextColumn).c_str());
+  // Where the pointer stands before any mouse report: as a driver starts.
+  const MouseDriver driver;
+  std::printf("  \"pointer_start\": %s,\n", pair(driver.pointer_row(), driver.pointer_column()).c_str());
+  std::printf("  \"first_list_row\": %d, \"last_list_row\": %d,\n", kFirstListRow, kLastListRow);
   std::printf("  \"button_row\": %d, \"status_row\": %d,\n", kButtonRow, kStatusRow);
   std::printf("  \"list_columns\": [%d, %d],\n", kListColumns[0], kListColumns[1]);
   std::printf("  \"name_offset\": %d, \"name_width\": %d, \"count_offset\": %d, \"count_width\": %d,\n",
@@ -64,6 +75,12 @@ int main() {
                 action_name(b.action), i + 1 < kButtons.size() ? "," : "");
   }
   std::printf("  ],\n");
+  std::printf("  \"colours\": {\"list\": %s, \"mark\": %s, \"edit\": %s, \"buttons\": %s,\n",
+              pair(colours::kList).c_str(), pair(colours::kMark).c_str(), pair(colours::kEdit).c_str(),
+              pair(colours::kButtons).c_str());
+  std::printf("              \"status\": %s, \"warning\": %s, \"closing\": %s, \"help\": %s},\n",
+              pair(colours::kStatus).c_str(), pair(colours::kWarning).c_str(), pair(colours::kClosing).c_str(),
+              pair(colours::kHelp).c_str());
   std::printf("  \"record\": {\"size\": %zu, \"counts_at\": %zu, \"items\": %d}\n}\n", kRecordSize,
               record.name.size() + record.facilities.size(), kItemCount);
   return 0;

@@ -3,8 +3,8 @@
 import time
 import unittest
 
-from tmux_harness import (BAR, NEXT_BASE, EditorTest, arrow, base_record, header, sgr_mouse,
-                          shown_count)
+from tmux_harness import (BAR, HEADER_ROW, NEXT_BASE, EditorTest, arrow, base_record, header,
+                          sgr_mouse, shown_count)
 
 
 class ClickTest(EditorTest):
@@ -27,9 +27,10 @@ class ClickTest(EditorTest):
         t.press(BAR, NEXT_BASE)
         time.sleep(0.25)
         t.release(BAR, NEXT_BASE)
-        t.wait_text(1, header(base_record(self.original, 2)[0], 2))
+        name = base_record(self.original, 2)[0]
+        self.wait_header(t, name, 2)
         time.sleep(0.3)
-        self.assert_rows(t.screen(), {1: header(base_record(self.original, 2)[0], 2)})
+        self.assert_rows(t.screen(), {HEADER_ROW: header(name, 2)})
 
     def test_quick_clicks_each_act(self):
         t = self.start_editor()

@@ -3,9 +3,10 @@
 import time
 import unittest
 
-from tmux_harness import BAR, LAST_LIST_ROW, QUIT, ROWS, COLUMNS, EditorTest, closing_lines
+from tmux_harness import (BAR, CLOSING, CLOSING_COLUMN, CLOSING_ROW, LAST_LIST_ROW, LIST, QUIT, ROWS,
+                          COLUMNS, EditorTest, closing_lines, pointed)
 
-TOP, LEFT = 15, 3
+TOP, LEFT = CLOSING_ROW, CLOSING_COLUMN
 PAUSE = 1.4  # seconds before the closing screen takes input
 
 
@@ -18,7 +19,7 @@ class ClosingTest(EditorTest):
                 t = self.start_editor(directory=self.subdir(how.replace("/", "")))
                 rest = (LAST_LIST_ROW + 1, COLUMNS)  # off the list and the text: nothing marked
                 t.move(*rest)
-                stores = t.wait_for(lambda s: s.colours(*rest) == (0, 6), "the pointer moved")
+                stores = t.wait_for(lambda s: s.colours(*rest) == pointed(LIST), "the pointer moved")
                 if how == "Escape":
                     t.send("\x1b")
                 else:
@@ -29,7 +30,7 @@ class ClosingTest(EditorTest):
                 self.assert_rows(s, {TOP + i: l for i, l in enumerate(lines)},
                                  first=LEFT, last=LEFT + len(lines[0]) - 1)
                 for i, line in enumerate(lines):
-                    self.assert_colours(s, TOP + i, range(LEFT, LEFT + len(line)), (10, 1))
+                    self.assert_colours(s, TOP + i, range(LEFT, LEFT + len(line)), CLOSING)
                 # Around the text the stores screen stays, cell for cell.
                 inside = {(TOP + i, c) for i, l in enumerate(lines)
                           for c in range(LEFT, LEFT + len(l))}
@@ -52,7 +53,7 @@ class ClosingTest(EditorTest):
         t.click(30, 60, button=2)
         t.send("x")
         t.send("\x1b[A")
-        t.wait_for(lambda s: s.colours(30, 60) == (0, 6), "the pointer at the right click")
+        t.wait_for(lambda s: s.colours(30, 60) == pointed(LIST), "the pointer at the right click")
         time.sleep(0.5)  # time for the wait to read all three
         self.assertFalse(t.dead(), "the closing screen ended without Escape or a left click")
         self.wait_closing(t)

@@ -6,10 +6,10 @@ import signal
 import time
 import unittest
 
-from tmux_harness import (BAR, FIRST_LIST_ROW, LAST_LIST_ROW, LAYOUT, NEXT_BASE, PAGE_DOWN,
-                          PAGE_DOWN_START, PAGE_UP, PREV_BASE, SAVE_BASE, EditorTest, arrow,
-                          base_record, header, item_line, item_text, name_columns, shown_count,
-                          shown_counts, with_counts)
+from tmux_harness import (BAR, FIRST_LIST_ROW, HEADER_ROW, LAST_LIST_ROW, LAYOUT, LIST, MARK,
+                          NEXT_BASE, PAGE_DOWN, PAGE_DOWN_START, PAGE_UP, PREV_BASE, SAVE_BASE,
+                          EditorTest, arrow, base_record, header, item_line, item_text,
+                          name_columns, pointed, shown_count, shown_counts, with_counts)
 
 LIST_ROWS = range(FIRST_LIST_ROW, LAST_LIST_ROW + 1)
 
@@ -26,7 +26,7 @@ class EditingTest(EditorTest):
         name_row, names = name_columns(item, start)
         # The marked name shows that the pass ran, also where the count cannot change.
         return t.wait_for(lambda s: shown_count(s, item, start) == target
-                          and s.colours(name_row, names[0]) == (7, 4),
+                          and s.colours(name_row, names[0]) == MARK,
                           f"item {item} at {target}, marked")
 
     def assert_counts(self, screen, expected, start=0):
@@ -38,9 +38,9 @@ class EditingTest(EditorTest):
         t = self.start_editor()
         name, counts = base_record(self.original, 1)
         s = t.screen()
-        self.assert_rows(s, {1: header(name, 1)})
+        self.assert_rows(s, {HEADER_ROW: header(name, 1)})
         self.assert_counts(s, counts)
-        self.assert_colours(s, *name_columns(0), (7, 4))  # the first pass marks item 0
+        self.assert_colours(s, *name_columns(0), MARK)  # the first pass marks item 0
 
         for item, which, second, count in [(7, ">>", False, 7), (8, "<<", True, 119),
                                            (3, "<<", False, 0),  # stays at 0
@@ -52,12 +52,12 @@ class EditingTest(EditorTest):
                 row, names = name_columns(item)
                 col = item_line(item)[1]
                 pointer = arrow(item, which)[1] + second
-                self.assert_colours(s, row, names, (7, 4))
+                self.assert_colours(s, row, names, MARK)
                 self.assert_colours(s, row, [c for c in range(names[-1] + 1, col + LAYOUT["line_width"])
                                              if c != pointer],
-                                    (7, 1))  # the arrows are plain again after the second pass
-                self.assertEqual(s.colours(row, pointer), (0, 6))
-                self.assert_colours(s, *name_columns(item + 1), (7, 1))
+                                    LIST)  # the arrows are plain again after the second pass
+                self.assertEqual(s.colours(row, pointer), pointed(LIST))
+                self.assert_colours(s, *name_columns(item + 1), LIST)
         # Every quick click has changed its count by one and no more.
         self.assert_counts(t.screen(), counts)
 
@@ -96,7 +96,7 @@ class EditingTest(EditorTest):
 
         def wait_base(n, counts=None):
             name, stored = bases[n]
-            s = t.wait_text(1, header(name, n))
+            s = self.wait_header(t, name, n)
             self.assert_counts(s, counts or stored)
             return s
 
@@ -127,7 +127,7 @@ class EditingTest(EditorTest):
     def test_save(self):
         t = self.start_editor()
         t.click(BAR, NEXT_BASE)
-        t.wait_text(1, header(base_record(self.original, 2)[0], 2))
+        self.wait_header(t, base_record(self.original, 2)[0], 2)
         self.edit(t, 0, ">>")     # 1 -> 2
         self.edit(t, 60, "<<")    # 12 -> 11, right column
         shown = t.screen()

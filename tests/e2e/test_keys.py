@@ -2,8 +2,8 @@
 
 import unittest
 
-from tmux_harness import (EditorTest, base_record, count_columns, header, item_line, name_columns,
-                          shown_count, with_counts, PAGE_DOWN_START)
+from tmux_harness import (MARK, PAGE_DOWN_START, EditorTest, base_record, count_columns, item_line,
+                          name_columns, shown_count, with_counts)
 
 
 class KeysTest(EditorTest):
@@ -11,13 +11,13 @@ class KeysTest(EditorTest):
     def wait_marked(self, t, item, start=0):
         row, names = name_columns(item, start)
         # The pointer stands at the name's start: its last column shows the mark.
-        return t.wait_for(lambda s: s.colours(row, names[-1]) == (7, 4), f"item {item} marked")
+        return t.wait_for(lambda s: s.colours(row, names[-1]) == MARK, f"item {item} marked")
 
     def test_edit_page_step_save_and_quit_with_keys_alone(self):
         t = self.start_editor()
         name2, counts2 = base_record(self.original, 2)
         t.key("Tab")
-        t.wait_text(1, header(name2, 2))
+        self.wait_header(t, name2, 2)
         t.key("Down")
         t.key("Down")
         self.wait_marked(t, 2)
@@ -45,10 +45,10 @@ class KeysTest(EditorTest):
         saved = with_counts(self.original, 2, {2: counts2[2] + 2, 46: 173, 95: counts2[95] + 1})
         self.wait_file(saved)
         t.key("BTab")  # back to base 1, and on: nothing more is written
-        t.wait_text(1, header(base_record(self.original, 1)[0], 1))
+        self.wait_header(t, base_record(self.original, 1)[0], 1)
         t.send("-")
         t.key("C-PageDown")
-        t.wait_text(1, header(name2, 2))
+        self.wait_header(t, name2, 2)
         t.send("q")
         self.wait_closing(t)
         t.key("Escape")

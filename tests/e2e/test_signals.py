@@ -8,7 +8,7 @@ import sys
 import time
 import unittest
 
-from tmux_harness import BAR, KISTWART, SAVE_BASE, EditorTest, arrow, shown_count
+from tmux_harness import BAR, KISTWART, QUIT_LABEL, SAVE_BASE, EditorTest, arrow, shown_count
 
 SESSION_LEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "session_leader.py")
 
@@ -52,7 +52,7 @@ class SignalTest(EditorTest):
         t = self.start_editor(prefix=[sys.executable, SESSION_LEADER])
         t.key("C-z")
         time.sleep(0.3)  # input that comes while it gives the terminal back is discarded
-        t.wait_text(BAR, " QUIT/EXIT ", col=65)
+        t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
         self.raise_count(t)
         self.assertEqual(t.modes(), (1, 1))
         self.leave(t)
@@ -65,7 +65,7 @@ class SignalTest(EditorTest):
                        env={"PS1": "$ "})
         t.wait_for(lambda s: s.line(1) == "$", "the prompt")
         t.send(shlex.join([KISTWART, "1"]) + "\r")
-        t.wait_text(BAR, " QUIT/EXIT ", col=65)
+        t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
         return t
 
     def shell_status(self, t):
@@ -82,7 +82,7 @@ class SignalTest(EditorTest):
         t.wait_for(lambda s: s.find("Stopped"), "the shell's note of the stop")
         self.assertEqual(t.modes(), (0, 0))
         t.send("fg\r")
-        t.wait_text(BAR, " QUIT/EXIT ", col=65)
+        t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
         self.assertEqual(t.modes(), (1, 1))
         self.raise_count(t)
         t.key("C-c")

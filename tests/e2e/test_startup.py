@@ -8,7 +8,8 @@ import subprocess
 import time
 import unittest
 
-from tmux_harness import BAR, COLUMNS, KISTWART, QUIT_LABEL, SAVE_BASE, SOURCE_DIR, TerminalTest
+from tmux_harness import (BAR, COLUMNS, FIRST_LIST_ROW, HEADER_ROW, KISTWART, LIST, QUIT_LABEL,
+                          SAVE_BASE, SOURCE_DIR, TerminalTest)
 
 HELP = [
     "",
@@ -172,7 +173,7 @@ class StartUpTest(TerminalTest):
         s = t.wait_for(lambda s: s.line(4) == "Hit any key to return to system", "the error report")
         self.assert_rows(s, {1: "", 2: PATH_NOT_FOUND, 3: "", 4: "Hit any key to return to system"})
         self.assertEqual(t.modes(), (1, 1), "the report stands on the 80x50 screen")
-        self.assert_colours(s, 2, range(1, 81), (7, 1))
+        self.assert_colours(s, 2, range(1, COLUMNS + 1), LIST)  # as start-up left the screen
         self.assertEqual(t.key_until_exit(), 255)
         self.assert_restored(t)
         self.assert_lines(t.transcript(), wrapped([
@@ -189,8 +190,8 @@ class StartUpTest(TerminalTest):
             original = f.read()
         t = self.start(KISTWART, ["1"], env={"COLORTERM": "truecolor"}, prefix=prefix)
         s = t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
-        self.assert_rows(s, {1: "  Base Name:Rhein-Main                     1",
-                             3: "Stingray Raketenwerfer_____ :  2   <<>> "
+        self.assert_rows(s, {HEADER_ROW: "  Base Name:Rhein-Main                     1",
+                             FIRST_LIST_ROW: "Stingray Raketenwerfer_____ :  2   <<>> "
                                 "UNKNOWN.___________________ :  0   <<>>"})
         t.send("\x1b")
         t.wait_for(lambda s: s.find("Keep on hunting"), "the closing screen")

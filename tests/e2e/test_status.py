@@ -4,8 +4,8 @@ import os
 import re
 import unittest
 
-from tmux_harness import (BAR, COLUMNS, KISTWART, LAYOUT, QUIT_LABEL, ROWS, SAVE_BASE, EditorTest,
-                          arrow, base_record)
+from tmux_harness import (BAR, COLUMNS, HEADER_ROW, KISTWART, LAYOUT, QUIT_LABEL, ROWS, SAVE_BASE,
+                          STATUS_COLOURS, WARNING, EditorTest, arrow, base_record)
 
 STATUS = LAYOUT["status_row"]
 
@@ -23,7 +23,7 @@ class StatusLineTest(EditorTest):
     def test_unchanged_changed_saved(self):
         t = self.start_editor()
         s = self.wait_status(t, re.escape(status("GAME_1/BASE.DAT   base 1 of 8   unchanged")))
-        self.assert_colours(s, STATUS, range(1, COLUMNS + 1), (0, 3))
+        self.assert_colours(s, STATUS, range(1, COLUMNS + 1), STATUS_COLOURS)
 
         t.click(*arrow(7, ">>"))
         self.wait_status(t, re.escape(status("GAME_1/BASE.DAT   base 1 of 8   changed, not saved")))
@@ -53,8 +53,8 @@ class StatusLineTest(EditorTest):
                 line = f"window {columns}x{rows}: make it at least 80x50 (Escape leaves)"[:columns]
                 s = t.wait_for(lambda s: s.text(rows, 1, columns).rstrip() == line,
                                f"the small-window line on row {rows}")
-                self.assert_colours(s, rows, range(1, columns + 1), (15, 4))
-                self.assertIn(name.rstrip(), s.line(1))
+                self.assert_colours(s, rows, range(1, columns + 1), WARNING)
+                self.assertIn(name.rstrip(), s.line(HEADER_ROW))
         t.tmux("resize-window", "-x", str(COLUMNS), "-y", str(ROWS))
         s = self.wait_status(t, re.escape(status("GAME_1/BASE.DAT   base 1 of 8   unchanged")))
         self.assertNotIn("window", s.text(20) + s.text(30) + s.text(40))

@@ -380,6 +380,9 @@ RECORD = LAYOUT["record"]["size"]         # bytes of one base in BASE.DAT
 COUNTS_AT = LAYOUT["record"]["counts_at"]  # offset of the little-endian 16-bit counts in a record
 ITEMS = LAYOUT["record"]["items"]
 BAR = LAYOUT["button_row"]
+HEADER_ROW, HEADER_COLUMN = LAYOUT["header_cell"]                 # where "Base Name:" starts
+CLOSING_ROW, CLOSING_COLUMN = LAYOUT["closing_text_cell"]         # the closing text's first line
+POINTER_START = tuple(LAYOUT["pointer_start"])  # the pointer's cell before any mouse report
 FIRST_LIST_ROW, LAST_LIST_ROW = LAYOUT["first_list_row"], LAYOUT["last_list_row"]
 PAGE_DOWN_START = LAYOUT["starts"]["page_down"]
 BUTTONS = {b["action"]: b for b in LAYOUT["buttons"]}
@@ -396,6 +399,10 @@ def _inside(button):
 PAGE_UP, PAGE_DOWN, PREV_BASE, NEXT_BASE, SAVE_BASE, QUIT = (
     _inside(BUTTONS[a]) for a in ("page_up", "page_down", "prev_base", "next_base", "save", "quit"))
 QUIT_LABEL = BUTTONS["quit"]["label"], BUTTONS["quit"]["label_column"]
+# (foreground, background) of each colour role, as VGA colour numbers.
+LIST, MARK, EDIT, BUTTON_COLOURS, STATUS_COLOURS, WARNING, CLOSING, HELP = (
+    tuple(LAYOUT["colours"][role])
+    for role in ("list", "mark", "edit", "buttons", "status", "warning", "closing", "help"))
 CLOSING_TEXT = os.path.join(SOURCE_DIR, "src", "savegame", "closing_text.txt")
 
 
@@ -417,8 +424,15 @@ def with_counts(data, n, changes):
     return bytes(data)
 
 
+def pointed(colours):
+    """The colours of a cell under the pointer: each one inverted, no blink."""
+    foreground, background = colours
+    return 7 - foreground % 8, 7 - background % 8
+
+
 def header(name, n):
-    return f"  Base Name:{name:<16}{'':14} {n} "
+    """The header row from column 1: "Base Name:", the name, a zone move and the number."""
+    return " " * (HEADER_COLUMN - 1) + f"Base Name:{name:<16}{'':14} {n} "
 
 
 def item_line(item, start=0):
@@ -504,7 +518,10 @@ class EditorTest(TerminalTest):
 
     def wait_closing(self, t):
         first = closing_lines()[0]
-        return t.wait_text(15, first, col=3)
+        return t.wait_text(CLOSING_ROW, first, col=CLOSING_COLUMN)
+
+    def wait_header(self, t, name, n):
+        return t.wait_text(HEADER_ROW, header(name, n))
 
     def leave(self, t):
         """QUIT/EXIT, then Escape on the closing screen: a normal end."""

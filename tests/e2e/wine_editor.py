@@ -13,8 +13,9 @@ import tempfile
 import time
 import unittest
 
-from tmux_harness import (BAR, COLUMNS, QUIT_LABEL, ROWS, EditorTest, base_record, count_columns, header,
-                          name_columns, shown_count, shown_counts, with_counts)
+from tmux_harness import (BAR, BUTTON_COLOURS, COLUMNS, HEADER_ROW, LIST, MARK, POINTER_START,
+                          QUIT_LABEL, ROWS, STATUS_COLOURS, EditorTest, base_record, count_columns,
+                          header, name_columns, pointed, shown_count, shown_counts, with_counts)
 
 EXE = os.environ.get("KISTWART_EXE", "")
 WINE = shutil.which("wine")
@@ -23,8 +24,7 @@ WINE_ENV = {
     "WINEDEBUG": "-all",
     "WINEDLLOVERRIDES": "mscoree,mshtml=",
 }
-MARKED = 4  # the marked item's name stands on red; wine's console sends colour 7 as the default
-POINTER = (26, 41)  # where the pointer stands before any mouse report
+MARKED = MARK[1]  # the marked item's name stands on red; wine's console sends colour 7 as the default
 
 
 def wineserver(*args):
@@ -79,17 +79,17 @@ class WineEditorTest(EditorTest):
         name1, counts1 = base_record(self.original, 1)
         name2, counts2 = base_record(self.original, 2)
         s = self.wait_marked(t, 0)  # the first pass marks item 0
-        self.assert_rows(s, {1: header(name1, 1)})
+        self.assert_rows(s, {HEADER_ROW: header(name1, 1)})
         self.assertEqual(shown_counts(s), {i: counts1[i] for i in shown_counts(s)})
-        # The console's colours are the VGA ones: the buttons 11 on 4, the status line 0 on 3,
-        # and the pointer, before any mouse report, inverts its cell (7 on 1 shows as 0 on 6).
+        # The console's colours are the VGA ones: the buttons' and the status line's, and the
+        # pointer, before any mouse report, inverts its cell (7 on 1 shows as 0 on 6).
         label, column = QUIT_LABEL
-        self.assert_colours(s, BAR, range(column, column + len(label)), (11, 4))
-        self.assert_colours(s, ROWS, range(1, COLUMNS + 1), (0, 3))
-        self.assertEqual(s.colours(*POINTER), (0, 6))
+        self.assert_colours(s, BAR, range(column, column + len(label)), BUTTON_COLOURS)
+        self.assert_colours(s, ROWS, range(1, COLUMNS + 1), STATUS_COLOURS)
+        self.assertEqual(s.colours(*POINTER_START), pointed(LIST))
 
         t.key("Tab")
-        t.wait_text(1, header(name2, 2))
+        self.wait_header(t, name2, 2)
         t.key("Down")
         t.key("Down")
         self.wait_marked(t, 2)
@@ -109,7 +109,7 @@ class WineEditorTest(EditorTest):
 
         # Back to base 1: a change saved with Ctrl+S, then one left unsaved.
         t.key("C-PageUp")
-        t.wait_text(1, header(name1, 1))
+        self.wait_header(t, name1, 1)
         self.wait_marked(t, 46)
         t.send("+")
         t.wait_for(lambda s: shown_count(s, 46) == counts1[46] + 1, "item 46 raised")

@@ -10,8 +10,17 @@ namespace {
 TEST(StoresLayout, TheItemUnderACell) {
   const struct {
     int row, column, start, item;
-  } cases[] = {{15, 38, 0, 12}, {15, 41, 0, 56}, {15, 40, 0, 12}, {3, 1, 8, 8}, {46, 80, 8, 95},
-               {47, 10, 0, 44}, {1, 1, 0, 0},   {0, 0, 0, 0},   {3, 41, 0, 44}};
+  } cases[] = {
+      {.row = 15, .column = 38, .start = 0, .item = 12},
+      {.row = 15, .column = 41, .start = 0, .item = 56},
+      {.row = 15, .column = 40, .start = 0, .item = 12},
+      {.row = 3, .column = 1, .start = 8, .item = 8},
+      {.row = 46, .column = 80, .start = 8, .item = 95},
+      {.row = 47, .column = 10, .start = 0, .item = 44},  // below the list the rows count on
+      {.row = 1, .column = 1, .start = 0, .item = 0},
+      {.row = 0, .column = 0, .start = 0, .item = 0},     // never below 0
+      {.row = 3, .column = 41, .start = 0, .item = 44},
+  };
   for (const auto& c : cases) {
     EXPECT_EQ(item_under(c.row, c.column, c.start), c.item) << c.row << "," << c.column << " from " << c.start;
   }
@@ -21,9 +30,17 @@ TEST(StoresLayout, WhereAnItemsLineStarts) {
   const struct {
     int item, start;
     std::optional<Cell> cell;
-  } cases[] = {{0, 0, Cell{3, 1}},   {43, 0, Cell{46, 1}},  {44, 0, Cell{3, 41}}, {87, 0, Cell{46, 41}},
-               {88, 0, std::nullopt}, {7, 8, std::nullopt}, {8, 8, Cell{3, 1}},   {95, 8, Cell{46, 41}},
-               {96, 8, std::nullopt}};
+  } cases[] = {
+      {.item = 0, .start = 0, .cell = Cell{.row = 3, .column = 1}},
+      {.item = 43, .start = 0, .cell = Cell{.row = 46, .column = 1}},
+      {.item = 44, .start = 0, .cell = Cell{.row = 3, .column = 41}},
+      {.item = 87, .start = 0, .cell = Cell{.row = 46, .column = 41}},
+      {.item = 88, .start = 0, .cell = std::nullopt},  // past the second column
+      {.item = 7, .start = 8, .cell = std::nullopt},   // before the first shown
+      {.item = 8, .start = 8, .cell = Cell{.row = 3, .column = 1}},
+      {.item = 95, .start = 8, .cell = Cell{.row = 46, .column = 41}},
+      {.item = 96, .start = 8, .cell = std::nullopt},  // no such item
+  };
   for (const auto& c : cases) {
     EXPECT_EQ(item_cell(c.item, c.start), c.cell) << c.item << " from " << c.start;
     if (c.cell) {

@@ -101,13 +101,26 @@ TEST(Renderer, NoColourSequenceCarriesMoreThanTenParameters) {
     Cell after;
     const char* sgr;
   } cases[] = {
-      {"first drawing", std::nullopt, {'a', 7, 1}, "\x1b[0;38;2;170;170;170m\x1b[48;2;0;0;170m"},
-      {"first drawing, blinking", std::nullopt, {'a', 23, 1}, "\x1b[0;5;38;2;170;170;170m\x1b[48;2;0;0;170m"},
-      {"both colours change", Cell{'a', 7, 1}, {'a', 14, 4}, "\x1b[38;2;255;255;85;48;2;170;0;0m"},
-      {"both colours and blink change", Cell{'a', 7, 1}, {'a', 30, 4},
-       "\x1b[5;38;2;255;255;85m\x1b[48;2;170;0;0m"},
-      {"both colours change, blink ends", Cell{'a', 30, 1}, {'a', 7, 4},
-       "\x1b[25;38;2;170;170;170m\x1b[48;2;170;0;0m"},
+      {.name = "first drawing",
+       .before = std::nullopt,
+       .after = {'a', 7, 1},
+       .sgr = "\x1b[0;38;2;170;170;170m\x1b[48;2;0;0;170m"},
+      {.name = "first drawing, blinking",
+       .before = std::nullopt,
+       .after = {'a', 23, 1},
+       .sgr = "\x1b[0;5;38;2;170;170;170m\x1b[48;2;0;0;170m"},
+      {.name = "both colours change",
+       .before = Cell{'a', 7, 1},
+       .after = {'a', 14, 4},
+       .sgr = "\x1b[38;2;255;255;85;48;2;170;0;0m"},
+      {.name = "both colours and blink change",
+       .before = Cell{'a', 7, 1},
+       .after = {'a', 30, 4},
+       .sgr = "\x1b[5;38;2;255;255;85m\x1b[48;2;170;0;0m"},
+      {.name = "both colours change, blink ends",
+       .before = Cell{'a', 30, 1},
+       .after = {'a', 7, 4},
+       .sgr = "\x1b[25;38;2;170;170;170m\x1b[48;2;170;0;0m"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -49,6 +49,10 @@ struct ZoneCase {
   Cursor after;
 };
 
+std::ostream& operator<<(std::ostream& out, const ZoneCase& c) {
+  return out << "from column " << c.start_column << " to " << c.after;
+}
+
 class ZoneMove : public ScreenTest, public ::testing::WithParamInterface<ZoneCase> {};
 
 TEST_P(ZoneMove, MovesToTheNextZoneOrEndsTheLine) {
@@ -64,6 +68,13 @@ TEST_P(ZoneMove, MovesToTheNextZoneOrEndsTheLine) {
   }
 }
 
+// "From13ToColumn15", "From57ToTheNextRow".
+std::string zone_case_name(const ::testing::TestParamInfo<ZoneCase>& info) {
+  const ZoneCase& c = info.param;
+  const std::string to = c.after.row == 10 ? "Column" + std::to_string(c.after.column) : "TheNextRow";
+  return "From" + std::to_string(c.start_column) + "To" + to;
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneMove,
                          ::testing::Values(ZoneCase{1, {10, 15}},    // a zone start moves a whole zone
                                            ZoneCase{13, {10, 15}},
@@ -73,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZoneMove,
                                            ZoneCase{51, {10, 57}},
                                            ZoneCase{57, {11, 1}},    // no whole zone left: line end
                                            ZoneCase{66, {11, 1}},
-                                           ZoneCase{80, {11, 1}}));
+                                           ZoneCase{80, {11, 1}}),
+                         zone_case_name);
 
 TEST_F(ScreenTest, ZoneMoveAfterTheHeaderName) {
   console.locate(1, 3);
