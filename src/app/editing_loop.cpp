@@ -94,11 +94,11 @@ int moved_mark(const ProgramState& s, KeyAction action) {
 }
 
 // Typing a new value for the marked count.
-void type(ProgramState& s, KeyAction action, std::string_view key) {
+void type(ProgramState& s, KeyAction action, Key key) {
   constexpr std::size_t kMostDigits = 3;
   switch (action) {
     case KeyAction::kType:
-      if (s.typed.size() < kMostDigits) s.typed += key;
+      if (s.typed.size() < kMostDigits) s.typed += static_cast<char>(*key.as_character());
       break;
     case KeyAction::kTakeBack:
       s.typed.pop_back();
@@ -127,7 +127,7 @@ void close_help(ProgramState& s) {
 }
 
 // A key's action; false when it leaves the loop.
-bool carry_out(ProgramState& s, KeyAction action, std::string_view key) {
+bool carry_out(ProgramState& s, KeyAction action, Key key) {
   const bool typing_key = action == KeyAction::kType || action == KeyAction::kSetTyped ||
                           action == KeyAction::kTakeBack;
   if (action == KeyAction::kEscape && s.typed.empty()) return false;  // the loop left, as ever
@@ -172,18 +172,18 @@ bool carry_out(ProgramState& s, KeyAction action, std::string_view key) {
   return true;
 }
 
-// What the input that ended a wait does: "" a mouse button, else a key. False when it leaves.
-bool take_input(ProgramState& s, std::string_view A) {
+// What the input that ended a wait does: a key, or none for a mouse button. False when it leaves.
+bool take_input(ProgramState& s, std::optional<Key> input) {
   // An empty slot draws nothing, and no button works on it: only Escape leaves.
-  if (s.base.empty_slot()) return A != kEscapeKey;
+  if (s.base.empty_slot()) return input != Key::escape();
   if (s.under_help) {
     close_help(s);
     return true;
   }
-  if (!A.empty()) {
-    if (const auto action = key_action(A, !s.typed.empty())) return carry_out(s, *action, A);
+  if (input) {
+    if (const auto action = key_action(*input, !s.typed.empty())) return carry_out(s, *action, *input);
     // Keys bound to nothing do as ever: one with a character makes a pass at the pointer.
-    if (A.size() != 1) return true;
+    if (!input->as_character()) return true;
   }
   s.typed.clear();
   return drawing_pass(s);
@@ -218,8 +218,7 @@ bool drawing_pass(ProgramState& s) {
   return true;
 }
 
-std::string wait_for_input(Platform& platform, PointerState& pointer) {
-  std::string key;
+std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer) {
   for (;;) {
     // The wait ends at a press or a key, so that what the user did is acted on at once, and a key
     // that waits already is taken without one. While a button is held the keys wait, and only a
@@ -229,13 +228,13 @@ std::string wait_for_input(Platform& platform, PointerState& pointer) {
       platform.pause(kInputPauseCounts, held ? Wake::kOnPress : Wake::kOnPressOrKey);
     }
     platform.mouse.poll(pointer);
-    if (pointer.left == -1 || pointer.right == -1) return key;
+    if (pointer.left == -1 || pointer.right == -1) return std::nullopt;
     // While a button is held the keyboard is not read: a key waits in the buffer. A held button
     // reads up until it repeats.
     if (platform.mouse.button_held()) continue;
-    key = platform.key_poll();
+    const std::optional<Key> key = platform.key_poll();
     platform.mouse.show();
-    if (!key.empty()) return key;
+    if (key) return key;
   }
 }
 

@@ -4,8 +4,9 @@
 
 namespace kistwart {
 
-std::optional<KeyAction> key_action(std::string_view key, bool typing) {
-  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return KeyAction::kType;
+std::optional<KeyAction> key_action(Key key, bool typing) {
+  const auto character = key.as_character();
+  if (character && *character >= '0' && *character <= '9') return KeyAction::kType;
   const auto binding = std::find_if(kKeyBindings.begin(), kKeyBindings.end(),
                                     [key](const KeyBinding& b) { return b.key == key; });
   if (binding == kKeyBindings.end()) return std::nullopt;

@@ -9,32 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kistwart {
+#include "platform/input/key.h"
 
-// Keys as the key poll gives them: one character, or a zero byte and the PC's scan code.
-namespace key {
-inline constexpr std::string_view kEscape = "\x1b";
-inline constexpr std::string_view kEnter = "\r";
-inline constexpr std::string_view kBackspace = "\b";
-inline constexpr std::string_view kTab = "\t";
-inline constexpr std::string_view kCtrlS = "\x13";
-inline constexpr std::string_view kUp{"\0\x48", 2};
-inline constexpr std::string_view kDown{"\0\x50", 2};
-inline constexpr std::string_view kLeft{"\0\x4B", 2};
-inline constexpr std::string_view kRight{"\0\x4D", 2};
-inline constexpr std::string_view kHome{"\0\x47", 2};
-inline constexpr std::string_view kEnd{"\0\x4F", 2};
-inline constexpr std::string_view kPageUp{"\0\x49", 2};
-inline constexpr std::string_view kPageDown{"\0\x51", 2};
-inline constexpr std::string_view kCtrlPageUp{"\0\x84", 2};
-inline constexpr std::string_view kCtrlPageDown{"\0\x76", 2};
-inline constexpr std::string_view kShiftTab{"\0\x0F", 2};
-inline constexpr std::string_view kKeypadPlus{"\0\x4E", 2};
-inline constexpr std::string_view kKeypadMinus{"\0\x4A", 2};
-inline constexpr std::string_view kF1{"\0\x3B", 2};
-inline constexpr std::string_view kF2{"\0\x3C", 2};
-inline constexpr std::string_view kF10{"\0\x44", 2};
-}  // namespace key
+namespace kistwart {
 
 enum class KeyAction {
   kMarkUp,      // the item above; from a column's top on to the end of the other
@@ -58,41 +35,41 @@ enum class KeyAction {
 };
 
 struct KeyBinding {
-  std::string_view key;
+  Key key;
   KeyAction action;
 };
 
 inline constexpr std::array<KeyBinding, 25> kKeyBindings = {{
-    {key::kUp, KeyAction::kMarkUp},
-    {key::kDown, KeyAction::kMarkDown},
-    {key::kLeft, KeyAction::kMarkAcross},
-    {key::kRight, KeyAction::kMarkAcross},
-    {key::kHome, KeyAction::kMarkFirst},
-    {key::kEnd, KeyAction::kMarkLast},
-    {"+", KeyAction::kRaise},
-    {key::kKeypadPlus, KeyAction::kRaise},
-    {"-", KeyAction::kLower},
-    {key::kKeypadMinus, KeyAction::kLower},
-    {key::kEnter, KeyAction::kSetTyped},
-    {key::kBackspace, KeyAction::kTakeBack},
-    {key::kPageUp, KeyAction::kPageUp},
-    {key::kPageDown, KeyAction::kPageDown},
-    {key::kTab, KeyAction::kNextBase},
-    {key::kCtrlPageDown, KeyAction::kNextBase},
-    {key::kShiftTab, KeyAction::kPrevBase},
-    {key::kCtrlPageUp, KeyAction::kPrevBase},
-    {key::kCtrlS, KeyAction::kSave},
-    {key::kF2, KeyAction::kSave},
-    {"q", KeyAction::kQuit},
-    {key::kF10, KeyAction::kQuit},
-    {key::kF1, KeyAction::kHelp},
-    {"?", KeyAction::kHelp},
-    {key::kEscape, KeyAction::kEscape},
+    {Key::code(PcKey::kUp), KeyAction::kMarkUp},
+    {Key::code(PcKey::kDown), KeyAction::kMarkDown},
+    {Key::code(PcKey::kLeft), KeyAction::kMarkAcross},
+    {Key::code(PcKey::kRight), KeyAction::kMarkAcross},
+    {Key::code(PcKey::kHome), KeyAction::kMarkFirst},
+    {Key::code(PcKey::kEnd), KeyAction::kMarkLast},
+    {Key::character('+'), KeyAction::kRaise},
+    {Key::code(PcKey::kKeypadPlus), KeyAction::kRaise},
+    {Key::character('-'), KeyAction::kLower},
+    {Key::code(PcKey::kKeypadMinus), KeyAction::kLower},
+    {Key::enter(), KeyAction::kSetTyped},
+    {Key::backspace(), KeyAction::kTakeBack},
+    {Key::code(PcKey::kPageUp), KeyAction::kPageUp},
+    {Key::code(PcKey::kPageDown), KeyAction::kPageDown},
+    {Key::tab(), KeyAction::kNextBase},
+    {Key::code(PcKey::kCtrlPageDown), KeyAction::kNextBase},
+    {Key::code(PcKey::kShiftTab), KeyAction::kPrevBase},
+    {Key::code(PcKey::kCtrlPageUp), KeyAction::kPrevBase},
+    {Key::ctrl('s'), KeyAction::kSave},
+    {Key::code(PcKey::kF2), KeyAction::kSave},
+    {Key::character('q'), KeyAction::kQuit},
+    {Key::code(PcKey::kF10), KeyAction::kQuit},
+    {Key::code(PcKey::kF1), KeyAction::kHelp},
+    {Key::character('?'), KeyAction::kHelp},
+    {Key::escape(), KeyAction::kEscape},
 }};
 
 // What a key does on the stores screen; nothing for a key bound to nothing. Digits type; Enter
 // and Backspace act only while typing and are otherwise bound to nothing.
-std::optional<KeyAction> key_action(std::string_view key, bool typing);
+std::optional<KeyAction> key_action(Key key, bool typing);
 
 // Every key and click, told in a line each.
 struct KeyHelp {
