@@ -1,10 +1,10 @@
 #pragma once
-// The keys of the stores screen: each key by name, the action it stands for, and the lines that
-// tell the user about every key and click (the help overlay, the help text).
+// The keys of the stores screen: one table holds each key, the action it stands for and the words
+// that tell the user about it; the help overlay's lines are made from it.
 
 #include <array>
+#include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,69 +34,64 @@ enum class KeyAction {
   kEscape,      // typing dropped; else the loop left, as ever
 };
 
+// A key and what it does. The help tells the keys in lines: a binding with `does` starts a line,
+// and the bindings after it that say no `does` of their own add their words to it.
 struct KeyBinding {
   Key key;
   KeyAction action;
+  std::string_view word = {};  // how the help names the key; none where it is told with another
+  std::string_view does = {};  // what the keys of the line that starts here do
+  int run = 1;                 // keys in a row from `key` on that the binding holds
 };
 
-inline constexpr std::array<KeyBinding, 25> kKeyBindings = {{
-    {Key::code(PcKey::kUp), KeyAction::kMarkUp},
-    {Key::code(PcKey::kDown), KeyAction::kMarkDown},
-    {Key::code(PcKey::kLeft), KeyAction::kMarkAcross},
-    {Key::code(PcKey::kRight), KeyAction::kMarkAcross},
-    {Key::code(PcKey::kHome), KeyAction::kMarkFirst},
-    {Key::code(PcKey::kEnd), KeyAction::kMarkLast},
-    {Key::character('+'), KeyAction::kRaise},
+inline constexpr std::array<KeyBinding, 26> kKeyBindings = {{
+    {Key::code(PcKey::kUp), KeyAction::kMarkUp, "Up", "mark the item above or below"},
+    {Key::code(PcKey::kDown), KeyAction::kMarkDown, "Down"},
+    {Key::code(PcKey::kLeft), KeyAction::kMarkAcross, "Left", "mark the item beside it in the other column"},
+    {Key::code(PcKey::kRight), KeyAction::kMarkAcross, "Right"},
+    {Key::code(PcKey::kHome), KeyAction::kMarkFirst, "Home", "mark the first or the last item shown"},
+    {Key::code(PcKey::kEnd), KeyAction::kMarkLast, "End"},
+    {Key::character('+'), KeyAction::kRaise, "+", "raise or lower the marked count by one"},
     {Key::code(PcKey::kKeypadPlus), KeyAction::kRaise},
-    {Key::character('-'), KeyAction::kLower},
+    {Key::character('-'), KeyAction::kLower, "-"},
     {Key::code(PcKey::kKeypadMinus), KeyAction::kLower},
-    {Key::enter(), KeyAction::kSetTyped},
-    {Key::backspace(), KeyAction::kTakeBack},
-    {Key::code(PcKey::kPageUp), KeyAction::kPageUp},
-    {Key::code(PcKey::kPageDown), KeyAction::kPageDown},
-    {Key::tab(), KeyAction::kNextBase},
-    {Key::code(PcKey::kCtrlPageDown), KeyAction::kNextBase},
-    {Key::code(PcKey::kShiftTab), KeyAction::kPrevBase},
-    {Key::code(PcKey::kCtrlPageUp), KeyAction::kPrevBase},
-    {Key::ctrl('s'), KeyAction::kSave},
-    {Key::code(PcKey::kF2), KeyAction::kSave},
-    {Key::character('q'), KeyAction::kQuit},
-    {Key::code(PcKey::kF10), KeyAction::kQuit},
-    {Key::code(PcKey::kF1), KeyAction::kHelp},
-    {Key::character('?'), KeyAction::kHelp},
-    {Key::escape(), KeyAction::kEscape},
+    {.key = Key::character('0'), .action = KeyAction::kType, .word = "0-9",
+     .does = "type a new count (0-255) for the marked item", .run = 10},
+    {Key::enter(), KeyAction::kSetTyped, "Enter"},
+    {Key::backspace(), KeyAction::kTakeBack, "Backspace", "take back a typed digit"},
+    {Key::code(PcKey::kPageUp), KeyAction::kPageUp, "Page Up", "show the first or the last items"},
+    {Key::code(PcKey::kPageDown), KeyAction::kPageDown, "Page Down"},
+    {Key::tab(), KeyAction::kNextBase, "Tab", "next base"},
+    {Key::code(PcKey::kCtrlPageDown), KeyAction::kNextBase, "Ctrl+PgDn"},
+    {Key::code(PcKey::kShiftTab), KeyAction::kPrevBase, "Shift+Tab", "previous base"},
+    {Key::code(PcKey::kCtrlPageUp), KeyAction::kPrevBase, "Ctrl+PgUp"},
+    {Key::ctrl('s'), KeyAction::kSave, "Ctrl+S", "save the base shown"},
+    {Key::code(PcKey::kF2), KeyAction::kSave, "F2"},
+    {Key::character('q'), KeyAction::kQuit, "q", "quit"},
+    {Key::code(PcKey::kF10), KeyAction::kQuit, "F10"},
+    {Key::code(PcKey::kF1), KeyAction::kHelp, "F1", "this help"},
+    {Key::character('?'), KeyAction::kHelp, "?"},
+    {Key::escape(), KeyAction::kEscape, "Escape", "drop the typing, else leave without saving"},
 }};
 
-// What a key does on the stores screen; nothing for a key bound to nothing. Digits type; Enter
-// and Backspace act only while typing and are otherwise bound to nothing.
+// What a key does on the stores screen; nothing for a key bound to nothing. Enter and Backspace
+// act only while typing and are otherwise bound to nothing.
 std::optional<KeyAction> key_action(Key key, bool typing);
 
-// Every key and click, told in a line each.
-struct KeyHelp {
+// A line of the help: what is pressed or clicked, and what it does.
+struct HelpLine {
   std::string_view keys;
   std::string_view does;
 };
 
-inline constexpr std::array<KeyHelp, 16> kKeyHelp = {{
-    {"Up, Down", "mark the item above or below"},
-    {"Left, Right", "mark the item beside it in the other column"},
-    {"Home, End", "mark the first or the last item shown"},
-    {"+, -", "raise or lower the marked count by one"},
-    {"0-9, Enter", "type a new count (0-255) for the marked item"},
-    {"Backspace", "take back a typed digit"},
-    {"Page Up, Page Down", "show the first or the last items"},
-    {"Tab, Ctrl+PgDn", "next base"},
-    {"Shift+Tab, Ctrl+PgUp", "previous base"},
-    {"Ctrl+S, F2", "save the base shown"},
-    {"q, F10", "quit"},
-    {"F1, ?", "this help"},
-    {"Escape", "drop the typing, else leave without saving"},
+// What the help tells after the keys: the clicks, and the keys bound to nothing.
+inline constexpr std::array<HelpLine, 3> kClickHelp = {{
     {"Click << or >>", "lower or raise a count; hold to repeat"},
     {"Click a button", "its action"},
     {"Other keys", "act where the pointer is, as a click"},
 }};
 
-// The same in a few short lines, for the help text of the command line. Keep it with the table.
+// The keys in a few short lines, for the help text of the command line. Keep it with the table.
 inline constexpr std::array<std::string_view, 6> kKeySummary = {{
     "On the stores screen:",
     "  Mouse: click << or >> to lower or raise a count (hold to repeat) or a button.",
@@ -109,7 +104,7 @@ inline constexpr std::array<std::string_view, 6> kKeySummary = {{
 // The width of the keys' column in a help line.
 inline constexpr std::size_t kHelpKeysWidth = 22;
 
-// The help lines as printed: the keys, padded, then what they do.
+// The help's lines as printed, the keys' and then the clicks': the keys, padded, then what they do.
 std::vector<std::string> key_help_lines();
 
 }  // namespace kistwart

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 namespace kistwart {
 namespace {
 
@@ -58,13 +61,52 @@ TEST(KeyMap, EachKeyStandsForItsAction) {
   }
 }
 
-TEST(KeyMap, HelpLinesKeepTheKeysInAColumn) {
+// The words of a help line's keys, as the column lists them.
+std::vector<std::string> words_of(const std::string& line) {
+  std::string keys = line.substr(0, kHelpKeysWidth);
+  keys.erase(keys.find_last_not_of(' ') + 1);
+  std::vector<std::string> words;
+  for (std::size_t from = 0; from <= keys.size();) {
+    const std::size_t comma = std::min(keys.find(", ", from), keys.size());
+    words.push_back(keys.substr(from, comma - from));
+    from = comma + 2;
+  }
+  return words;
+}
+
+TEST(KeyMap, TheHelpTellsEveryNamedKeyOnceAndEveryActionByANamedKey) {
   const std::vector<std::string> lines = key_help_lines();
-  ASSERT_EQ(lines.size(), kKeyHelp.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(lines[i].substr(0, kKeyHelp[i].keys.size()), kKeyHelp[i].keys);
-    EXPECT_EQ(lines[i].substr(kHelpKeysWidth), kKeyHelp[i].does) << lines[i];
-    EXPECT_LE(lines[i].size(), 72u) << lines[i];
+  std::multiset<std::string> words, does;
+  for (const std::string& line : lines) {
+    for (const std::string& word : words_of(line)) words.insert(word);
+    does.insert(line.substr(kHelpKeysWidth));
+  }
+  std::set<KeyAction> told;
+  for (const KeyBinding& binding : kKeyBindings) {
+    if (!binding.word.empty()) {
+      EXPECT_EQ(words.count(std::string(binding.word)), 1u) << binding.word;
+      told.insert(binding.action);
+    }
+    if (!binding.does.empty()) {
+      EXPECT_EQ(does.count(std::string(binding.does)), 1u) << binding.does;
+    }
+  }
+  for (const KeyBinding& binding : kKeyBindings) EXPECT_TRUE(told.count(binding.action)) << binding.key;
+  // The clicks' lines follow the keys'.
+  ASSERT_GE(lines.size(), kClickHelp.size());
+  for (std::size_t i = 0; i < kClickHelp.size(); ++i) {
+    const std::string& line = lines[lines.size() - kClickHelp.size() + i];
+    EXPECT_EQ(words_of(line), std::vector<std::string>{std::string(kClickHelp[i].keys)});
+    EXPECT_EQ(line.substr(kHelpKeysWidth), kClickHelp[i].does);
+  }
+}
+
+TEST(KeyMap, HelpLinesKeepTheKeysInAColumnAndFitTheOverlay) {
+  for (const std::string& line : key_help_lines()) {
+    ASSERT_GT(line.size(), kHelpKeysWidth) << line;
+    EXPECT_EQ(line[kHelpKeysWidth - 1], ' ') << line;
+    EXPECT_NE(line[kHelpKeysWidth], ' ') << line;
+    EXPECT_LE(line.size(), 72u) << line;
   }
 }
 
