@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kistwart {
@@ -75,6 +77,8 @@ struct Case {
   std::string events;
   bool stall = true;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // \033 is ESC. X10 mouse bytes are 32 more than their values: ' ' is 0, '!' is 1.
 const std::vector<Case> kCases = {
@@ -205,35 +209,53 @@ const std::vector<Case> kCases = {
     {"X10 unfinished waits", "\033[M !", "pending 5", false},
 };
 
-TEST(InputDecoder, DecodesEachCaseAlikeWholeAndByteByByte) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(decode_stream(c.input, Feed::kWhole, c.stall), c.events);
-    EXPECT_EQ(decode_stream(c.input, Feed::kByteByByte, c.stall), c.events);
-  }
+class InputDecoderCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(InputDecoderCase, DecodesAlikeWholeAndByteByByte) {
+  const Case& c = GetParam();
+  EXPECT_EQ(decode_stream(c.input, Feed::kWhole, c.stall), c.events);
+  EXPECT_EQ(decode_stream(c.input, Feed::kByteByByte, c.stall), c.events);
 }
 
-// On every prefix of every case: lengths within the buffer, stalled never waits, and stalling
-// only settles what would otherwise wait.
-TEST(InputDecoder, KeepsItsContractOnEveryPrefix) {
-  for (const Case& c : kCases) {
-    for (std::size_t size = 1; size <= c.input.size(); ++size) {
-      SCOPED_TRACE(std::string(c.name) + ", first " + std::to_string(size) + " bytes");
-      const auto bytes = as_bytes(c.input).first(size);
-      const Decoded waiting = decode_input(bytes, false);
-      const Decoded stalled = decode_input(bytes, true);
-      ASSERT_NE(stalled.kind, Decoded::Kind::kNeedMore);
-      ASSERT_GE(stalled.length, 1u);
-      ASSERT_LE(stalled.length, size);
-      if (waiting.kind == Decoded::Kind::kNeedMore) {
-        EXPECT_EQ(waiting.length, 0u);
-      } else {
-        EXPECT_EQ(describe(waiting), describe(stalled));
-        EXPECT_EQ(waiting.length, stalled.length);
-      }
+// On every prefix: lengths within the buffer, stalled never waits, and stalling only settles
+// what would otherwise wait.
+TEST_P(InputDecoderCase, KeepsItsContractOnEveryPrefix) {
+  const Case& c = GetParam();
+  for (std::size_t size = 1; size <= c.input.size(); ++size) {
+    SCOPED_TRACE("first " + std::to_string(size) + " bytes");
+    const auto bytes = as_bytes(c.input).first(size);
+    const Decoded waiting = decode_input(bytes, false);
+    const Decoded stalled = decode_input(bytes, true);
+    ASSERT_NE(stalled.kind, Decoded::Kind::kNeedMore);
+    ASSERT_GE(stalled.length, 1u);
+    ASSERT_LE(stalled.length, size);
+    if (waiting.kind == Decoded::Kind::kNeedMore) {
+      EXPECT_EQ(waiting.length, 0u);
+    } else {
+      EXPECT_EQ(describe(waiting), describe(stalled));
+      EXPECT_EQ(waiting.length, stalled.length);
     }
   }
 }
+
+// A case's name as a test's: its words joined by '_', other characters left out.
+std::string test_name(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  bool gap = false;
+  for (const char c : std::string_view(info.param.name)) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!word) {
+      gap = !name.empty();
+      continue;
+    }
+    if (gap) name += '_';
+    name += c;
+    gap = false;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, InputDecoderCase, ::testing::ValuesIn(kCases), test_name);
 
 TEST(InputDecoder, NeverWaitsOnAFullBuffer) {
   const std::vector<std::string> unfinished = {
