@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/display/cp437.h"
+#include "platform/input/terminal_keys.h"
 
 // One function per family of sequences, each deciding from the bytes it has seen and nothing
 // else: an answer once given never changes when more bytes arrive, so a sequence split across
@@ -159,52 +160,9 @@ Decoded decode_sgr_mouse(Bytes body, std::uint8_t final_byte, std::size_t length
 
 using MaybeCode = std::optional<PcKey>;
 
-MaybeCode cursor_key(std::uint8_t final_byte) {
-  switch (final_byte) {
-    case 'A': return PcKey::kUp;
-    case 'B': return PcKey::kDown;
-    case 'C': return PcKey::kRight;
-    case 'D': return PcKey::kLeft;
-    case 'H': return PcKey::kHome;
-    case 'F': return PcKey::kEnd;
-    default: return std::nullopt;
-  }
-}
-
-MaybeCode f1_to_f4(std::uint8_t final_byte) {
-  if (final_byte < 'P' || final_byte > 'S') return std::nullopt;
-  return function_key(1 + (final_byte - 'P'));
-}
-
-MaybeCode tilde_key(int number) {
-  switch (number) {
-    case 1: case 7: return PcKey::kHome;
-    case 2: return PcKey::kInsert;
-    case 3: return PcKey::kDelete;
-    case 4: case 8: return PcKey::kEnd;
-    case 5: return PcKey::kPageUp;
-    case 6: return PcKey::kPageDown;
-    case 23: return PcKey::kF11;
-    case 24: return PcKey::kF12;
-    default: break;
-  }
-  if (number >= 11 && number <= 15) return function_key(1 + (number - 11));  // F1-F5
-  if (number >= 17 && number <= 21) return function_key(6 + (number - 17));  // F6-F10
-  return std::nullopt;
-}
-
 // Shift, Alt, Ctrl and their mixes; they leave the key the same key (with_ctrl() says where not).
 bool is_modifier(int value) { return value >= 1 && value <= 8; }
 bool has_ctrl(int modifier) { return ((modifier - 1) & 4) != 0; }
-
-// The keypad's plus and minus in application keypad mode.
-MaybeCode keypad_key(std::uint8_t final_byte) {
-  switch (final_byte) {
-    case 'k': return PcKey::kKeypadPlus;
-    case 'm': return PcKey::kKeypadMinus;
-    default: return std::nullopt;
-  }
-}
 
 // A complete CSI: `body` lies between ESC [ and the final byte.
 Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t length) {
@@ -217,13 +175,13 @@ Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t len
   MaybeCode found;
   if (final_byte == '~') {
     const bool plain = params->count == 1 || (params->count == 2 && is_modifier(second));
-    if (plain) found = tilde_key(first);
+    if (plain) found = terminal_key::tilde(first);
     if (found && params->count == 2 && has_ctrl(second)) found = with_ctrl(*found);
   } else if (params->count == 0) {
-    found = final_byte == 'Z' ? PcKey::kShiftTab : cursor_key(final_byte);
+    found = final_byte == 'Z' ? PcKey::kShiftTab : terminal_key::cursor(final_byte);
   } else if (params->count == 2 && first == 1 && is_modifier(second)) {
-    found = final_byte == 'Z' ? PcKey::kShiftTab : cursor_key(final_byte);
-    if (!found) found = f1_to_f4(final_byte);
+    found = final_byte == 'Z' ? PcKey::kShiftTab : terminal_key::cursor(final_byte);
+    if (!found) found = terminal_key::f1_to_f4(final_byte);
   }
   return found ? code(*found, length) : discard(length);
 }
@@ -249,9 +207,9 @@ Decoded decode_ss3(Bytes bytes, bool stalled) {
   if (bytes.size() == 2) return stalled ? code(kAltO, 2) : need_more();
   const std::uint8_t b = bytes[2];
   if (!is_final(b)) return code(kAltO, 2);  // Alt+Shift+O, and b is a key of its own
-  MaybeCode found = cursor_key(b);
-  if (!found) found = f1_to_f4(b);
-  if (!found) found = keypad_key(b);
+  MaybeCode found = terminal_key::cursor(b);
+  if (!found) found = terminal_key::f1_to_f4(b);
+  if (!found) found = terminal_key::keypad(b);
   return found ? code(*found, 3) : discard(3);
 }
 
