@@ -21,16 +21,16 @@ constexpr std::uint8_t kBel = 0x07;
 
 Decoded need_more() { return {}; }
 
-Decoded discard(std::size_t length) { return {Decoded::Kind::kDiscard, length, Key::character(0), {}}; }
+Decoded discard(std::size_t length) { return {.kind = Decoded::Kind::kDiscard, .length = length}; }
 
-Decoded answer(Key key, std::size_t length) { return {Decoded::Kind::kKey, length, key, {}}; }
+Decoded answer(Key key, std::size_t length) { return {.kind = Decoded::Kind::kKey, .length = length, .key = key}; }
 
 Decoded character(std::uint8_t byte, std::size_t length) { return answer(Key::character(byte), length); }
 
 Decoded code(PcKey pc_code, std::size_t length) { return answer(Key::code(pc_code), length); }
 
 Decoded mouse(MouseReport report, std::size_t length) {
-  return {Decoded::Kind::kMouse, length, Key::character(0), report};
+  return {.kind = Decoded::Kind::kMouse, .length = length, .mouse = report};
 }
 
 bool is_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }

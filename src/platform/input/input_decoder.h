@@ -31,7 +31,7 @@ struct Decoded {
   Kind kind = Kind::kNeedMore;
   std::size_t length = 0;  // bytes taken from the front of the buffer (0 for kNeedMore)
   Key key = Key::character(0);  // for kKey only
-  MouseReport mouse;
+  MouseReport mouse = {};  // for kMouse only
 };
 
 // Longest sequence worth waiting for; a longer unfinished one is discarded, so a buffer of this
