@@ -41,7 +41,6 @@ void run(Editor& e, const std::vector<Key>& keys, bool leaves = false) {
 }
 
 TEST(KeyboardOperation, KeysAndTheirEffects) {
-  const Key down = kDown, up = kUp, across = kRight, home = kHome, end = kEnd, page_down = kPageDown;
   const struct {
     const char* what;
     std::vector<Key> keys;
@@ -52,30 +51,33 @@ TEST(KeyboardOperation, KeysAndTheirEffects) {
     bool saved = false, leaves = false;
   } cases[] = {
       {"the first pass marks item 0", {}, 0},
-      {"Down", {down}, 1},
-      {"Down from a column's end into the other", {end, home, across, up, down, down}, 45},
-      {"Up from the other column's top", {across, up}, 43},
-      {"Up at the first item stays", {up}, 0},
-      {"Down at the last item stays", {end, down}, 87},
-      {"Left and Right: the same row of the other column", {down, down, across}, 46},
-      {"Left back", {down, kLeft, kLeft}, 1},
-      {"Home and End", {down, down, end}, 87},
-      {"End on the second page", {page_down, end}, 95, 8},
-      {"Page Down keeps the pointer's row", {down, page_down}, 9, 8},
-      {"Page Up", {page_down, kPageUp, down}, 1},
-      {"+", {down, kPlus, kPlus}, 1, 0, 1, 1, 2},
-      {"keypad +", {Key::code(PcKey::kKeypadPlus)}, 0, 0, 1, 0, 1},
-      {"- stops at 0", {kMinus}, 0, 0, 1, 0, 0},
-      {"keypad -", {down, Key::code(PcKey::kKeypadMinus)}, 1, 0, 1, 1, -1},
-      {"Tab: next base", {Key::tab()}, 0, 0, 2},
-      {"Ctrl+Page Down: next base", {Key::code(PcKey::kCtrlPageDown), Key::code(PcKey::kCtrlPageDown)}, 0, 0, 3},
-      {"Shift+Tab: previous base", {Key::tab(), Key::code(PcKey::kShiftTab)}, 0, 0, 1},
-      {"Ctrl+Page Up: previous base", {Key::tab(), Key::tab(), Key::code(PcKey::kCtrlPageUp)}, 0, 0, 2},
-      {"Ctrl+S saves", {kPlus, Key::ctrl('s')}, 0, 0, 1, 0, 1, true},
-      {"F2 saves", {Key::tab(), kPlus, Key::code(PcKey::kF2)}, 0, 0, 2, 0, 1, true},
-      {"q quits", {kPlus, Key::character('q')}, 0, 0, 1, 0, 1, false, true},
-      {"F10 quits", {Key::code(PcKey::kF10)}, 0, 0, 1, 0, 0, false, true},
-      {"Escape leaves", {kEscape}, 0, 0, 1, 0, 0, false, true},
+      {"Down", {kDown}, 1},
+      {"Down from a column's end into the other", {kEnd, kHome, kRight, kUp, kDown, kDown}, 45},
+      {"Up from the other column's top", {kRight, kUp}, 43},
+      {"Up at the first item stays", {kUp}, 0},
+      {"Down at the last item stays", {kEnd, kDown}, 87},
+      {"Left and Right: the same row of the other column", {kDown, kDown, kRight}, 46},
+      {"Left back", {kDown, kLeft, kLeft}, 1},
+      {"Home and End", {kDown, kDown, kEnd}, 87},
+      {"End on the second page", {kPageDown, kEnd}, 95, 8},
+      {"Page Down keeps the pointer's row", {kDown, kPageDown}, 9, 8},
+      {"Page Up", {kPageDown, kPageUp, kDown}, 1},
+      {.what = "+", .keys = {kDown, kPlus, kPlus}, .mark = 1, .item = 1, .change = 2},
+      {.what = "keypad +", .keys = {Key::code(PcKey::kKeypadPlus)}, .mark = 0, .change = 1},
+      {.what = "- stops at 0", .keys = {kMinus}, .mark = 0, .change = 0},
+      {.what = "keypad -", .keys = {kDown, Key::code(PcKey::kKeypadMinus)}, .mark = 1, .item = 1, .change = -1},
+      {.what = "Tab: next base", .keys = {Key::tab()}, .mark = 0, .base_number = 2},
+      {.what = "Ctrl+Page Down: next base", .keys = {Key::code(PcKey::kCtrlPageDown), Key::code(PcKey::kCtrlPageDown)},
+       .mark = 0, .base_number = 3},
+      {.what = "Shift+Tab: previous base", .keys = {Key::tab(), Key::code(PcKey::kShiftTab)}, .mark = 0, .base_number = 1},
+      {.what = "Ctrl+Page Up: previous base", .keys = {Key::tab(), Key::tab(), Key::code(PcKey::kCtrlPageUp)},
+       .mark = 0, .base_number = 2},
+      {.what = "Ctrl+S saves", .keys = {kPlus, Key::ctrl('s')}, .mark = 0, .change = 1, .saved = true},
+      {.what = "F2 saves", .keys = {Key::tab(), kPlus, Key::code(PcKey::kF2)}, .mark = 0, .base_number = 2, .change = 1,
+       .saved = true},
+      {.what = "q quits", .keys = {kPlus, Key::character('q')}, .mark = 0, .change = 1, .leaves = true},
+      {.what = "F10 quits", .keys = {Key::code(PcKey::kF10)}, .mark = 0, .leaves = true},
+      {.what = "Escape leaves", .keys = {kEscape}, .mark = 0, .leaves = true},
   };
   for (const auto& c : cases) {
     Editor e;
