@@ -7,6 +7,7 @@
 
 #include "platform/display/cp437.h"
 #include "platform/input/input_decoder.h"
+#include "platform/input/key.h"
 
 namespace {
 
@@ -21,16 +22,19 @@ bool same(const Decoded& a, const Decoded& b) {
          (a.kind != Decoded::Kind::kMouse || a.mouse == b.mouse);
 }
 
-// A key of one character must be the very byte typed, or the character the consumed UTF-8 spells:
-// no sequence may leak out as a character, nor as Escape.
+// A character key must be the very byte typed, or the character the consumed UTF-8 spells: no
+// sequence may leak out as a character, nor as Escape. A key without one comes from an escape
+// sequence, or is the PC's Ctrl+2 for a NUL.
 void check_key(std::span<const std::uint8_t> bytes, const Decoded& d) {
-  check(d.key.size() == 1 || (d.key.size() == 2 && d.key[0] == '\0'));
   const std::uint8_t first = bytes[0];
-  if (d.key.size() == 2) {
+  const auto character = d.key.as_character();
+  if (!character) {
     check(first == 0x1B || (first == 0x00 && d.length == 1));
+    // Only codes of the PC's table: each has a name.
+    check(kistwart::key_name(d.key).rfind("code ", 0) != 0);
     return;
   }
-  const auto key = static_cast<std::uint8_t>(d.key[0]);
+  const std::uint8_t key = *character;
   if (first < 0x80) {
     check(d.length == 1);
     check(key == first || (first == 0x7F && key == 8));

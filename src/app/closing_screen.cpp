@@ -64,7 +64,7 @@ void closing_screen(ProgramState& s, DataStream& stream) {
   s.platform.pause(kClosingPauseCounts);
   for (;;) {
     s.platform.mouse.show();
-    if (wait_for_input(s.platform, s.pointer) == kEscapeKey || s.pointer.left == -1) break;
+    if (wait_for_input(s.platform, s.pointer) == Key::escape() || s.pointer.left == -1) break;
   }
   c.cls();
 }

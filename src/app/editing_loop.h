@@ -1,29 +1,28 @@
 #pragma once
 // The editing loop: one pass draws the current base and carries out the button under the pointer,
 // then wait_for_input waits for the next input. A key bound on the stores screen does its own action
-// instead (key_map.h); any other key with a character makes a pass as a click does.
+// instead (keyboard_operation.h); any other key with a character makes a pass as a click does.
 
-#include <string>
-#include <string_view>
+#include <optional>
 
-#include "app/key_map.h"
 #include "app/program_state.h"
+#include "platform/input/key.h"
 #include "screen/stores_layout.h"
 
 namespace kistwart {
 
-// The key text of Escape, which leaves the loop and the closing screen.
-inline constexpr std::string_view kEscapeKey = key::kEscape;
-
 // Counts of the input wait's pause: 100 ms.
 inline constexpr std::int64_t kInputPauseCounts = 6000;
 
-// Waits until a mouse button goes down (or repeats, held) or a key is pressed. Returns "" for a
-// button, else the key: one character, or a zero byte and the scan code.
-std::string wait_for_input(Platform& platform, PointerState& pointer);
+// Waits until a mouse button goes down (or repeats, held) or a key is pressed. Returns the key, or
+// none for a button.
+std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer);
 
 // What a button does; false when QUIT/EXIT leaves the loop.
 bool carry_out(ProgramState& state, layout::ButtonAction action);
+
+// A drawing after a key: as a pass draws, but no button acts.
+void redraw(ProgramState& state);
 
 // One pass that draws: the item under the pointer, the button under it, the header and the list.
 // False when QUIT/EXIT leaves the loop.

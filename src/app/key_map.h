@@ -1,40 +1,17 @@
 #pragma once
-// The keys of the stores screen: each key by name, the action it stands for, and the lines that
-// tell the user about every key and click (the help overlay, the help text).
+// The keys of the stores screen: one table holds each key, the action it stands for and the words
+// that tell the user about it; the help overlay's lines are made from it.
 
 #include <array>
+#include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace kistwart {
+#include "platform/input/key.h"
 
-// Keys as the key poll gives them: one character, or a zero byte and the PC's scan code.
-namespace key {
-inline constexpr std::string_view kEscape = "\x1b";
-inline constexpr std::string_view kEnter = "\r";
-inline constexpr std::string_view kBackspace = "\b";
-inline constexpr std::string_view kTab = "\t";
-inline constexpr std::string_view kCtrlS = "\x13";
-inline constexpr std::string_view kUp{"\0\x48", 2};
-inline constexpr std::string_view kDown{"\0\x50", 2};
-inline constexpr std::string_view kLeft{"\0\x4B", 2};
-inline constexpr std::string_view kRight{"\0\x4D", 2};
-inline constexpr std::string_view kHome{"\0\x47", 2};
-inline constexpr std::string_view kEnd{"\0\x4F", 2};
-inline constexpr std::string_view kPageUp{"\0\x49", 2};
-inline constexpr std::string_view kPageDown{"\0\x51", 2};
-inline constexpr std::string_view kCtrlPageUp{"\0\x84", 2};
-inline constexpr std::string_view kCtrlPageDown{"\0\x76", 2};
-inline constexpr std::string_view kShiftTab{"\0\x0F", 2};
-inline constexpr std::string_view kKeypadPlus{"\0\x4E", 2};
-inline constexpr std::string_view kKeypadMinus{"\0\x4A", 2};
-inline constexpr std::string_view kF1{"\0\x3B", 2};
-inline constexpr std::string_view kF2{"\0\x3C", 2};
-inline constexpr std::string_view kF10{"\0\x44", 2};
-}  // namespace key
+namespace kistwart {
 
 enum class KeyAction {
   kMarkUp,      // the item above; from a column's top on to the end of the other
@@ -57,69 +34,64 @@ enum class KeyAction {
   kEscape,      // typing dropped; else the loop left, as ever
 };
 
+// A key and what it does. The help tells the keys in lines: a binding with `does` starts a line,
+// and the bindings after it that say no `does` of their own add their words to it.
 struct KeyBinding {
-  std::string_view key;
+  Key key;
   KeyAction action;
+  std::string_view word = {};  // how the help names the key; none where it is told with another
+  std::string_view does = {};  // what the keys of the line that starts here do
+  int run = 1;                 // keys in a row from `key` on that the binding holds
 };
 
-inline constexpr std::array<KeyBinding, 25> kKeyBindings = {{
-    {key::kUp, KeyAction::kMarkUp},
-    {key::kDown, KeyAction::kMarkDown},
-    {key::kLeft, KeyAction::kMarkAcross},
-    {key::kRight, KeyAction::kMarkAcross},
-    {key::kHome, KeyAction::kMarkFirst},
-    {key::kEnd, KeyAction::kMarkLast},
-    {"+", KeyAction::kRaise},
-    {key::kKeypadPlus, KeyAction::kRaise},
-    {"-", KeyAction::kLower},
-    {key::kKeypadMinus, KeyAction::kLower},
-    {key::kEnter, KeyAction::kSetTyped},
-    {key::kBackspace, KeyAction::kTakeBack},
-    {key::kPageUp, KeyAction::kPageUp},
-    {key::kPageDown, KeyAction::kPageDown},
-    {key::kTab, KeyAction::kNextBase},
-    {key::kCtrlPageDown, KeyAction::kNextBase},
-    {key::kShiftTab, KeyAction::kPrevBase},
-    {key::kCtrlPageUp, KeyAction::kPrevBase},
-    {key::kCtrlS, KeyAction::kSave},
-    {key::kF2, KeyAction::kSave},
-    {"q", KeyAction::kQuit},
-    {key::kF10, KeyAction::kQuit},
-    {key::kF1, KeyAction::kHelp},
-    {"?", KeyAction::kHelp},
-    {key::kEscape, KeyAction::kEscape},
+inline constexpr std::array<KeyBinding, 26> kKeyBindings = {{
+    {Key::code(PcKey::kUp), KeyAction::kMarkUp, "Up", "mark the item above or below"},
+    {Key::code(PcKey::kDown), KeyAction::kMarkDown, "Down"},
+    {Key::code(PcKey::kLeft), KeyAction::kMarkAcross, "Left", "mark the item beside it in the other column"},
+    {Key::code(PcKey::kRight), KeyAction::kMarkAcross, "Right"},
+    {Key::code(PcKey::kHome), KeyAction::kMarkFirst, "Home", "mark the first or the last item shown"},
+    {Key::code(PcKey::kEnd), KeyAction::kMarkLast, "End"},
+    {Key::character('+'), KeyAction::kRaise, "+", "raise or lower the marked count by one"},
+    {Key::code(PcKey::kKeypadPlus), KeyAction::kRaise},
+    {Key::character('-'), KeyAction::kLower, "-"},
+    {Key::code(PcKey::kKeypadMinus), KeyAction::kLower},
+    {.key = Key::character('0'), .action = KeyAction::kType, .word = "0-9",
+     .does = "type a new count (0-255) for the marked item", .run = 10},
+    {Key::enter(), KeyAction::kSetTyped, "Enter"},
+    {Key::backspace(), KeyAction::kTakeBack, "Backspace", "take back a typed digit"},
+    {Key::code(PcKey::kPageUp), KeyAction::kPageUp, "Page Up", "show the first or the last items"},
+    {Key::code(PcKey::kPageDown), KeyAction::kPageDown, "Page Down"},
+    {Key::tab(), KeyAction::kNextBase, "Tab", "next base"},
+    {Key::code(PcKey::kCtrlPageDown), KeyAction::kNextBase, "Ctrl+PgDn"},
+    {Key::code(PcKey::kShiftTab), KeyAction::kPrevBase, "Shift+Tab", "previous base"},
+    {Key::code(PcKey::kCtrlPageUp), KeyAction::kPrevBase, "Ctrl+PgUp"},
+    {Key::ctrl('s'), KeyAction::kSave, "Ctrl+S", "save the base shown"},
+    {Key::code(PcKey::kF2), KeyAction::kSave, "F2"},
+    {Key::character('q'), KeyAction::kQuit, "q", "quit"},
+    {Key::code(PcKey::kF10), KeyAction::kQuit, "F10"},
+    {Key::code(PcKey::kF1), KeyAction::kHelp, "F1", "this help"},
+    {Key::character('?'), KeyAction::kHelp, "?"},
+    {Key::escape(), KeyAction::kEscape, "Escape", "drop the typing, else leave without saving"},
 }};
 
-// What a key does on the stores screen; nothing for a key bound to nothing. Digits type; Enter
-// and Backspace act only while typing and are otherwise bound to nothing.
-std::optional<KeyAction> key_action(std::string_view key, bool typing);
+// What a key does on the stores screen; nothing for a key bound to nothing. Enter and Backspace
+// act only while typing and are otherwise bound to nothing.
+std::optional<KeyAction> key_action(Key key, bool typing);
 
-// Every key and click, told in a line each.
-struct KeyHelp {
+// A line of the help: what is pressed or clicked, and what it does.
+struct HelpLine {
   std::string_view keys;
   std::string_view does;
 };
 
-inline constexpr std::array<KeyHelp, 16> kKeyHelp = {{
-    {"Up, Down", "mark the item above or below"},
-    {"Left, Right", "mark the item beside it in the other column"},
-    {"Home, End", "mark the first or the last item shown"},
-    {"+, -", "raise or lower the marked count by one"},
-    {"0-9, Enter", "type a new count (0-255) for the marked item"},
-    {"Backspace", "take back a typed digit"},
-    {"Page Up, Page Down", "show the first or the last items"},
-    {"Tab, Ctrl+PgDn", "next base"},
-    {"Shift+Tab, Ctrl+PgUp", "previous base"},
-    {"Ctrl+S, F2", "save the base shown"},
-    {"q, F10", "quit"},
-    {"F1, ?", "this help"},
-    {"Escape", "drop the typing, else leave without saving"},
+// What the help tells after the keys: the clicks, and the keys bound to nothing.
+inline constexpr std::array<HelpLine, 3> kClickHelp = {{
     {"Click << or >>", "lower or raise a count; hold to repeat"},
     {"Click a button", "its action"},
     {"Other keys", "act where the pointer is, as a click"},
 }};
 
-// The same in a few short lines, for the help text of the command line. Keep it with the table.
+// The keys in a few short lines, for the help text of the command line. Keep it with the table.
 inline constexpr std::array<std::string_view, 6> kKeySummary = {{
     "On the stores screen:",
     "  Mouse: click << or >> to lower or raise a count (hold to repeat) or a button.",
@@ -132,7 +104,7 @@ inline constexpr std::array<std::string_view, 6> kKeySummary = {{
 // The width of the keys' column in a help line.
 inline constexpr std::size_t kHelpKeysWidth = 22;
 
-// The help lines as printed: the keys, padded, then what they do.
+// The help's lines as printed, the keys' and then the clicks': the keys, padded, then what they do.
 std::vector<std::string> key_help_lines();
 
 }  // namespace kistwart

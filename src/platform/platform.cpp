@@ -55,7 +55,7 @@ void standard_error_report(Platform& platform, const RuntimeError& error) {
     console.print("Hit any key to return to system");
     platform.pause(kReportPauseCounts);
     platform.keys().clear();
-    while (platform.key_poll().empty()) platform.pause(kKeyWaitCounts);
+    while (!platform.key_poll()) platform.pause(kKeyWaitCounts);
     platform.keys().clear();
     console.print("", Ending::kLine);
   }

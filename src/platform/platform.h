@@ -2,6 +2,7 @@
 // The platform as the program sees it: console, keyboard, mouse, pauses, program end.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,8 @@ class Platform {
   Backend& backend() { return backend_; }
   KeyQueue& keys() { return devices_.keys; }
 
-  // The key poll: "" if no key waits, else one key (one character, or a zero byte and a scan code).
-  std::string key_poll() { return devices_.keys.poll(); }
+  // The key poll: the oldest key waiting, if any.
+  std::optional<Key> key_poll() { return devices_.keys.poll(); }
   // A pause of `counts` busy counts: the screen is shown and input collected meanwhile. It may end
   // early at a press or a key, as `wake` says (Backend::wait).
   void pause(std::int64_t counts, Wake wake = Wake::kNever);

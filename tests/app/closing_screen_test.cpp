@@ -72,7 +72,7 @@ TEST_F(ClosingScreenTest, LinesArePrintedFromRow15AtColumn3OverTheScreen) {
     EXPECT_EQ(d.console.cell(15, 3), (Cell{'F', 10, 1}));
     EXPECT_EQ(d.console.cell(15, 1), (Cell{'.', 7, 1}));
   });
-  rig.script.then_key("\x1b");
+  rig.script.then_key(Key::escape());
   show(stored);
   EXPECT_EQ(rig.script.waited(), std::chrono::microseconds(1416666 + 100000));
   for (const Cell& cell : rig.console().cells()) ASSERT_EQ(cell, (Cell{' ', 10, 1}));
@@ -84,7 +84,7 @@ TEST_F(ClosingScreenTest, ACrOrLfAloneStaysInItsLineAndActsThere) {
     EXPECT_EQ(rig.text(16, 1, 5), "cdef.");  // the CR's line end, then line 2 at row 16
     EXPECT_EQ(rig.text(17, 1, 5), "ghz..");  // the LF's line end; the last line at row 17, column 3
   });
-  rig.script.then_key("\x1b");
+  rig.script.then_key(Key::escape());
   show(Stored("\nab\rcd\r\nef\ngh\r\nz"));
 }
 
@@ -95,16 +95,16 @@ TEST_F(ClosingScreenTest, AnEmptyLineFirstPrintsItsLineEndWhereTheCursorStands) 
     EXPECT_EQ(rig.text(49, 1, 3), "   ");
     EXPECT_EQ(rig.text(15, 1, 7), "..Line.");
   });
-  rig.script.then_key("\x1b");
+  rig.script.then_key(Key::escape());
   show(Stored("\n\r\nLine"));
 }
 
 TEST_F(ClosingScreenTest, OnlyEscapeOrTheLeftButtonEndTheWait) {
   Stored stored("\nBye");
   rig.script.then_idle(1)
-      .then_key("q")
+      .then_key(Key::character('q'))
       .then_click(30, 30, MouseReport::Button::kRight)
-      .then_key(std::string("\0;", 2))
+      .then_key(Key::code(PcKey::kF1))
       .then_idle(1)
       .then_click(30, 30);
   show(stored);
@@ -115,11 +115,11 @@ TEST_F(ClosingScreenTest, OnlyEscapeOrTheLeftButtonEndTheWait) {
 TEST_F(ClosingScreenTest, ItsPauseRunsItsLengthWhateverArrives) {
   using std::chrono::milliseconds;
   int waits_at_1s = 0;
-  rig.script.at(milliseconds(100), ScriptedBackend::key("x"))
+  rig.script.at(milliseconds(100), ScriptedBackend::key(Key::character('x')))
       .at(milliseconds(200), ScriptedBackend::press(30, 30, MouseReport::Button::kRight))
       .at(milliseconds(250), ScriptedBackend::release(30, 30, MouseReport::Button::kRight))
       .at(milliseconds(1000), [&](Devices&) { waits_at_1s = rig.script.waits(); })
-      .at(milliseconds(3000), ScriptedBackend::key("\x1b"));
+      .at(milliseconds(3000), ScriptedBackend::key(Key::escape()));
   show(Stored("\nBye"));
   EXPECT_EQ(waits_at_1s, 1) << "the pause ended early";
   EXPECT_EQ(rig.script.steps_left(), 0u);
@@ -177,7 +177,7 @@ TEST_F(ClosingScreenTest, TheProgramsOwnTextShowsInPlace) {
     }
     EXPECT_EQ(rig.text(14, 1, 80), std::string(80, '.'));
   });
-  rig.script.then_key("\x1b");
+  rig.script.then_key(Key::escape());
   closing_screen(rig.state, stream);
 }
 

@@ -14,7 +14,7 @@ using testing::lower_arrow;
 using testing::raise_arrow;
 using testing::sample_base;
 
-constexpr char kEscape[] = "\x1b";
+constexpr Key kEscape = Key::escape();
 
 class EditingLoopTest : public ::testing::Test, protected testing::Editor {
  protected:
@@ -163,7 +163,7 @@ int raised_by(const std::vector<Click>& clicks, const std::vector<Click>& middle
     e.script().at(milliseconds(c.down), Script::press(at.row, at.column, MouseReport::Button::kMiddle));
     e.script().at(milliseconds(c.up), Script::release(at.row, at.column, MouseReport::Button::kMiddle));
   }
-  for (int when : keys) e.script().at(milliseconds(when), Script::key("x"));
+  for (int when : keys) e.script().at(milliseconds(when), Script::key(Key::character('x')));
   e.script().at(milliseconds(last + 1000), Script::key(kEscape));
   const int before = e.s().base.counts[12];
   editing_loop(e.s());
@@ -234,7 +234,7 @@ TEST_F(EditingLoopTest, EscapeWaitsWhileAButtonIsHeld) {
   const layout::Cell at = raise_arrow(12);
   rig_.script.then([at](Devices& d) {
     d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, at.row, at.column});
-    d.keys.push("\x1b");
+    d.keys.push(Key::escape());
   });
   rig_.script.then_idle(3).then_release(at.row, at.column);
   editing_loop(s());
@@ -246,11 +246,11 @@ TEST_F(EditingLoopTest, EscapeWaitsWhileAButtonIsHeld) {
 TEST_F(EditingLoopTest, KeysAndTheRightButtonActOnTheButtonUnderThePointer) {
   const layout::Cell next = button_cell(ButtonAction::kNextBase), down = button_cell(ButtonAction::kPageDown),
                      prev = button_cell(ButtonAction::kPrevBase), list = line_cell(17);
-  rig_.script.then_move(next.row, next.column).then_key("n").then_move(down.row, down.column).then_key("\r")
+  rig_.script.then_move(next.row, next.column).then_key(Key::character('n')).then_move(down.row, down.column).then_key(Key::enter())
       .then_move(prev.row, prev.column)
       .then_press(prev.row, prev.column, MouseReport::Button::kRight)
       .then_release(prev.row, prev.column, MouseReport::Button::kRight)
-      .then_move(list.row, list.column).then_key(std::string(key::kUp)).then_key(kEscape);
+      .then_move(list.row, list.column).then_key(Key::code(PcKey::kUp)).then_key(kEscape);
   editing_loop(s());
   EXPECT_EQ(s().base_number, 1);      // Next by a key, then Prev by the right button
   EXPECT_EQ(s().first_shown, 8);  // Page Down by Enter
@@ -265,29 +265,31 @@ TEST_F(EditingLoopTest, QuitLeavesAtOnceAndClosesTheFile) {
   EXPECT_EQ(rig_.console().column(), 1);
 }
 
-TEST(GettasteTest, ReturnsEveryKeyAndPausesEachTime) {
+TEST(WaitForInput, ReturnsEveryKeyAndPausesEachTime) {
   testing::Rig rig;
   rig.platform.mouse.init();
-  rig.script.then_idle(2).then_key(std::string("\0;", 2)).then_key("a");
-  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), std::string("\0;", 2));
+  rig.script.then_idle(2).then_key(Key::code(PcKey::kF1)).then_key(Key::character('a'));
+  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), Key::code(PcKey::kF1));
   EXPECT_EQ(rig.script.waits(), 3);
   EXPECT_EQ(rig.script.waited(), std::chrono::milliseconds(300));
   EXPECT_EQ(rig.script.last_wake(), Wake::kOnPressOrKey);
   EXPECT_TRUE(rig.devices.mouse.pointer_shown());
-  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), "a");
+  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), Key::character('a'));
 }
 
-TEST(GettasteTest, KeysThatArriveTogetherAreEachTakenAtOnce) {
+TEST(WaitForInput, KeysThatArriveTogetherAreEachTakenAtOnce) {
   testing::Rig rig;
   rig.platform.mouse.init();
   rig.script.then([](Devices& d) {
-    for (const char* k : {"5", "0", "\r"}) d.keys.push(k);
+    for (Key k : {Key::character('5'), Key::character('0'), Key::enter()}) d.keys.push(k);
   });
-  for (const char* k : {"5", "0", "\r"}) EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), k);
+  for (Key k : {Key::character('5'), Key::character('0'), Key::enter()}) {
+    EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), k);
+  }
   EXPECT_EQ(rig.script.waits(), 1);
 }
 
-TEST(GettasteTest, EndsAtAPressOrAKeyAtOnceButNotAtMotionOrARelease) {
+TEST(WaitForInput, EndsAtAPressOrAKeyAtOnceButNotAtMotionOrARelease) {
   using std::chrono::milliseconds;
   using Script = ScriptedBackend;
   const struct {
@@ -297,8 +299,8 @@ TEST(GettasteTest, EndsAtAPressOrAKeyAtOnceButNotAtMotionOrARelease) {
   } cases[] = {
       {"a press", Script::press(20, 30), true},
       {"a right press", Script::press(20, 30, MouseReport::Button::kRight), true},
-      {"a key", Script::key("x"), true},
-      {"a key without a character", Script::key(std::string("\0H", 2)), true},
+      {"a key", Script::key(Key::character('x')), true},
+      {"a key without a character", Script::key(Key::code(PcKey::kUp)), true},
       {"a motion", Script::move(20, 30), false},
       {"a release", Script::release(20, 30), false},
       {"a middle press", Script::press(20, 30, MouseReport::Button::kMiddle), false},
@@ -307,24 +309,24 @@ TEST(GettasteTest, EndsAtAPressOrAKeyAtOnceButNotAtMotionOrARelease) {
   for (const auto& c : cases) {
     testing::Rig rig;
     rig.platform.mouse.init();
-    rig.script.at(milliseconds(30), c.step).at(milliseconds(250), Script::key("z"));
+    rig.script.at(milliseconds(30), c.step).at(milliseconds(250), Script::key(Key::character('z')));
     wait_for_input(rig.platform, rig.state.pointer);
     const auto took = std::chrono::duration_cast<milliseconds>(rig.script.waited());
     EXPECT_EQ(took, milliseconds(c.ends ? 30 : 250)) << c.what;
   }
 }
 
-TEST(GettasteTest, AHeldButtonReturnsAtItsPressThenAfterTheRepeatDelayEveryPause) {
+TEST(WaitForInput, AHeldButtonReturnsAtItsPressThenAfterTheRepeatDelayEveryPause) {
   testing::Rig rig;
   rig.platform.mouse.init();
   rig.script.then_press(20, 30).then_idle(5);
-  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), "");
+  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), std::nullopt);
   EXPECT_EQ(rig.state.pointer.row, 20);
   EXPECT_EQ(rig.state.pointer.left, -1);
   EXPECT_EQ(rig.script.waits(), 1);
-  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), "");
+  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), std::nullopt);
   EXPECT_EQ(rig.script.waits(), 4);  // the press came at the clock's start: 0.4 s
-  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), "");
+  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), std::nullopt);
   EXPECT_EQ(rig.script.waits(), 5);
 }
 
@@ -337,9 +339,9 @@ TEST_F(EmptyFirstBaseTest, NothingIsDrawnAndOnlyEscapeLeaves) {
   const layout::Cell next = button_cell(ButtonAction::kNextBase), quit = button_cell(ButtonAction::kQuit);
   const layout::Cell arrow = raise_arrow(12);
   rig_.script.then_click(next.row, next.column).then_click(quit.row, quit.column).then_click(arrow.row, arrow.column);
-  for (std::string_view k : {std::string_view("q"), key::kTab, key::kF1, std::string_view("+"), std::string_view("5"),
-                             key::kEnter, key::kDown, key::kCtrlS, key::kF10}) {
-    rig_.script.then_key(std::string(k));
+  for (Key k : {Key::character('q'), Key::tab(), Key::code(PcKey::kF1), Key::character('+'), Key::character('5'),
+                Key::enter(), Key::code(PcKey::kDown), Key::ctrl('s'), Key::code(PcKey::kF10)}) {
+    rig_.script.then_key(k);
   }
   rig_.script.then_key(kEscape);
   editing_loop(s());

@@ -2,67 +2,111 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 namespace kistwart {
 namespace {
 
-std::string name(std::string_view key) {
-  if (key.size() == 2 && key[0] == '\0') return "scan " + std::to_string(static_cast<unsigned char>(key[1]));
-  return "#" + std::to_string(static_cast<unsigned char>(key[0]));
-}
-
 TEST(KeyMap, EachKeyStandsForItsAction) {
   using A = KeyAction;
+  const auto code = Key::code;
+  const auto character = Key::character;
   const struct {
-    std::string_view key;
+    Key key;
     std::optional<KeyAction> idle, typing;  // what it does, and while digits are being typed
   } cases[] = {
-      {key::kUp, A::kMarkUp, A::kMarkUp},
-      {key::kDown, A::kMarkDown, A::kMarkDown},
-      {key::kLeft, A::kMarkAcross, A::kMarkAcross},
-      {key::kRight, A::kMarkAcross, A::kMarkAcross},
-      {key::kHome, A::kMarkFirst, A::kMarkFirst},
-      {key::kEnd, A::kMarkLast, A::kMarkLast},
-      {"+", A::kRaise, A::kRaise},
-      {key::kKeypadPlus, A::kRaise, A::kRaise},
-      {"-", A::kLower, A::kLower},
-      {key::kKeypadMinus, A::kLower, A::kLower},
-      {"0", A::kType, A::kType},
-      {"9", A::kType, A::kType},
-      {key::kEnter, std::nullopt, A::kSetTyped},
-      {key::kBackspace, std::nullopt, A::kTakeBack},
-      {key::kPageUp, A::kPageUp, A::kPageUp},
-      {key::kPageDown, A::kPageDown, A::kPageDown},
-      {key::kTab, A::kNextBase, A::kNextBase},
-      {key::kCtrlPageDown, A::kNextBase, A::kNextBase},
-      {key::kShiftTab, A::kPrevBase, A::kPrevBase},
-      {key::kCtrlPageUp, A::kPrevBase, A::kPrevBase},
-      {key::kCtrlS, A::kSave, A::kSave},
-      {key::kF2, A::kSave, A::kSave},
-      {"q", A::kQuit, A::kQuit},
-      {key::kF10, A::kQuit, A::kQuit},
-      {key::kF1, A::kHelp, A::kHelp},
-      {"?", A::kHelp, A::kHelp},
-      {key::kEscape, A::kEscape, A::kEscape},
+      {code(PcKey::kUp), A::kMarkUp, A::kMarkUp},
+      {code(PcKey::kDown), A::kMarkDown, A::kMarkDown},
+      {code(PcKey::kLeft), A::kMarkAcross, A::kMarkAcross},
+      {code(PcKey::kRight), A::kMarkAcross, A::kMarkAcross},
+      {code(PcKey::kHome), A::kMarkFirst, A::kMarkFirst},
+      {code(PcKey::kEnd), A::kMarkLast, A::kMarkLast},
+      {character('+'), A::kRaise, A::kRaise},
+      {code(PcKey::kKeypadPlus), A::kRaise, A::kRaise},
+      {character('-'), A::kLower, A::kLower},
+      {code(PcKey::kKeypadMinus), A::kLower, A::kLower},
+      {character('0'), A::kType, A::kType},
+      {character('5'), A::kType, A::kType},
+      {character('9'), A::kType, A::kType},
+      {Key::enter(), std::nullopt, A::kSetTyped},
+      {Key::backspace(), std::nullopt, A::kTakeBack},
+      {code(PcKey::kPageUp), A::kPageUp, A::kPageUp},
+      {code(PcKey::kPageDown), A::kPageDown, A::kPageDown},
+      {Key::tab(), A::kNextBase, A::kNextBase},
+      {code(PcKey::kCtrlPageDown), A::kNextBase, A::kNextBase},
+      {code(PcKey::kShiftTab), A::kPrevBase, A::kPrevBase},
+      {code(PcKey::kCtrlPageUp), A::kPrevBase, A::kPrevBase},
+      {Key::ctrl('s'), A::kSave, A::kSave},
+      {code(PcKey::kF2), A::kSave, A::kSave},
+      {character('q'), A::kQuit, A::kQuit},
+      {code(PcKey::kF10), A::kQuit, A::kQuit},
+      {code(PcKey::kF1), A::kHelp, A::kHelp},
+      {character('?'), A::kHelp, A::kHelp},
+      {Key::escape(), A::kEscape, A::kEscape},
       // Bound to nothing: they do as ever.
-      {"x", std::nullopt, std::nullopt},
-      {"Q", std::nullopt, std::nullopt},
-      {" ", std::nullopt, std::nullopt},
-      {std::string_view("\0\x52", 2), std::nullopt, std::nullopt},  // Insert
-      {key::kF1.substr(0, 1), std::nullopt, std::nullopt},
+      {character('x'), std::nullopt, std::nullopt},
+      {character('Q'), std::nullopt, std::nullopt},
+      {character(' '), std::nullopt, std::nullopt},
+      {character('/'), std::nullopt, std::nullopt},  // either side of the digits
+      {character(':'), std::nullopt, std::nullopt},
+      {code(PcKey::kInsert), std::nullopt, std::nullopt},
+      {code(PcKey::kCtrl2), std::nullopt, std::nullopt},
+      {code(static_cast<PcKey>('+')), std::nullopt, std::nullopt},  // a code is no character
+      {code(static_cast<PcKey>('0')), std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(key_action(c.key, false), c.idle) << name(c.key);
-    EXPECT_EQ(key_action(c.key, true), c.typing) << name(c.key) << " while typing";
+    EXPECT_EQ(key_action(c.key, false), c.idle) << c.key;
+    EXPECT_EQ(key_action(c.key, true), c.typing) << c.key << " while typing";
   }
 }
 
-TEST(KeyMap, HelpLinesKeepTheKeysInAColumn) {
+// The words of a help line's keys, as the column lists them.
+std::vector<std::string> words_of(const std::string& line) {
+  std::string keys = line.substr(0, kHelpKeysWidth);
+  keys.erase(keys.find_last_not_of(' ') + 1);
+  std::vector<std::string> words;
+  for (std::size_t from = 0; from <= keys.size();) {
+    const std::size_t comma = std::min(keys.find(", ", from), keys.size());
+    words.push_back(keys.substr(from, comma - from));
+    from = comma + 2;
+  }
+  return words;
+}
+
+TEST(KeyMap, TheHelpTellsEveryNamedKeyOnceAndEveryActionByANamedKey) {
   const std::vector<std::string> lines = key_help_lines();
-  ASSERT_EQ(lines.size(), kKeyHelp.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(lines[i].substr(0, kKeyHelp[i].keys.size()), kKeyHelp[i].keys);
-    EXPECT_EQ(lines[i].substr(kHelpKeysWidth), kKeyHelp[i].does) << lines[i];
-    EXPECT_LE(lines[i].size(), 72u) << lines[i];
+  std::multiset<std::string> words, does;
+  for (const std::string& line : lines) {
+    for (const std::string& word : words_of(line)) words.insert(word);
+    does.insert(line.substr(kHelpKeysWidth));
+  }
+  std::set<KeyAction> told;
+  for (const KeyBinding& binding : kKeyBindings) {
+    if (!binding.word.empty()) {
+      EXPECT_EQ(words.count(std::string(binding.word)), 1u) << binding.word;
+      told.insert(binding.action);
+    }
+    if (!binding.does.empty()) {
+      EXPECT_EQ(does.count(std::string(binding.does)), 1u) << binding.does;
+    }
+  }
+  for (const KeyBinding& binding : kKeyBindings) EXPECT_TRUE(told.count(binding.action)) << binding.key;
+  // The clicks' lines follow the keys'.
+  ASSERT_GE(lines.size(), kClickHelp.size());
+  for (std::size_t i = 0; i < kClickHelp.size(); ++i) {
+    const std::string& line = lines[lines.size() - kClickHelp.size() + i];
+    EXPECT_EQ(words_of(line), std::vector<std::string>{std::string(kClickHelp[i].keys)});
+    EXPECT_EQ(line.substr(kHelpKeysWidth), kClickHelp[i].does);
+  }
+}
+
+TEST(KeyMap, HelpLinesKeepTheKeysInAColumnAndFitTheOverlay) {
+  for (const std::string& line : key_help_lines()) {
+    ASSERT_GT(line.size(), kHelpKeysWidth) << line;
+    EXPECT_EQ(line[kHelpKeysWidth - 1], ' ') << line;
+    EXPECT_NE(line[kHelpKeysWidth], ' ') << line;
+    EXPECT_LE(line.size(), 72u) << line;
   }
 }
 

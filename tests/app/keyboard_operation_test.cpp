@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editing_loop.h"
+#include "app/key_map.h"
 #include "support/editor.h"
 
 namespace kistwart {
@@ -13,10 +14,24 @@ using testing::Editor;
 using testing::line_cell;
 using testing::raise_arrow;
 
+constexpr Key kUp = Key::code(PcKey::kUp), kDown = Key::code(PcKey::kDown), kLeft = Key::code(PcKey::kLeft),
+              kRight = Key::code(PcKey::kRight), kHome = Key::code(PcKey::kHome), kEnd = Key::code(PcKey::kEnd),
+              kPageUp = Key::code(PcKey::kPageUp), kPageDown = Key::code(PcKey::kPageDown),
+              kF1 = Key::code(PcKey::kF1), kEscape = Key::escape(), kEnter = Key::enter();
+constexpr Key kPlus = Key::character('+'), kMinus = Key::character('-');
+
+// The digits of a number as keys, then one more key.
+std::vector<Key> typing(std::string_view number, Key then) {
+  std::vector<Key> keys;
+  for (char c : number) keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
+  keys.push_back(then);
+  return keys;
+}
+
 // Runs the loop over these keys, then Escape unless the keys leave it themselves.
-void run(Editor& e, const std::vector<std::string_view>& keys, bool leaves = false) {
-  for (std::string_view k : keys) e.script().then_key(std::string(k));
-  if (!leaves) e.script().then_key(std::string(key::kEscape));
+void run(Editor& e, const std::vector<Key>& keys, bool leaves = false) {
+  for (Key k : keys) e.script().then_key(k);
+  if (!leaves) e.script().then_key(kEscape);
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {
@@ -26,11 +41,9 @@ void run(Editor& e, const std::vector<std::string_view>& keys, bool leaves = fal
 }
 
 TEST(KeyboardOperation, KeysAndTheirEffects) {
-  const std::string_view down = key::kDown, up = key::kUp, across = key::kRight, home = key::kHome,
-                         end = key::kEnd, page_down = key::kPageDown;
   const struct {
     const char* what;
-    std::vector<std::string_view> keys;
+    std::vector<Key> keys;
     std::optional<int> mark;  // the item marked after the keys, where the pointer is too
     int first_shown = 0;
     int base_number = 1;
@@ -38,30 +51,33 @@ TEST(KeyboardOperation, KeysAndTheirEffects) {
     bool saved = false, leaves = false;
   } cases[] = {
       {"the first pass marks item 0", {}, 0},
-      {"Down", {down}, 1},
-      {"Down from a column's end into the other", {end, home, across, up, down, down}, 45},
-      {"Up from the other column's top", {across, up}, 43},
-      {"Up at the first item stays", {up}, 0},
-      {"Down at the last item stays", {end, down}, 87},
-      {"Left and Right: the same row of the other column", {down, down, across}, 46},
-      {"Left back", {down, key::kLeft, key::kLeft}, 1},
-      {"Home and End", {down, down, end}, 87},
-      {"End on the second page", {page_down, end}, 95, 8},
-      {"Page Down keeps the pointer's row", {down, page_down}, 9, 8},
-      {"Page Up", {page_down, key::kPageUp, down}, 1},
-      {"+", {down, "+", "+"}, 1, 0, 1, 1, 2},
-      {"keypad +", {key::kKeypadPlus}, 0, 0, 1, 0, 1},
-      {"- stops at 0", {"-"}, 0, 0, 1, 0, 0},
-      {"keypad -", {down, key::kKeypadMinus}, 1, 0, 1, 1, -1},
-      {"Tab: next base", {key::kTab}, 0, 0, 2},
-      {"Ctrl+Page Down: next base", {key::kCtrlPageDown, key::kCtrlPageDown}, 0, 0, 3},
-      {"Shift+Tab: previous base", {key::kTab, key::kShiftTab}, 0, 0, 1},
-      {"Ctrl+Page Up: previous base", {key::kTab, key::kTab, key::kCtrlPageUp}, 0, 0, 2},
-      {"Ctrl+S saves", {"+", key::kCtrlS}, 0, 0, 1, 0, 1, true},
-      {"F2 saves", {key::kTab, "+", key::kF2}, 0, 0, 2, 0, 1, true},
-      {"q quits", {"+", "q"}, 0, 0, 1, 0, 1, false, true},
-      {"F10 quits", {key::kF10}, 0, 0, 1, 0, 0, false, true},
-      {"Escape leaves", {key::kEscape}, 0, 0, 1, 0, 0, false, true},
+      {"Down", {kDown}, 1},
+      {"Down from a column's end into the other", {kEnd, kHome, kRight, kUp, kDown, kDown}, 45},
+      {"Up from the other column's top", {kRight, kUp}, 43},
+      {"Up at the first item stays", {kUp}, 0},
+      {"Down at the last item stays", {kEnd, kDown}, 87},
+      {"Left and Right: the same row of the other column", {kDown, kDown, kRight}, 46},
+      {"Left back", {kDown, kLeft, kLeft}, 1},
+      {"Home and End", {kDown, kDown, kEnd}, 87},
+      {"End on the second page", {kPageDown, kEnd}, 95, 8},
+      {"Page Down keeps the pointer's row", {kDown, kPageDown}, 9, 8},
+      {"Page Up", {kPageDown, kPageUp, kDown}, 1},
+      {.what = "+", .keys = {kDown, kPlus, kPlus}, .mark = 1, .item = 1, .change = 2},
+      {.what = "keypad +", .keys = {Key::code(PcKey::kKeypadPlus)}, .mark = 0, .change = 1},
+      {.what = "- stops at 0", .keys = {kMinus}, .mark = 0, .change = 0},
+      {.what = "keypad -", .keys = {kDown, Key::code(PcKey::kKeypadMinus)}, .mark = 1, .item = 1, .change = -1},
+      {.what = "Tab: next base", .keys = {Key::tab()}, .mark = 0, .base_number = 2},
+      {.what = "Ctrl+Page Down: next base", .keys = {Key::code(PcKey::kCtrlPageDown), Key::code(PcKey::kCtrlPageDown)},
+       .mark = 0, .base_number = 3},
+      {.what = "Shift+Tab: previous base", .keys = {Key::tab(), Key::code(PcKey::kShiftTab)}, .mark = 0, .base_number = 1},
+      {.what = "Ctrl+Page Up: previous base", .keys = {Key::tab(), Key::tab(), Key::code(PcKey::kCtrlPageUp)},
+       .mark = 0, .base_number = 2},
+      {.what = "Ctrl+S saves", .keys = {kPlus, Key::ctrl('s')}, .mark = 0, .change = 1, .saved = true},
+      {.what = "F2 saves", .keys = {Key::tab(), kPlus, Key::code(PcKey::kF2)}, .mark = 0, .base_number = 2, .change = 1,
+       .saved = true},
+      {.what = "q quits", .keys = {kPlus, Key::character('q')}, .mark = 0, .change = 1, .leaves = true},
+      {.what = "F10 quits", .keys = {Key::code(PcKey::kF10)}, .mark = 0, .leaves = true},
+      {.what = "Escape leaves", .keys = {kEscape}, .mark = 0, .leaves = true},
   };
   for (const auto& c : cases) {
     Editor e;
@@ -84,11 +100,12 @@ TEST(KeyboardOperation, DigitsTypeACountInPlaceThatEnterSets) {
   Editor e;
   std::vector<std::string> shown;
   auto look = [&](Devices&) { shown.push_back(e.count_text(5)); };
-  for (std::string_view k : {key::kDown, key::kDown, key::kDown, key::kDown, key::kDown}) {
-    e.script().then_key(std::string(k));
+  for (int i = 0; i < 5; ++i) e.script().then_key(kDown);
+  for (Key k : {Key::character('1'), Key::character('2'), Key::backspace(), Key::character('7'),
+                Key::character('3'), Key::character('9')}) {
+    e.script().then_key(k).then(look);
   }
-  for (std::string_view k : {"1", "2", "\b", "7", "3", "9"}) e.script().then_key(std::string(k)).then(look);
-  e.script().then_key(std::string(key::kEnter)).then(look);
+  e.script().then_key(kEnter).then(look);
   run(e, {});
   EXPECT_EQ(shown, (std::vector<std::string>{" 1_  ", " 12_ ", " 1_  ", " 17_ ", " 173_", " 173_", " 173 "}));
   EXPECT_EQ(e.s().base.counts[5], 173);
@@ -96,16 +113,16 @@ TEST(KeyboardOperation, DigitsTypeACountInPlaceThatEnterSets) {
 
 TEST(KeyboardOperation, TypedValues) {
   const struct {
-    std::vector<std::string_view> keys;
+    std::vector<Key> keys;
     int count;  // of item 0, 0 before
     const char* what;
   } cases[] = {
-      {{"9", "9", "9", key::kEnter}, 255, "larger than 255 is 255"},
-      {{"0", "4", "2", key::kEnter}, 42, "a leading zero"},
-      {{"4", key::kEscape}, 0, "Escape drops the typing only"},
-      {{"4", key::kBackspace, key::kEnter}, 0, "nothing left to set: Enter as ever"},
-      {{"4", key::kDown, key::kUp, key::kEnter}, 0, "a move drops the typing"},
-      {{"4", "+"}, 1, "a bound key drops the typing and acts"},
+      {typing("999", kEnter), 255, "larger than 255 is 255"},
+      {typing("042", kEnter), 42, "a leading zero"},
+      {typing("4", kEscape), 0, "Escape drops the typing only"},
+      {{Key::character('4'), Key::backspace(), kEnter}, 0, "nothing left to set: Enter as ever"},
+      {{Key::character('4'), kDown, kUp, kEnter}, 0, "a move drops the typing"},
+      {typing("4", kPlus), 1, "a bound key drops the typing and acts"},
   };
   for (const auto& c : cases) {
     Editor e;
@@ -122,17 +139,17 @@ TEST(KeyboardOperation, AKeyBoundToNothingActsAtThePointerAsAClickWould) {
   const struct {
     const char* what;
     layout::Cell pointer;
-    std::string_view key;
+    Key key;
     int base_number;
     int first_shown;
     bool leaves;
   } cases[] = {
-      {"a letter on Next Base", next, "x", 2, 0, false},
-      {"Enter on Next Base, not typing", next, key::kEnter, 2, 0, false},
-      {"a key without a character does nothing", next, std::string_view("\0\x52", 2), 1, 0, false},
-      {"+ on Next Base does only its own action", next, "+", 1, 0, false},
-      {"Page Down on QUIT/EXIT does only its own action", quit, key::kPageDown, 1, 8, false},
-      {"a letter on QUIT/EXIT", quit, "x", 1, 0, true},
+      {"a letter on Next Base", next, Key::character('x'), 2, 0, false},
+      {"Enter on Next Base, not typing", next, kEnter, 2, 0, false},
+      {"a key without a character does nothing", next, Key::code(PcKey::kInsert), 1, 0, false},
+      {"+ on Next Base does only its own action", next, kPlus, 1, 0, false},
+      {"Page Down on QUIT/EXIT does only its own action", quit, kPageDown, 1, 8, false},
+      {"a letter on QUIT/EXIT", quit, Key::character('x'), 1, 0, true},
   };
   for (const auto& c : cases) {
     Editor e;
@@ -146,10 +163,10 @@ TEST(KeyboardOperation, AKeyBoundToNothingActsAtThePointerAsAClickWould) {
 TEST(KeyboardOperation, TheMarkAndThePointerAreOne) {
   Editor e;
   const layout::Cell arrow = raise_arrow(10);
-  e.script().then_move(arrow.row, arrow.column).then_key("w");  // a pass marks item 10
-  e.script().then_key(std::string(key::kDown));                  // the pointer to item 11's ">>"
+  e.script().then_move(arrow.row, arrow.column).then_key(Key::character('w'));  // a pass marks item 10
+  e.script().then_key(kDown);  // the pointer to item 11's ">>"
   e.script().then_click(arrow.row + 1, arrow.column);
-  run(e, {"+"});
+  run(e, {kPlus});
   EXPECT_EQ(e.s().base.counts[11], 11 + 2);
   EXPECT_EQ(e.s().pointer.column, arrow.column);
   EXPECT_EQ(e.rig_.devices.mouse.pointer_column(), arrow.column);
@@ -159,10 +176,10 @@ TEST(KeyboardOperation, TheMarkAndThePointerAreOne) {
 TEST(KeyboardOperation, AClickHeldOnAfterClosingTheHelpDoesNotRepeat) {
   Editor e;
   const layout::Cell arrow = raise_arrow(0);
-  e.script().at(std::chrono::milliseconds(0), ScriptedBackend::key(std::string(key::kF1)));
+  e.script().at(std::chrono::milliseconds(0), ScriptedBackend::key(kF1));
   e.script().at(std::chrono::milliseconds(300), ScriptedBackend::press(arrow.row, arrow.column));
   e.script().at(std::chrono::milliseconds(1500), ScriptedBackend::release(arrow.row, arrow.column));
-  e.script().at(std::chrono::milliseconds(1600), ScriptedBackend::key(std::string(key::kEscape)));
+  e.script().at(std::chrono::milliseconds(1600), ScriptedBackend::key(kEscape));
   run(e, {}, true);
   EXPECT_EQ(e.s().base.counts[0], 0);
 }
@@ -172,7 +189,7 @@ TEST(KeyboardOperation, TheHelpOverlayShowsEveryKeyAndAnyKeyOrClickClosesIt) {
     Editor e;
     TextConsole::Cells before{}, after{};
     std::string shown;
-    e.script().then([&](Devices& d) { before = d.console.cells(); }).then_key(std::string(key::kF1));
+    e.script().then([&](Devices& d) { before = d.console.cells(); }).then_key(kF1);
     e.script().then([&](Devices& d) {
       for (int row = 1; row <= TextConsole::kRows; ++row) shown += d.console.row_text(row) + "\n";
     });
@@ -180,7 +197,7 @@ TEST(KeyboardOperation, TheHelpOverlayShowsEveryKeyAndAnyKeyOrClickClosesIt) {
       const layout::Cell arrow = raise_arrow(0);
       e.script().then_click(arrow.row, arrow.column);
     } else {
-      e.script().then_key("+");
+      e.script().then_key(kPlus);
     }
     e.script().then([&](Devices& d) { after = d.console.cells(); });
     run(e, {});

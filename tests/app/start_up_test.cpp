@@ -149,7 +149,7 @@ TEST_F(StartUpTest, ReportsForNumbersThatCannotBeRead) {
        "kistwart: cannot read the savegame number \"9E99?[2J\": it is too large\n"}};
   for (const auto& c : cases) {
     testing::Rig rig;
-    rig.script.then_idle(1).then_key("k");
+    rig.script.then_idle(1).then_key(Key::character('k'));
     EXPECT_EQ(run(rig.platform, c.tail, dir_.path()), 255) << c.tail;
     EXPECT_EQ(rig.script.line_output(), "\n" + c.line + "\n\nHit any key to return to system\n");
     EXPECT_EQ(rig.script.error_output(), c.plain);
@@ -186,7 +186,7 @@ TEST_F(StartUpTest, ThePointerIsConfinedBelowTheHeader) {
 
 TEST_F(StartUpTest, TheScreenComesBeforeTheFile) {
   rig_.script.terminal.screen = false;
-  rig_.script.then_idle(1).then_key("k");
+  rig_.script.then_idle(1).then_key(Key::character('k'));
   EXPECT_EQ(run_program("7"), 255);  // GAME_7 is missing, but the screen fails first
   EXPECT_EQ(rig_.script.line_output(),
             "\nIllegal function call in module KISTWART at address 0001:0005\n\nHit any key to return to system\n");
@@ -195,7 +195,7 @@ TEST_F(StartUpTest, TheScreenComesBeforeTheFile) {
 }
 
 TEST_F(StartUpTest, AMissingSavegameDirectoryIsReportedOnTheScreen) {
-  rig_.script.then_idle(1).then_key("k");
+  rig_.script.then_idle(1).then_key(Key::character('k'));
   EXPECT_EQ(run_program("10"), 255);
   EXPECT_EQ(rig_.text(2, 1, 54), "Path not found in module KISTWART at address 0001:004C");
   EXPECT_EQ(rig_.text(4, 1, 31), "Hit any key to return to system");
@@ -228,9 +228,9 @@ TEST_F(StartUpTest, AMissingBaseFileIsCreatedAndBaseOneIsEmpty) {
 TEST_F(StartUpTest, AWholeRunLeavesByEscapeAndTheClosingScreen) {
   const layout::Cell raise = testing::raise_arrow(12);
   rig_.script.then_click(raise.row, raise.column)  // a change, never saved
-      .then_key("\x1b")
+      .then_key(Key::escape())
       .then_idle(1)  // the closing pause
-      .then_key("\x1b");
+      .then_key(Key::escape());
   const auto before = testing::read_file(path_);
   EXPECT_EQ(run_program("3"), 0);
   EXPECT_EQ(testing::read_file(path_), before);
@@ -244,7 +244,7 @@ TEST_F(StartUpTest, AReadOnlyFileOpensButASaveIsReported) {
   ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
   auto report = testing::run_in_child(dir_.path(), true, [&] {
     const layout::Cell raise = testing::raise_arrow(12), save = testing::button_cell(layout::ButtonAction::kSave);
-    rig_.script.then_click(raise.row, raise.column).then_click(save.row, save.column).then_idle(1).then_key("k");
+    rig_.script.then_click(raise.row, raise.column).then_click(save.row, save.column).then_idle(1).then_key(Key::character('k'));
     int code = run_program("3");
     return std::to_string(code) + " " + rig_.script.line_output() + rig_.script.error_output();
   });

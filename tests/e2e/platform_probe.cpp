@@ -65,15 +65,16 @@ int main() {
     for (long polls = 1;; ++polls) {
       platform.pause(6000);
       platform.mouse.poll(pointer);
-      std::string key = platform.key_poll();
+      const std::optional<Key> key = platform.key_poll();
       platform.mouse.show();
       char line[64];
       std::snprintf(line, sizeof line, "Y=%d X=%d L=%d R=%d", pointer.row, pointer.column, pointer.left, pointer.right);
       if (line != last) log.emplace_back(last = line);
-      if (!key.empty()) {
-        std::string codes = "key";
-        for (unsigned char b : key) codes += " " + std::to_string(b);
-        log.push_back(codes);
+      if (key) {
+        // A character as its byte, a key without one as 0 and its code.
+        const auto character = key->as_character();
+        log.push_back(character ? "key " + std::to_string(*character)
+                                : "key 0 " + std::to_string(static_cast<int>(*key->as_code())));
       }
       while (log.size() > kLogRows) log.pop_front();
       c.color(7, 1);
@@ -85,8 +86,8 @@ int main() {
       }
       c.locate(2, 1);
       c.print("polls " + std::to_string(polls));
-      if (key == "\x1b") break;
-      if (key == "e") throw RuntimeError(ErrorCode::kIllegalFunctionCall);
+      if (key == Key::escape()) break;
+      if (key == Key::character('e')) throw RuntimeError(ErrorCode::kIllegalFunctionCall);
     }
     platform.program_end();
     return 0;

@@ -35,9 +35,9 @@ TEST_F(PlatformTest, SettingTheScreenSizeNeedsTheTerminal) {
 }
 
 TEST_F(PlatformTest, ErrorReportInLineModeWaitsForAKey) {
-  script.then_key("x");  // typed during the short pause: thrown away
+  script.then_key(Key::character('x'));  // typed during the short pause: thrown away
   script.then_idle(3);
-  script.then_key("y");
+  script.then_key(Key::character('y'));
   standard_error_report(platform, ErrorCode::kOverflow);
   EXPECT_EQ(script.line_output(),
             "\nOverflow in module KISTWART at address 0001:0006\n\nHit any key to return to system\n");
@@ -47,10 +47,10 @@ TEST_F(PlatformTest, ErrorReportInLineModeWaitsForAKey) {
 
 TEST_F(PlatformTest, TheErrorReportsPauseIsNeverShortened) {
   int waits_at_400ms = 0;
-  script.at(50ms, ScriptedBackend::key("x"));
+  script.at(50ms, ScriptedBackend::key(Key::character('x')));
   script.at(60ms, ScriptedBackend::press(10, 10));
   script.at(400ms, [&](Devices&) { waits_at_400ms = script.waits(); });
-  script.at(900ms, ScriptedBackend::key("y"));
+  script.at(900ms, ScriptedBackend::key(Key::character('y')));
   standard_error_report(platform, ErrorCode::kOverflow);
   EXPECT_EQ(waits_at_400ms, 1) << "the pause ended early";
   EXPECT_EQ(script.steps_left(), 0u);
@@ -76,7 +76,7 @@ TEST_F(PlatformTest, ErrorReportOnTheScreenIsPrintedAgainAfterwards) {
   c.color(7, 1);
   c.cls();
   c.locate(49, 1);
-  script.then_idle(1).then_key("\x1b");
+  script.then_idle(1).then_key(Key::escape());
   standard_error_report(platform, ErrorCode::kIllegalFunctionCall);
   // Printed from row 49: every line end there scrolls, so the report ends on rows 46 to 49.
   EXPECT_EQ(c.row_text(46).substr(0, 61), "Illegal function call in module KISTWART at address 0001:0005");

@@ -43,7 +43,7 @@ class StatusLineTest : public ::testing::Test {
     });
   }
   void then_escape() {
-    then([](Devices& d) { d.keys.push(std::string(kEscapeKey)); });
+    then([](Devices& d) { d.keys.push(Key::escape()); });
   }
   int column_of(layout::ButtonAction action) { return layout::button(action).hit_first; }
 

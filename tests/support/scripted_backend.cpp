@@ -26,8 +26,8 @@ ScriptedBackend& ScriptedBackend::at(std::chrono::microseconds when, Step step) 
   return *this;
 }
 
-ScriptedBackend::Step ScriptedBackend::key(std::string key) {
-  return [key = std::move(key)](Devices& d) { d.keys.push(key); };
+ScriptedBackend::Step ScriptedBackend::key(Key key) {
+  return [key](Devices& d) { d.keys.push(key); };
 }
 
 ScriptedBackend::Step ScriptedBackend::report(MouseReport report) {
@@ -46,7 +46,7 @@ ScriptedBackend::Step ScriptedBackend::move(int row, int column) {
   return report({MouseReport::Kind::kMotion, MouseReport::Button::kNone, row, column});
 }
 
-ScriptedBackend& ScriptedBackend::then_key(std::string key) { return then(ScriptedBackend::key(std::move(key))); }
+ScriptedBackend& ScriptedBackend::then_key(Key key) { return then(ScriptedBackend::key(key)); }
 
 ScriptedBackend& ScriptedBackend::then_report(MouseReport report) { return then(ScriptedBackend::report(report)); }
 

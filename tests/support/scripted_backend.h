@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/input/input_decoder.h"
+#include "platform/input/key.h"
 
 namespace kistwart {
 
@@ -22,7 +23,7 @@ class ScriptedBackend final : public Backend {
   // Each wait takes the next step; a wait with no step left throws ScriptEnded.
   ScriptedBackend& then(Step step);
   ScriptedBackend& then_idle(int waits = 1);
-  ScriptedBackend& then_key(std::string key);
+  ScriptedBackend& then_key(Key key);
   ScriptedBackend& then_report(MouseReport report);
   // The pointer moves to (row, column) and the left or right button goes down, or comes up.
   ScriptedBackend& then_press(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);
@@ -36,7 +37,7 @@ class ScriptedBackend final : public Backend {
   std::size_t steps_left() const { return steps_.size() + timed_.size(); }
 
   // Steps for then() and at().
-  static Step key(std::string key);
+  static Step key(Key key);
   static Step report(MouseReport report);
   static Step press(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);
   static Step release(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);

@@ -1,7 +1,6 @@
 #include "platform/input/console_events.h"
 
 #include <array>
-#include <span>
 #include <utility>
 
 #include "platform/display/cp437.h"
@@ -25,67 +24,51 @@ constexpr std::uint16_t kVkInsert = 0x2D;
 constexpr std::uint16_t kVkDelete = 0x2E;
 constexpr std::uint16_t kVk2 = 0x32;
 constexpr std::uint16_t kVkF1 = 0x70;
-constexpr std::uint16_t kVkF10 = 0x79;
-constexpr std::uint16_t kVkF11 = 0x7A;
 constexpr std::uint16_t kVkF12 = 0x7B;
 
 constexpr std::uint32_t kAlt = console_keys::kLeftAlt | console_keys::kRightAlt;
 constexpr std::uint32_t kCtrl = console_keys::kLeftCtrl | console_keys::kRightCtrl;
 
-std::string scan_code(int code) {
-  std::string key(1, '\0');
-  key += static_cast<char>(code);
-  return key;
-}
-
-// The PC scan code of a key without a character. Modifiers leave it the same key, as the
-// terminal decoder reads a modified cursor or function key, but for Ctrl with the page keys,
-// which the PC tells apart.
-int scan_code_of(std::uint16_t virtual_key, bool ctrl) {
-  if (ctrl && virtual_key == kVkPageUp) return 132;
-  if (ctrl && virtual_key == kVkPageDown) return 118;
+// The PC's code of a key without a character, before modifiers.
+std::optional<PcKey> code_of(std::uint16_t virtual_key) {
   switch (virtual_key) {
-    case kVkUp: return 72;
-    case kVkDown: return 80;
-    case kVkLeft: return 75;
-    case kVkRight: return 77;
-    case kVkHome: return 71;
-    case kVkEnd: return 79;
-    case kVkPageUp: return 73;
-    case kVkPageDown: return 81;
-    case kVkInsert: return 82;
-    case kVkDelete: return 83;
-    case kVkF11: return 133;
-    case kVkF12: return 134;
+    case kVkUp: return PcKey::kUp;
+    case kVkDown: return PcKey::kDown;
+    case kVkLeft: return PcKey::kLeft;
+    case kVkRight: return PcKey::kRight;
+    case kVkHome: return PcKey::kHome;
+    case kVkEnd: return PcKey::kEnd;
+    case kVkPageUp: return PcKey::kPageUp;
+    case kVkPageDown: return PcKey::kPageDown;
+    case kVkInsert: return PcKey::kInsert;
+    case kVkDelete: return PcKey::kDelete;
     default: break;
   }
-  if (virtual_key >= kVkF1 && virtual_key <= kVkF10) return 59 + (virtual_key - kVkF1);
-  return 0;
+  if (virtual_key >= kVkF1 && virtual_key <= kVkF12) return function_key(1 + (virtual_key - kVkF1));
+  return std::nullopt;
 }
 
 // A typed character: control codes as they are (Enter 13, Tab 9, Ctrl+letter 1-26, Escape 27),
 // DEL as Backspace, the rest as its CP437 byte if code page 437 has it.
-std::optional<std::string> character_key(char16_t character) {
+std::optional<Key> character_key(char16_t character) {
   if (character >= 0xD800 && character <= 0xDFFF) return std::nullopt;  // beyond CP437 anyway
-  if (character == 0x7F) return std::string(1, '\x08');
-  if (character < 0x80) return std::string(1, static_cast<char>(character));
-  if (auto byte = unicode_to_cp437(character)) return std::string(1, static_cast<char>(*byte));
+  if (character == 0x7F) return Key::backspace();
+  if (character < 0x80) return Key::character(static_cast<std::uint8_t>(character));
+  if (auto byte = unicode_to_cp437(character)) return Key::character(*byte);
   return std::nullopt;
 }
 
-// Alt with a character key is what a terminal sends as ESC and that character: the decoder's
-// answer for it is the key, so both systems give the same Alt codes.
-std::optional<std::string> alt_key(char16_t character) {
-  if (character < 0x20 || character >= 0x7F) return std::nullopt;
-  const std::array<std::uint8_t, 2> bytes = {0x1B, static_cast<std::uint8_t>(character)};
-  Decoded decoded = decode_input(std::span<const std::uint8_t>(bytes), true);
-  if (decoded.kind != Decoded::Kind::kKey) return std::nullopt;
-  return std::move(decoded.key);
+// Alt with a character key is what a terminal sends as ESC and that character, and both give the
+// same Alt codes.
+std::optional<Key> alt_key(char16_t character) {
+  if (character >= 0x80) return std::nullopt;
+  if (auto code = alt_code(static_cast<std::uint8_t>(character))) return Key::code(*code);
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> console_key(const ConsoleKey& key) {
+std::optional<Key> console_key(const ConsoleKey& key) {
   if (!key.down) {
     // A character typed as Alt and keypad digits arrives with the release of Alt.
     if (key.virtual_key == kVkMenu && key.character != 0) return character_key(key.character);
@@ -95,12 +78,14 @@ std::optional<std::string> console_key(const ConsoleKey& key) {
   const bool ctrl = (key.control_keys & kCtrl) != 0;
   const bool alt = (key.control_keys & kAlt) != 0;
   if (key.character == 0) {
-    if (key.virtual_key == kVkEscape) return std::string(1, '\x1b');  // wine's console gives none
-    if (ctrl && key.virtual_key == kVk2) return scan_code(3);  // the PC's Ctrl+2, a terminal's NUL
-    if (int code = scan_code_of(key.virtual_key, ctrl)) return scan_code(code);
+    if (key.virtual_key == kVkEscape) return Key::escape();  // wine's console gives none
+    if (ctrl && key.virtual_key == kVk2) return Key::code(PcKey::kCtrl2);
+    // Modifiers leave a key the same key, as the terminal decoder reads a modified cursor or
+    // function key.
+    if (auto code = code_of(key.virtual_key)) return Key::code(ctrl ? with_ctrl(*code) : *code);
     return std::nullopt;
   }
-  if (key.virtual_key == kVkTab && shift) return scan_code(15);
+  if (key.virtual_key == kVkTab && shift) return Key::code(PcKey::kShiftTab);
   // Ctrl with Alt is AltGr on many layouts: its character is the key.
   if (alt && !ctrl) return alt_key(key.character);
   return character_key(key.character);

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/input/input_decoder.h"
+#include "platform/input/key.h"
 
 namespace kistwart {
 
@@ -37,9 +37,9 @@ struct ConsoleMouse {
   std::uint32_t flags = 0;    // 0 for a button change, else moved, double click, wheel
 };
 
-// The key a record stands for: one character, or a zero byte and the PC scan code. Nothing for a
-// release, a modifier alone, or a key the terminal decoder would not give either.
-std::optional<std::string> console_key(const ConsoleKey& key);
+// The key a record stands for; nothing for a release, a modifier alone, or a key the terminal
+// decoder would not give either.
+std::optional<Key> console_key(const ConsoleKey& key);
 
 // The POSIX signal whose ending a console control event stands for, so that the exit codes are
 // the same: Ctrl+C and Ctrl+Break end as SIGINT (2), closing the window, logging off and shutting

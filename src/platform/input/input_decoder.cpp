@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <string>
-#include <utility>
 
 #include "platform/display/cp437.h"
+#include "platform/input/terminal_keys.h"
 
 // One function per family of sequences, each deciding from the bytes it has seen and nothing
 // else: an answer once given never changes when more bytes arrive, so a sequence split across
@@ -22,20 +21,16 @@ constexpr std::uint8_t kBel = 0x07;
 
 Decoded need_more() { return {}; }
 
-Decoded discard(std::size_t length) { return {Decoded::Kind::kDiscard, length, {}, {}}; }
+Decoded discard(std::size_t length) { return {.kind = Decoded::Kind::kDiscard, .length = length}; }
 
-Decoded character(std::uint8_t code, std::size_t length) {
-  return {Decoded::Kind::kKey, length, std::string(1, static_cast<char>(code)), {}};
-}
+Decoded answer(Key key, std::size_t length) { return {.kind = Decoded::Kind::kKey, .length = length, .key = key}; }
 
-Decoded scan_code(int code, std::size_t length) {
-  std::string key(1, '\0');
-  key += static_cast<char>(code);
-  return {Decoded::Kind::kKey, length, std::move(key), {}};
-}
+Decoded character(std::uint8_t byte, std::size_t length) { return answer(Key::character(byte), length); }
+
+Decoded code(PcKey pc_code, std::size_t length) { return answer(Key::code(pc_code), length); }
 
 Decoded mouse(MouseReport report, std::size_t length) {
-  return {Decoded::Kind::kMouse, length, {}, report};
+  return {.kind = Decoded::Kind::kMouse, .length = length, .mouse = report};
 }
 
 bool is_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
@@ -43,8 +38,8 @@ bool is_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 // ---- Plain bytes ----------------------------------------------------------------------------
 
 Decoded decode_control(std::uint8_t b) {
-  if (b == 0x00) return scan_code(3, 1);  // the PC's Ctrl+2
-  if (b == 0x7F) return character(8, 1);  // most terminals send DEL for Backspace
+  if (b == 0x00) return code(PcKey::kCtrl2, 1);
+  if (b == 0x7F) return answer(Key::backspace(), 1);  // most terminals send DEL for Backspace
   return character(b, 1);                 // Ctrl+letter, Enter, Tab, 0x08 and 28-31 as they are
 }
 
@@ -163,59 +158,11 @@ Decoded decode_sgr_mouse(Bytes body, std::uint8_t final_byte, std::size_t length
 
 // ---- Keys of CSI and SS3 --------------------------------------------------------------------
 
-int cursor_scan_code(std::uint8_t final_byte) {
-  switch (final_byte) {
-    case 'A': return 72;  // Up
-    case 'B': return 80;  // Down
-    case 'C': return 77;  // Right
-    case 'D': return 75;  // Left
-    case 'H': return 71;  // Home
-    case 'F': return 79;  // End
-    default: return 0;
-  }
-}
+using MaybeCode = std::optional<PcKey>;
 
-int f1_to_f4_scan_code(std::uint8_t final_byte) {
-  return final_byte >= 'P' && final_byte <= 'S' ? 59 + (final_byte - 'P') : 0;
-}
-
-int tilde_scan_code(int number) {
-  switch (number) {
-    case 1: case 7: return 71;  // Home
-    case 2: return 82;          // Insert
-    case 3: return 83;          // Delete
-    case 4: case 8: return 79;  // End
-    case 5: return 73;          // Page Up
-    case 6: return 81;          // Page Down
-    case 23: return 133;        // F11
-    case 24: return 134;        // F12
-    default: break;
-  }
-  if (number >= 11 && number <= 15) return 59 + (number - 11);  // F1-F5
-  if (number >= 17 && number <= 21) return 64 + (number - 17);  // F6-F10
-  return 0;
-}
-
-// Shift, Alt, Ctrl and their mixes; the key stays the same key, but for Ctrl with the page keys,
-// which the PC tells apart.
+// Shift, Alt, Ctrl and their mixes; they leave the key the same key (with_ctrl() says where not).
 bool is_modifier(int value) { return value >= 1 && value <= 8; }
-bool with_ctrl(int modifier) { return ((modifier - 1) & 4) != 0; }
-int ctrl_scan_code(int code) {
-  switch (code) {
-    case 73: return 132;  // Ctrl+Page Up
-    case 81: return 118;  // Ctrl+Page Down
-    default: return code;
-  }
-}
-
-// The keypad's plus and minus in application keypad mode.
-int keypad_scan_code(std::uint8_t final_byte) {
-  switch (final_byte) {
-    case 'k': return 78;  // +
-    case 'm': return 74;  // -
-    default: return 0;
-  }
-}
+bool has_ctrl(int modifier) { return ((modifier - 1) & 4) != 0; }
 
 // A complete CSI: `body` lies between ESC [ and the final byte.
 Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t length) {
@@ -225,18 +172,18 @@ Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t len
   if (!params) return discard(length);
   const int first = params->value[0];
   const int second = params->value[1];
-  int code = 0;
+  MaybeCode found;
   if (final_byte == '~') {
     const bool plain = params->count == 1 || (params->count == 2 && is_modifier(second));
-    if (plain) code = tilde_scan_code(first);
-    if (plain && params->count == 2 && with_ctrl(second)) code = ctrl_scan_code(code);
+    if (plain) found = terminal_key::tilde(first);
+    if (found && params->count == 2 && has_ctrl(second)) found = with_ctrl(*found);
   } else if (params->count == 0) {
-    code = final_byte == 'Z' ? 15 : cursor_scan_code(final_byte);
+    found = final_byte == 'Z' ? PcKey::kShiftTab : terminal_key::cursor(final_byte);
   } else if (params->count == 2 && first == 1 && is_modifier(second)) {
-    code = final_byte == 'Z' ? 15 : cursor_scan_code(final_byte);
-    if (code == 0) code = f1_to_f4_scan_code(final_byte);
+    found = final_byte == 'Z' ? PcKey::kShiftTab : terminal_key::cursor(final_byte);
+    if (!found) found = terminal_key::f1_to_f4(final_byte);
   }
-  return code != 0 ? scan_code(code, length) : discard(length);
+  return found ? code(*found, length) : discard(length);
 }
 
 // ESC [ ...: parameter and intermediate bytes up to a final byte, at most `limit` bytes in all.
@@ -256,14 +203,14 @@ Decoded decode_csi(Bytes bytes, bool stalled, std::size_t limit) {
 
 // ESC O x.
 Decoded decode_ss3(Bytes bytes, bool stalled) {
-  constexpr int kAltO = 24;
-  if (bytes.size() == 2) return stalled ? scan_code(kAltO, 2) : need_more();
+  constexpr PcKey kAltO = *alt_code('O');
+  if (bytes.size() == 2) return stalled ? code(kAltO, 2) : need_more();
   const std::uint8_t b = bytes[2];
-  if (!is_final(b)) return scan_code(kAltO, 2);  // Alt+Shift+O, and b is a key of its own
-  int code = cursor_scan_code(b);
-  if (code == 0) code = f1_to_f4_scan_code(b);
-  if (code == 0) code = keypad_scan_code(b);
-  return code != 0 ? scan_code(code, 3) : discard(3);
+  if (!is_final(b)) return code(kAltO, 2);  // Alt+Shift+O, and b is a key of its own
+  MaybeCode found = terminal_key::cursor(b);
+  if (!found) found = terminal_key::f1_to_f4(b);
+  if (!found) found = terminal_key::keypad(b);
+  return found ? code(*found, 3) : discard(3);
 }
 
 // ---- Escape ---------------------------------------------------------------------------------
@@ -287,24 +234,9 @@ Decoded decode_string(Bytes bytes, bool stalled) {
   if (window == kMaxSequenceLength) return discard(window);
   if (!stalled) return need_more();
   if (bytes.size() == 2 && (bytes[1] == 'P' || bytes[1] == 'X')) {
-    return scan_code(bytes[1] == 'P' ? 25 : 45, 2);  // the user's Alt+Shift+P or X
+    return code(*alt_code(bytes[1]), 2);  // the user's Alt+Shift+P or X
   }
   return discard(bytes.size());
-}
-
-// The PC's Alt scan code for ESC followed by `b`, or 0 if b makes no Alt key.
-int alt_scan_code(std::uint8_t b) {
-  // a b c ... z on the PC keyboard's rows.
-  constexpr std::array<std::uint8_t, 26> kLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                     36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                     31, 20, 22, 47, 17, 45, 21, 44};
-  if (b >= 'a' && b <= 'z') return kLetters[static_cast<std::size_t>(b - 'a')];
-  if (b >= 'A' && b <= 'Z') return kLetters[static_cast<std::size_t>(b - 'A')];
-  if (b >= '1' && b <= '9') return 120 + (b - '1');
-  if (b == '0') return 129;
-  if (b == '-') return 130;
-  if (b == '=') return 131;
-  return 0;
 }
 
 // ESC ESC: Escape, unless the second ESC starts a cursor or function key (Alt+that key), which
@@ -337,7 +269,7 @@ Decoded decode_escape(Bytes bytes, bool stalled) {
   if (b == 'O') return decode_ss3(bytes, stalled);
   if (b == kEsc) return decode_escape_escape(bytes, stalled);
   if (starts_string(b)) return decode_string(bytes, stalled);
-  if (int code = alt_scan_code(b)) return scan_code(code, 2);
+  if (const MaybeCode alt = alt_code(b)) return code(*alt, 2);
   return discard(2);  // Alt with a key that has no Alt code here
 }
 

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
+
+#include "platform/input/key.h"
 
 namespace kistwart {
 
@@ -24,13 +25,13 @@ struct Decoded {
   enum class Kind : std::uint8_t {
     kNeedMore,  // the buffer holds the start of something: wait for more bytes or the deadline
     kDiscard,   // drop `length` bytes: an unknown, malformed or unwanted sequence
-    kKey,       // `key` is a key: one character, or a zero byte and a scan code
+    kKey,       // `key` is a key
     kMouse,     // `mouse` is a mouse report
   };
   Kind kind = Kind::kNeedMore;
   std::size_t length = 0;  // bytes taken from the front of the buffer (0 for kNeedMore)
-  std::string key;
-  MouseReport mouse;
+  Key key = Key::character(0);  // for kKey only
+  MouseReport mouse = {};  // for kMouse only
 };
 
 // Longest sequence worth waiting for; a longer unfinished one is discarded, so a buffer of this
@@ -40,8 +41,8 @@ inline constexpr std::size_t kMaxSequenceLength = 256;
 // Decodes the front of `bytes` (not empty). `stalled` says that no further byte arrived within
 // the deadline (30 ms): then the answer is never kNeedMore, and a lone ESC is the Escape key.
 // An answer other than kNeedMore never changes with more bytes or with stalling, so a stream
-// split across reads decodes as it does whole. A one-character key is the byte typed (0x7F reads
-// as Backspace 8) or the CP437 byte of the UTF-8 character taken: no sequence ever reads as a
+// split across reads decodes as it does whole. A character key is the byte typed (0x7F reads as
+// Backspace 8) or the CP437 byte of the UTF-8 character taken: no sequence ever reads as a
 // character or as Escape.
 Decoded decode_input(std::span<const std::uint8_t> bytes, bool stalled);
 

@@ -1,19 +1,17 @@
 #include "platform/input/keyboard.h"
 
-#include <utility>
-
 namespace kistwart {
 
-bool KeyQueue::push(std::string key) {
-  if (keys_.size() >= kCapacity || key.empty()) return false;
-  keys_.push_back(std::move(key));
+bool KeyQueue::push(Key key) {
+  if (keys_.size() >= kCapacity) return false;
+  keys_.push_back(key);
   ++arrivals_;
   return true;
 }
 
-std::string KeyQueue::poll() {
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
+std::optional<Key> KeyQueue::poll() {
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }

@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <deque>
-#include <string>
+#include <optional>
+
+#include "platform/input/key.h"
 
 namespace kistwart {
 
@@ -12,10 +14,10 @@ class KeyQueue {
   // As many keys as a PC keyboard buffer holds; further keys are dropped.
   static constexpr std::size_t kCapacity = 15;
 
-  // A key is one character, or a zero byte and a scan code. False if the buffer was full.
-  bool push(std::string key);
-  // The key poll: the oldest key, or "" if none waits. Never waits.
-  std::string poll();
+  // False if the buffer was full.
+  bool push(Key key);
+  // The key poll: the oldest key, or none if none waits. Never waits.
+  std::optional<Key> poll();
   void clear() { keys_.clear(); }
   std::size_t size() const { return keys_.size(); }
   bool empty() const { return keys_.empty(); }
@@ -23,7 +25,7 @@ class KeyQueue {
   std::size_t arrivals() const { return arrivals_; }
 
  private:
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
   std::size_t arrivals_ = 0;
 };
 

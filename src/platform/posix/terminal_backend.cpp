@@ -332,7 +332,7 @@ void TerminalBackend::decode_input_buffer(bool stalled) {
   while (used < input_.size()) {
     Decoded d = decode_input(std::span(input_).subspan(used), stalled);
     if (d.kind == Decoded::Kind::kNeedMore) break;
-    if (d.kind == Decoded::Kind::kKey) devices_.keys.push(std::move(d.key));
+    if (d.kind == Decoded::Kind::kKey) devices_.keys.push(d.key);
     if (d.kind == Decoded::Kind::kMouse) devices_.mouse.report(d.mouse);
     used += std::max<std::size_t>(d.length, 1);
   }

@@ -15,20 +15,13 @@ using namespace std::string_literals;
 namespace keys = console_keys;
 
 // What the terminal decoder makes of a whole sequence: the key, or nothing when it drops it.
-std::optional<std::string> terminal_key(const std::string& bytes) {
+std::optional<Key> terminal_key(const std::string& bytes) {
   if (bytes.empty()) return std::nullopt;
   std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   Decoded d = decode_input(span, true);
-  if (d.length != bytes.size()) return "a shorter answer of " + std::to_string(d.length);
+  EXPECT_EQ(d.length, bytes.size()) << "the decoder took part of the sequence only";
   if (d.kind != Decoded::Kind::kKey) return std::nullopt;
   return d.key;
-}
-
-std::string shown(const std::optional<std::string>& key) {
-  if (!key) return "nothing";
-  std::string text;
-  for (unsigned char c : *key) text += (text.empty() ? "" : " ") + std::to_string(c);
-  return text;
 }
 
 struct KeyCase {
@@ -95,9 +88,7 @@ TEST(ConsoleKeys, ReadAsTheTerminalDecoderReadsTheSameKey) {
       {"a lone surrogate", {true, 0, 0xD83D, 0}, ""},
   };
   for (const KeyCase& c : cases) {
-    const auto expected = terminal_key(c.terminal);
-    const auto got = console_key(c.record);
-    EXPECT_EQ(shown(got), shown(expected)) << c.name;
+    EXPECT_EQ(console_key(c.record), terminal_key(c.terminal)) << c.name;
   }
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kistwart {
@@ -15,19 +17,13 @@ std::span<const std::uint8_t> as_bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// One decoded answer as text: 'a' a character key, #13 any other one-character key, scan 72 a
-// zero byte and a scan code, "press left @15,38" a mouse report (row, column), drop 3 a discard.
+// One decoded answer as text: a key by its name ('a', Enter, #132, Up, Alt+Q), "press left
+// @15,38" a mouse report (row, column), drop 3 a discard.
 std::string describe(const Decoded& d) {
   switch (d.kind) {
     case Decoded::Kind::kNeedMore: return "need more";
     case Decoded::Kind::kDiscard: return "drop " + std::to_string(d.length);
-    case Decoded::Kind::kKey: {
-      auto byte = [&](std::size_t i) { return static_cast<unsigned char>(d.key[i]); };
-      if (d.key.size() == 2 && d.key[0] == '\0') return "scan " + std::to_string(byte(1));
-      if (d.key.size() == 1 && byte(0) > 0x20 && byte(0) < 0x7F) return "'"s + d.key + "'";
-      if (d.key.size() == 1) return "#" + std::to_string(byte(0));
-      return "bad key of " + std::to_string(d.key.size()) + " characters";
-    }
+    case Decoded::Kind::kKey: return key_name(d.key);
     case Decoded::Kind::kMouse: {
       constexpr std::array<const char*, 3> kKinds = {"press", "release", "motion"};
       constexpr std::array<const char*, 5> kButtons = {"left", "middle", "right", "none", "wheel"};
@@ -82,13 +78,15 @@ struct Case {
   bool stall = true;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 // \033 is ESC. X10 mouse bytes are 32 more than their values: ' ' is 0, '!' is 1.
 const std::vector<Case> kCases = {
     // Plain bytes.
     {"printable ASCII", "a Z~", "'a' | #32 | 'Z' | '~'"},
-    {"Enter, Tab, Backspace as DEL and BS", "\r\t\x7f\b", "#13 | #9 | #8 | #8"},
-    {"Ctrl+letters and 28-31", "\x01\n\x1a\x1c\x1f", "#1 | #10 | #26 | #28 | #31"},
-    {"NUL is Ctrl+2", "\000"s, "scan 3"},
+    {"Enter, Tab, Backspace as DEL and BS", "\r\t\x7f\b", "Enter | Tab | Backspace | Backspace"},
+    {"Ctrl+letters and 28-31", "\x01\n\x1a\x1c\x1f", "Ctrl+A | Ctrl+J | Ctrl+Z | #28 | #31"},
+    {"NUL is Ctrl+2", "\000"s, "Ctrl+2"},
     // UTF-8.
     {"umlaut, e acute and sharp s as CP437", "\xc3\xa4\xc3\xa9\xc3\x9f", "#132 | #130 | #225"},
     {"three-byte character CP437 has", "\xe2\x96\x91", "#176"},
@@ -103,56 +101,56 @@ const std::vector<Case> kCases = {
     {"unfinished character waits", "\xc3", "pending 1", false},
     {"unfinished character dropped when stalled", "\xe2\x96", "drop 2"},
     // Escape and Alt.
-    {"lone ESC stalled is Escape", "\033", "#27"},
+    {"lone ESC stalled is Escape", "\033", "Escape"},
     {"lone ESC not stalled waits", "\033", "pending 1", false},
-    {"ESC ESC stalled is two Escapes", "\033\033", "#27 | #27"},
-    {"ESC ESC then a letter", "\033\033a", "#27 | scan 30"},
+    {"ESC ESC stalled is two Escapes", "\033\033", "Escape | Escape"},
+    {"ESC ESC then a letter", "\033\033a", "Escape | Alt+A"},
     // A mouse report carries its modifiers in its own bits: an ESC before it is Escape.
-    {"ESC then an SGR mouse report", "\033\033[<0;38;15M", "#27 | press left @15,38"},
-    {"ESC then an X10 mouse report", "\033\033[M !!", "#27 | press left @1,1"},
-    {"ESC then an unfinished SGR report stalled", "\033\033[<0;3", "#27 | drop 6"},
-    {"Alt+Up keeps its ESC", "\033\033[A", "scan 72"},
-    {"Alt+Delete with modifier", "\033\033[3;3~", "scan 83"},
-    {"Alt+SS3 F1", "\033\033OP", "scan 59"},
-    {"ESC ESC O then a non-final", "\033\033O1", "#27 | scan 24 | '1'"},
-    {"ESC ESC O stalled", "\033\033O", "#27 | scan 24"},
+    {"ESC then an SGR mouse report", "\033\033[<0;38;15M", "Escape | press left @15,38"},
+    {"ESC then an X10 mouse report", "\033\033[M !!", "Escape | press left @1,1"},
+    {"ESC then an unfinished SGR report stalled", "\033\033[<0;3", "Escape | drop 6"},
+    {"Alt+Up keeps its ESC", "\033\033[A", "Up"},
+    {"Alt+Delete with modifier", "\033\033[3;3~", "Delete"},
+    {"Alt+SS3 F1", "\033\033OP", "F1"},
+    {"ESC ESC O then a non-final", "\033\033O1", "Escape | Alt+O | '1'"},
+    {"ESC ESC O stalled", "\033\033O", "Escape | Alt+O"},
     {"ESC ESC with an unknown CSI", "\033\033[I", "drop 4"},
     {"ESC ESC [ stalled", "\033\033[", "drop 3"},
-    {"Alt+letters of both cases", "\033q\033M\033z\033L", "scan 16 | scan 50 | scan 44 | scan 38"},
+    {"Alt+letters of both cases", "\033q\033M\033z\033L", "Alt+Q | Alt+M | Alt+Z | Alt+L"},
     {"Alt+digits, minus, equals", "\0331\0339\0330\033-\033=",
-     "scan 120 | scan 128 | scan 129 | scan 130 | scan 131"},
+     "Alt+1 | Alt+9 | Alt+0 | Alt+- | Alt+="},
     {"Alt+other printable or control is dropped", "\033!\033\r\033\x7f",
      "drop 2 | drop 2 | drop 2"},
     {"Alt+UTF-8 is dropped, not read as the character", "\033\xc3\xa4", "drop 2 | drop 1"},
     // CSI and SS3 keys.
     {"cursor keys", "\033[A\033[B\033[C\033[D\033[H\033[F",
-     "scan 72 | scan 80 | scan 77 | scan 75 | scan 71 | scan 79"},
-    {"Shift+Tab", "\033[Z", "scan 15"},
+     "Up | Down | Right | Left | Home | End"},
+    {"Shift+Tab", "\033[Z", "Shift+Tab"},
     {"modified cursor keys and F1-F4", "\033[1;5A\033[1;2D\033[1;8P\033[1;3S",
-     "scan 72 | scan 75 | scan 59 | scan 62"},
+     "Up | Left | F1 | F4"},
     {"F1-F4 need the 1;m form in CSI", "\033[P", "drop 3"},
     {"modifier out of range", "\033[1;9A\033[2;1A", "drop 6 | drop 6"},
     {"tilde keys", "\033[1~\033[2~\033[3~\033[4~\033[5~\033[6~\033[7~\033[8~",
-     "scan 71 | scan 82 | scan 83 | scan 79 | scan 73 | scan 81 | scan 71 | scan 79"},
+     "Home | Insert | Delete | End | PgUp | PgDn | Home | End"},
     {"tilde F keys", "\033[11~\033[15~\033[17~\033[21~\033[23~\033[24~",
-     "scan 59 | scan 63 | scan 64 | scan 68 | scan 133 | scan 134"},
-    {"tilde keys with modifiers", "\033[5;2~\033[24;2~", "scan 73 | scan 134"},
+     "F1 | F5 | F6 | F10 | F11 | F12"},
+    {"tilde keys with modifiers", "\033[5;2~\033[24;2~", "PgUp | F12"},
     {"Ctrl+Page Up and Down, also with Shift", "\033[5;5~\033[6;5~\033[6;6~\033[3;5~",
-     "scan 132 | scan 118 | scan 118 | scan 83"},
+     "Ctrl+PgUp | Ctrl+PgDn | Ctrl+PgDn | Delete"},
     {"unknown tilde numbers", "\033[16~\033[25~\033[200~\033[201~",
      "drop 5 | drop 5 | drop 6 | drop 6"},
     {"SS3 keys", "\033OA\033OH\033OF\033OP\033OS",
-     "scan 72 | scan 71 | scan 79 | scan 59 | scan 62"},
-    {"keypad plus and minus in application mode", "\033Ok\033Om", "scan 78 | scan 74"},
+     "Up | Home | End | F1 | F4"},
+    {"keypad plus and minus in application mode", "\033Ok\033Om", "keypad + | keypad -"},
     {"unknown SS3", "\033Oz\033OZ", "drop 3 | drop 3"},
-    {"ESC O then a non-final is Alt+O", "\033O1", "scan 24 | '1'"},
-    {"ESC O stalled is Alt+O", "\033O", "scan 24"},
+    {"ESC O then a non-final is Alt+O", "\033O1", "Alt+O | '1'"},
+    {"ESC O stalled is Alt+O", "\033O", "Alt+O"},
     // Other CSI.
     {"focus reports and device reports", "\033[I\033[O\033[?62;22c\033[12;40R",
      "drop 3 | drop 3 | drop 9 | drop 8"},
     {"intermediates", "\033[2 q", "drop 5"},
-    {"malformed CSI ends before the bad byte", "\033[12\033[A", "drop 4 | scan 72"},
-    {"malformed CSI with a control byte", "\033[1\ra", "drop 3 | #13 | 'a'"},
+    {"malformed CSI ends before the bad byte", "\033[12\033[A", "drop 4 | Up"},
+    {"malformed CSI with a control byte", "\033[1\ra", "drop 3 | Enter | 'a'"},
     {"ESC [ stalled", "\033[", "drop 2"},
     {"unfinished CSI stalled", "\033[1;5", "drop 5"},
     {"unfinished CSI waits", "\033[1;5", "pending 5", false},
@@ -162,16 +160,16 @@ const std::vector<Case> kCases = {
     {"OSC ends at BEL", "\033]11;rgb:0000/0000/0000\007a", "drop 24 | 'a'"},
     {"DCS ends at ST", "\033P1$r0m\033\\a", "drop 9 | 'a'"},
     {"APC, PM and SOS", "\033_x\007\033^x\007\033Xx\007", "drop 4 | drop 4 | drop 4"},
-    {"ESC inside ends the string before it", "\033]0;t\033[A", "drop 5 | scan 72"},
+    {"ESC inside ends the string before it", "\033]0;t\033[A", "drop 5 | Up"},
     {"unfinished string stalled", "\033]0;title", "drop 9"},
     {"unfinished string ending in ESC stalled", "\033]0;t\033", "drop 6"},
-    {"ESC P and ESC X alone stalled are Alt+P, Alt+X", "\033P", "scan 25"},
-    {"ESC X alone stalled", "\033X", "scan 45"},
+    {"ESC P alone stalled", "\033P", "Alt+P"},
+    {"ESC X alone stalled", "\033X", "Alt+X"},
     {"ESC ] alone stalled", "\033]", "drop 2"},
     {"over-long string", "\033]" + std::string(300, 'x') + "\007", "drop 256 | " + [] {
        std::string rest;
        for (int i = 0; i < 46; ++i) rest += "'x' | ";
-       return rest + "#7";
+       return rest + "Ctrl+G";
      }()},
     {"over-long string with its ESC at the limit", "\033]" + std::string(253, 'x') + "\033\\",
      "drop 255 | drop 2"},
@@ -211,35 +209,53 @@ const std::vector<Case> kCases = {
     {"X10 unfinished waits", "\033[M !", "pending 5", false},
 };
 
-TEST(InputDecoder, DecodesEachCaseAlikeWholeAndByteByByte) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(decode_stream(c.input, Feed::kWhole, c.stall), c.events);
-    EXPECT_EQ(decode_stream(c.input, Feed::kByteByByte, c.stall), c.events);
-  }
+class InputDecoderCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(InputDecoderCase, DecodesAlikeWholeAndByteByByte) {
+  const Case& c = GetParam();
+  EXPECT_EQ(decode_stream(c.input, Feed::kWhole, c.stall), c.events);
+  EXPECT_EQ(decode_stream(c.input, Feed::kByteByByte, c.stall), c.events);
 }
 
-// On every prefix of every case: lengths within the buffer, stalled never waits, and stalling
-// only settles what would otherwise wait.
-TEST(InputDecoder, KeepsItsContractOnEveryPrefix) {
-  for (const Case& c : kCases) {
-    for (std::size_t size = 1; size <= c.input.size(); ++size) {
-      SCOPED_TRACE(std::string(c.name) + ", first " + std::to_string(size) + " bytes");
-      const auto bytes = as_bytes(c.input).first(size);
-      const Decoded waiting = decode_input(bytes, false);
-      const Decoded stalled = decode_input(bytes, true);
-      ASSERT_NE(stalled.kind, Decoded::Kind::kNeedMore);
-      ASSERT_GE(stalled.length, 1u);
-      ASSERT_LE(stalled.length, size);
-      if (waiting.kind == Decoded::Kind::kNeedMore) {
-        EXPECT_EQ(waiting.length, 0u);
-      } else {
-        EXPECT_EQ(describe(waiting), describe(stalled));
-        EXPECT_EQ(waiting.length, stalled.length);
-      }
+// On every prefix: lengths within the buffer, stalled never waits, and stalling only settles
+// what would otherwise wait.
+TEST_P(InputDecoderCase, KeepsItsContractOnEveryPrefix) {
+  const Case& c = GetParam();
+  for (std::size_t size = 1; size <= c.input.size(); ++size) {
+    SCOPED_TRACE("first " + std::to_string(size) + " bytes");
+    const auto bytes = as_bytes(c.input).first(size);
+    const Decoded waiting = decode_input(bytes, false);
+    const Decoded stalled = decode_input(bytes, true);
+    ASSERT_NE(stalled.kind, Decoded::Kind::kNeedMore);
+    ASSERT_GE(stalled.length, 1u);
+    ASSERT_LE(stalled.length, size);
+    if (waiting.kind == Decoded::Kind::kNeedMore) {
+      EXPECT_EQ(waiting.length, 0u);
+    } else {
+      EXPECT_EQ(describe(waiting), describe(stalled));
+      EXPECT_EQ(waiting.length, stalled.length);
     }
   }
 }
+
+// A case's name as a test's: its words joined by '_', other characters left out.
+std::string test_name(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  bool gap = false;
+  for (const char c : std::string_view(info.param.name)) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!word) {
+      gap = !name.empty();
+      continue;
+    }
+    if (gap) name += '_';
+    name += c;
+    gap = false;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, InputDecoderCase, ::testing::ValuesIn(kCases), test_name);
 
 TEST(InputDecoder, NeverWaitsOnAFullBuffer) {
   const std::vector<std::string> unfinished = {

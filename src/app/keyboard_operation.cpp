@@ -1,0 +1,123 @@
+#include "app/keyboard_operation.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/editing_loop.h"
+#include "screen/help_overlay.h"
+
+namespace kistwart {
+namespace {
+
+// The pointer onto an item's line, where it stood in its own line if it was on the list: the
+// mark and the pointer are one.
+void point_at(ProgramState& s, int item) {
+  const auto line = layout::item_cell(item, s.first_shown);
+  if (!line) return;
+  PointerState& p = s.pointer;
+  int offset = layout::kNameOffset;
+  if (p.row >= layout::kFirstListRow && p.row <= layout::kLastListRow) {
+    offset = p.column - (p.column >= layout::kListColumns[1] ? layout::kListColumns[1] : layout::kListColumns[0]);
+  }
+  p.row = static_cast<std::int16_t>(line->row);
+  p.column = static_cast<std::int16_t>(line->column + offset);
+  s.platform.mouse.move_pointer(p.row, p.column);
+}
+
+// The item a move of the mark goes to; from no mark, the first (or the last) item shown.
+int moved_mark(const ProgramState& s, KeyAction action) {
+  const int start = s.first_shown;
+  const int shown = std::min(layout::kItemsShown, kItemCount - start);
+  if (!s.mark) return start + (action == KeyAction::kMarkLast ? shown - 1 : 0);
+  const int place = *s.mark - start;
+  switch (action) {
+    case KeyAction::kMarkUp: return start + std::max(place - 1, 0);
+    case KeyAction::kMarkDown: return start + std::min(place + 1, shown - 1);
+    case KeyAction::kMarkAcross: return start + (place + layout::kListRows) % (2 * layout::kListRows);
+    case KeyAction::kMarkFirst: return start;
+    case KeyAction::kMarkLast: return start + shown - 1;
+    default: return *s.mark;
+  }
+}
+
+// Typing a new value for the marked count.
+void type(ProgramState& s, KeyAction action, Key key) {
+  constexpr std::size_t kMostDigits = 3;
+  switch (action) {
+    case KeyAction::kType:
+      if (s.typed.size() < kMostDigits) s.typed += static_cast<char>(*key.as_character());
+      break;
+    case KeyAction::kTakeBack:
+      s.typed.pop_back();
+      break;
+    case KeyAction::kSetTyped:
+      s.base.counts[static_cast<std::size_t>(*s.mark)] = static_cast<std::int16_t>(std::min(std::stoi(s.typed), 255));
+      s.typed.clear();
+      break;
+    default:
+      break;
+  }
+}
+
+void show_help(ProgramState& s) {
+  TextConsole& c = s.platform.console();
+  s.under_help = c.cells();
+  const std::vector<std::string> lines = key_help_lines();
+  draw_help_overlay(c, lines);
+}
+
+}  // namespace
+
+bool carry_out(ProgramState& s, KeyAction action, Key key) {
+  const bool typing_key = action == KeyAction::kType || action == KeyAction::kSetTyped ||
+                          action == KeyAction::kTakeBack;
+  if (action == KeyAction::kEscape && s.typed.empty()) return false;  // the loop left, as ever
+  if (action == KeyAction::kQuit) {
+    s.platform.console().locate(1, 1);  // where QUIT/EXIT leaves it
+    return false;
+  }
+  if (action == KeyAction::kHelp) {
+    show_help(s);
+    return true;
+  }
+  if (!typing_key) s.typed.clear();
+  const bool on_mark = typing_key || action == KeyAction::kRaise || action == KeyAction::kLower;
+  if (on_mark && !s.mark) return true;
+  // A key acts from the mark, where the pointer goes too, even if the mouse moved since.
+  if (s.mark) point_at(s, *s.mark);
+  switch (action) {
+    case KeyAction::kMarkUp:
+    case KeyAction::kMarkDown:
+    case KeyAction::kMarkAcross:
+    case KeyAction::kMarkFirst:
+    case KeyAction::kMarkLast: point_at(s, moved_mark(s, action)); break;
+    case KeyAction::kRaise:
+    case KeyAction::kLower: {
+      std::int16_t& count = s.base.counts[static_cast<std::size_t>(*s.mark)];
+      count = static_cast<std::int16_t>(std::clamp(count + (action == KeyAction::kRaise ? 1 : -1), 0, 255));
+      break;
+    }
+    case KeyAction::kType:
+    case KeyAction::kSetTyped:
+    case KeyAction::kTakeBack: type(s, action, key); break;
+    case KeyAction::kPageUp: carry_out(s, layout::ButtonAction::kPageUp); break;
+    case KeyAction::kPageDown: carry_out(s, layout::ButtonAction::kPageDown); break;
+    case KeyAction::kNextBase: carry_out(s, layout::ButtonAction::kNextBase); break;
+    case KeyAction::kPrevBase: carry_out(s, layout::ButtonAction::kPrevBase); break;
+    case KeyAction::kSave: carry_out(s, layout::ButtonAction::kSave); break;
+    case KeyAction::kQuit:
+    case KeyAction::kHelp:
+    case KeyAction::kEscape: break;  // the typing dropped
+  }
+  redraw(s);
+  return true;
+}
+
+void close_help(ProgramState& s) {
+  s.platform.console().restore(*s.under_help);
+  s.under_help.reset();
+  s.platform.mouse.forget_held_buttons();  // a click held on does not go on to repeat
+}
+
+}  // namespace kistwart

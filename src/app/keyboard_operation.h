@@ -1,0 +1,17 @@
+#pragma once
+// Keyboard operation of the stores screen: a bound key (key_map.h) moves the mark, changes or
+// types the marked count, does a button's action or shows the help, from the mark, where the
+// pointer goes too.
+
+#include "app/key_map.h"
+#include "app/program_state.h"
+
+namespace kistwart {
+
+// A bound key's action, and the drawing after it; false when it leaves the loop.
+bool carry_out(ProgramState& state, KeyAction action, Key key);
+
+// The first input after the help overlay only closes it: the screen comes back as it was.
+void close_help(ProgramState& state);
+
+}  // namespace kistwart

@@ -1,0 +1,58 @@
+#pragma once
+// The PC keys that the parts of a terminal's key sequences name: the final byte of a cursor key,
+// of F1-F4 and of the keypad's plus and minus, and the number before '~'.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/input/key.h"
+
+namespace kistwart::terminal_key {
+
+// ESC [ A, ESC O A and their kin.
+constexpr std::optional<PcKey> cursor(std::uint8_t final_byte) {
+  switch (final_byte) {
+    case 'A': return PcKey::kUp;
+    case 'B': return PcKey::kDown;
+    case 'C': return PcKey::kRight;
+    case 'D': return PcKey::kLeft;
+    case 'H': return PcKey::kHome;
+    case 'F': return PcKey::kEnd;
+    default: return std::nullopt;
+  }
+}
+
+// ESC O P to ESC O S.
+constexpr std::optional<PcKey> f1_to_f4(std::uint8_t final_byte) {
+  if (final_byte < 'P' || final_byte > 'S') return std::nullopt;
+  return function_key(1 + (final_byte - 'P'));
+}
+
+// ESC [ n ~, of xterm, rxvt and the Linux console alike.
+constexpr std::optional<PcKey> tilde(int number) {
+  switch (number) {
+    case 1: case 7: return PcKey::kHome;
+    case 2: return PcKey::kInsert;
+    case 3: return PcKey::kDelete;
+    case 4: case 8: return PcKey::kEnd;
+    case 5: return PcKey::kPageUp;
+    case 6: return PcKey::kPageDown;
+    case 23: return PcKey::kF11;
+    case 24: return PcKey::kF12;
+    default: break;
+  }
+  if (number >= 11 && number <= 15) return function_key(1 + (number - 11));  // F1-F5
+  if (number >= 17 && number <= 21) return function_key(6 + (number - 17));  // F6-F10
+  return std::nullopt;
+}
+
+// The keypad's plus and minus in application keypad mode.
+constexpr std::optional<PcKey> keypad(std::uint8_t final_byte) {
+  switch (final_byte) {
+    case 'k': return PcKey::kKeypadPlus;
+    case 'm': return PcKey::kKeypadMinus;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace kistwart::terminal_key
