@@ -1,9 +1,13 @@
 #include "app/entry.h"
 
+#include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "app/closing_screen.h"
 #include "app/command_line.h"
+#include "app/command_streams.h"
+#include "app/commands.h"
 #include "app/editing_loop.h"
 #include "app/program_state.h"
 #include "app/start_up.h"
@@ -15,6 +19,7 @@ namespace {
 constexpr int kNormalExit = 0;
 constexpr int kNoMouseExit = 1;
 constexpr int kUnknownSavegameExit = 2;
+constexpr int kBadUseExit = 2;
 constexpr int kErrorExit = 255;
 
 void close_quietly(ProgramState& state) {
@@ -34,9 +39,10 @@ int end_by_signal(ProgramState& state, const SignalEnd& signal) {
 
 }  // namespace
 
-int run(Platform& platform, std::string_view tail, const std::string& game_directory) {
+int run(Platform& platform, const Options& options, std::string_view tail) {
   ProgramState state(platform);
-  state.game_directory = game_directory;
+  state.options = options;
+  state.game_directory = options.directory;
   try {
     int code = kNormalExit;
     switch (start_up(state, tail)) {
@@ -61,15 +67,45 @@ int run(Platform& platform, std::string_view tail, const std::string& game_direc
     return kErrorExit;
   } catch (const SignalEnd& signal) {
     return end_by_signal(state, signal);
+  } catch (const UsageError& error) {
+    // Found before the screen was set up: the line is all the user needs.
+    close_quietly(state);
+    platform.program_end();
+    platform.backend().error_line(error.line());
+    return kBadUseExit;
   }
 }
 
+int run(Platform& platform, std::string_view tail, const std::string& game_directory) {
+  Options options;
+  options.directory = game_directory;
+  return run(platform, options, tail);
+}
+
 int run_on_system(int argc, char** argv) {
+  std::span<const char* const> arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
+  const std::unique_ptr<CommandStreams> streams = make_system_streams();
+  Invocation invocation;
+  try {
+    const char* preset = std::getenv("KISTWART");
+    invocation = read_invocation(preset != nullptr ? preset : "", arguments);
+    check_directory(invocation.options);
+  } catch (const UsageError& error) {
+    streams->error_line(error.line());
+    return kBadUseExit;
+  }
+  // A command needs no terminal: it runs before the terminal is touched or its signals are taken,
+  // so that Ctrl+C ends it as it ends any command. A help or version request goes on as before.
+  if (invocation.options.command != Command::kEdit && invocation.arguments.empty()) {
+    return run_command(invocation.options, *streams);
+  }
+
   Devices devices;
   const std::unique_ptr<Backend> backend = make_system_backend(devices);
   Platform platform(devices, *backend);
-  std::span<const char* const> arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
-  return run(platform, command_tail(arguments));
+  std::vector<const char*> rest;
+  for (const std::string& argument : invocation.arguments) rest.push_back(argument.c_str());
+  return run(platform, invocation.options, command_tail(rest));
 }
 
 }  // namespace kistwart

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "app/options.h"
 #include "platform/input/mouse_services.h"
 #include "platform/platform.h"
 #include "savegame/base_file.h"
+#include "savegame/catalogues.h"
 #include "savegame/data_stream.h"
 #include "savegame/item_catalogue.h"
 #include "savegame/stored_base.h"
@@ -18,6 +20,7 @@ struct ProgramState {
       : platform(p), stream(data) {}
 
   Platform& platform;
+  Options options;                   // as KISTWART and the command line gave them
   std::string game_directory = ".";  // where GAME_<n> is looked for
   // Read in double precision and kept in single, as the argument always was: "3.00000001" is 3,
   // and "1E50" overflows.
@@ -26,7 +29,9 @@ struct ProgramState {
   int first_shown = 0;               // index of the first item shown (0 or 8)
   int item_under_pointer = 0;        // may exceed 95 and is never below 0, also off the list
   BaseRecord base;                   // the base being edited
-  ItemNames item_names;              // display names of the items
+  ItemNames item_names;              // display names of the items: the shown catalogue's
+  Catalogues catalogues;             // every catalogue of names the run can show
+  Catalogue shown_catalogue = Catalogue::kGerman;  // whose names item_names holds
   DataStream stream;                 // the embedded data stream and its read position
   PointerState pointer;              // as the last poll left it
   std::optional<BaseFile> file;      // the savegame's base file while it is open

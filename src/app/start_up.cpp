@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/key_map.h"
+#include "app/names_choice.h"
 #include "app/number_reader.h"
 #include "screen/colours.h"
 
@@ -96,7 +97,8 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
     return StartUp::kUnknownSavegame;
   }
 
-  load_item_catalogue(s.stream, s.item_names);
+  s.catalogues = load_catalogues(s.options, s.stream);
+  show_catalogue(s, s.options.names);
   platform.set_screen_size();
   colours::use(console, colours::kList);
   console.cls();

@@ -1,0 +1,82 @@
+#include "app/names_choice.h"
+
+#include <gtest/gtest.h>
+
+#include "app/entry.h"
+#include "app/start_up.h"
+#include "support/game.h"
+#include "support/rig.h"
+#include "support/stores_cells.h"
+
+namespace kistwart {
+namespace {
+
+class NamesChoiceTest : public ::testing::Test {
+ protected:
+  NamesChoiceTest() {
+    testing::write_game(dir_, 3, {testing::sample_base("Alpha")});
+    options_.directory = dir_.path();
+  }
+
+  testing::TempDir dir_;
+  Options options_;
+  testing::Rig rig_;
+};
+
+TEST_F(NamesChoiceTest, TheStoresListShowsTheChosenNames) {
+  options_.names = Catalogue::kEnglish;
+  std::string shown;
+  const layout::Cell name = testing::line_cell(33);
+  rig_.script.then([&](Devices& devices) {
+    shown = devices.console.row_text(name.row, name.column, name.column + 26);
+    devices.keys.push(Key::escape());
+  });
+  rig_.script.then_idle(1).then_key(Key::escape());  // the closing screen's pause, then its end
+  EXPECT_EQ(run(rig_.platform, options_, "3"), 0);
+  EXPECT_EQ(shown, "Heavy Laser________________");
+}
+
+TEST_F(NamesChoiceTest, BothCataloguesAreLoadedAndEitherCanBeShown) {
+  rig_.state.options = options_;
+  rig_.state.options.names = Catalogue::kEnglish;
+  rig_.state.game_directory = dir_.path();
+  ASSERT_EQ(start_up(rig_.state, "3"), StartUp::kEditing);
+  ProgramState& s = rig_.state;
+  EXPECT_EQ(s.shown_catalogue, Catalogue::kEnglish);
+  EXPECT_EQ(s.item_names[33], "Heavy Laser________________");
+  EXPECT_EQ(s.stream.position(), 97u);  // the German catalogue was read all the same
+  show_catalogue(s, Catalogue::kGerman);
+  EXPECT_EQ(s.item_names[33], "Schwerer Laser_____________");
+  EXPECT_EQ(s.shown_catalogue, Catalogue::kGerman);
+}
+
+TEST_F(NamesChoiceTest, ANamesFileIsReadFromTheGameDirectory) {
+  std::string names;
+  for (int i = 0; i < kItemCount; ++i) names += "Ding " + std::to_string(i) + "\r\n";
+  testing::write_file(dir_ / "names.txt", std::vector<std::uint8_t>(names.begin(), names.end()));
+  options_.names = Catalogue::kNamesFile;
+  options_.names_file = "names.txt";
+  DataStream stream(program_data());
+  const Catalogues catalogues = load_catalogues(options_, stream);
+  EXPECT_EQ(catalogues[Catalogue::kNamesFile][95], "Ding 95____________________");
+  EXPECT_EQ(catalogues.german[95], "SWT -Fusionsbombe__________");
+}
+
+TEST_F(NamesChoiceTest, AWrongNamesFileEndsBeforeTheScreenWithExitCodeTwo) {
+  testing::write_file(dir_ / "names.txt", {'x', '\n'});
+  options_.names = Catalogue::kNamesFile;
+  for (const std::string file : {"names.txt", "missing.txt"}) {
+    testing::Rig rig;
+    options_.names_file = file;
+    EXPECT_EQ(run(rig.platform, options_, "3"), 2) << file;
+    EXPECT_FALSE(rig.console().full_screen());
+    EXPECT_EQ(rig.script.line_output(), "");
+    EXPECT_EQ(rig.script.waits(), 0);
+    const std::string starts = file == "names.txt" ? "kistwart: " + (dir_ / file) + ": line 2: missing: "
+                                                   : "kistwart: cannot read " + (dir_ / file) + ": ";
+    EXPECT_TRUE(rig.script.error_output().starts_with(starts)) << rig.script.error_output();
+  }
+}
+
+}  // namespace
+}  // namespace kistwart

@@ -1,0 +1,149 @@
+"""The commands that need no terminal, run on scratch copies of the sample game: --list, --export
+and --import with a round trip byte by byte, a dry run, a refused line, -C and KISTWART."""
+
+import csv
+import io
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+KISTWART = os.environ.get("KISTWART_BIN", "")
+EXAMPLES = os.environ.get("KISTWART_EXAMPLES", "")
+RECORD = 292
+COUNTS = 96  # where the counts start in a record
+
+
+def count_offset(base, item):
+    return (base - 1) * RECORD + COUNTS + 2 * item
+
+
+@unittest.skipUnless(KISTWART and EXAMPLES, "needs KISTWART_BIN and KISTWART_EXAMPLES")
+class CommandLine(unittest.TestCase):
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(scratch.cleanup)
+        self.game = os.path.join(scratch.name, "ufo")
+        shutil.copytree(EXAMPLES, self.game)
+        self.data = os.path.join(self.game, "GAME_1", "BASE.DAT")
+        self.backup = os.path.join(self.game, "GAME_1", "BASE.BAK")
+        with open(self.data, "rb") as f:
+            self.original = f.read()
+
+    def kistwart(self, *arguments, stdin="", cwd=None, environment=None):
+        env = {k: v for k, v in os.environ.items() if k != "KISTWART"}
+        env.update(environment or {})
+        return subprocess.run([KISTWART, *arguments], input=stdin.encode("utf-8"), capture_output=True,
+                              cwd=cwd or self.game, env=env, timeout=30)
+
+    def data_bytes(self):
+        with open(self.data, "rb") as f:
+            return f.read()
+
+    def export_rows(self, *options):
+        result = self.kistwart(*options, "--export", "1")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertNotIn(b"\r", result.stdout)
+        return list(csv.reader(io.StringIO(result.stdout.decode("utf-8"), newline="")))
+
+    def test_list_shows_the_bases_of_each_savegame(self):
+        os.mkdir(os.path.join(self.game, "GAME_4"))
+        result = self.kistwart("--list")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.decode("utf-8"),
+                         "GAME_1\t1\t40\tRhein-Main\nGAME_1\t2\t19\tNordkap\nGAME_1\t3\t25\tPazifik-Atoll\nGAME_4\n")
+        self.assertEqual(os.listdir(os.path.join(self.game, "GAME_4")), [])
+
+    def test_an_unchanged_round_trip_writes_nothing(self):
+        exported = self.kistwart("--export", "1", "stores.csv")
+        self.assertEqual((exported.returncode, exported.stdout, exported.stderr), (0, b"", b""))
+        imported = self.kistwart("--import", "1", "stores.csv")
+        self.assertEqual((imported.returncode, imported.stdout, imported.stderr), (0, b"", b""))
+        self.assertEqual(self.data_bytes(), self.original)
+        self.assertFalse(os.path.exists(self.backup))
+
+    def test_a_spreadsheets_edit_gives_exactly_the_counts_typed(self):
+        rows = self.export_rows("--names", "en")
+        self.assertEqual(rows[0], ["base", "base_name", "item", "item_name", "count"])
+        self.assertEqual(len(rows), 1 + 3 * 96)
+        typed = {(1, 32): 20, (2, 0): 0, (3, 95): 255}
+        for row in rows[1:]:
+            key = (int(row[0]), int(row[2]))
+            if key in typed:
+                row[4] = str(typed[key])
+        # As a spreadsheet saves it: a byte-order mark, every field quoted, CRLF line ends.
+        sheet = io.StringIO(newline="")
+        csv.writer(sheet, quoting=csv.QUOTE_ALL, lineterminator="\r\n").writerows(rows)
+        sheet_path = os.path.join(self.game, "sheet.csv")
+        with open(sheet_path, "w", encoding="utf-8-sig", newline="") as f:
+            f.write(sheet.getvalue())
+
+        result = self.kistwart("--import", "1", "sheet.csv", "--names", "en")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.decode("utf-8"),
+                         "base 1 Rhein-Main: Laser Rifle 8 -> 20\n"
+                         "base 2 Nordkap: Stingray Launcher 1 -> 0\n"
+                         "base 3 Pazifik-Atoll: HWP Fusion Bomb 0 -> 255\n")
+        self.assertEqual(self.export_rows("--names", "en"), rows)
+        expected = bytearray(self.original)
+        for (base, item), count in typed.items():
+            expected[count_offset(base, item):count_offset(base, item) + 2] = count.to_bytes(2, "little")
+        self.assertEqual(self.data_bytes(), bytes(expected))
+        with open(self.backup, "rb") as f:
+            self.assertEqual(f.read(), self.original)
+
+    def test_a_dry_run_shows_the_changes_and_writes_nothing(self):
+        csv_text = self.kistwart("--export", "1").stdout.decode("utf-8")
+        edited = csv_text.replace("\n1,Rhein-Main,32,Lasergewehr,8\n", "\n1,Rhein-Main,32,Lasergewehr,9\n")
+        result = self.kistwart("--import", "1", "-", "--dry-run", stdin=edited)
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, "base 1 Rhein-Main: Lasergewehr 8 -> 9\n".encode(), b""))
+        self.assertEqual(self.data_bytes(), self.original)
+        self.assertFalse(os.path.exists(self.backup))
+
+    def test_a_wrong_line_is_refused_with_the_file_untouched(self):
+        csv_text = self.kistwart("--export", "1").stdout.decode("utf-8")
+        rows = [line.split(",") for line in csv_text.splitlines()]
+        # The name and count columns moved down a line by hand, the item numbers left where they were.
+        rows[15][3:], rows[14][3:] = rows[14][3:], ["Pistole", "77"]
+        lines = [",".join(row) + "\n" for row in rows]
+        result = self.kistwart("--import", "1", "-", stdin="".join(lines))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, b"")
+        self.assertTrue(result.stderr.decode().startswith("kistwart: line 15: item 13 is "), result.stderr)
+        self.assertTrue(result.stderr.decode().endswith("kistwart: nothing written to GAME_1/BASE.DAT\n"))
+        self.assertEqual(self.data_bytes(), self.original)
+        self.assertFalse(os.path.exists(self.backup))
+
+    def test_dash_c_runs_in_the_directory_given(self):
+        elsewhere = os.path.dirname(self.game)
+        result = self.kistwart("-C", "ufo", "--export", "1", "out.csv", cwd=elsewhere)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(os.path.exists(os.path.join(self.game, "out.csv")))
+        listed = self.kistwart("-C", self.game, "--list", cwd="/")
+        self.assertEqual(listed.stdout.decode().splitlines()[0], "GAME_1\t1\t40\tRhein-Main")
+        for directory in ("missing", "ufo/out.csv"):
+            with self.subTest(directory=directory):
+                refused = self.kistwart("-C", directory, "--list", cwd=elsewhere)
+                self.assertEqual((refused.returncode, refused.stdout), (2, b""))
+                self.assertTrue(refused.stderr.decode().startswith("kistwart: -C " + directory + ": "))
+
+    def test_kistwart_holds_options_before_the_command_lines(self):
+        english = self.kistwart("--export", "1", environment={"KISTWART": "--names en"})
+        self.assertIn(b"\n1,Rhein-Main,33,Heavy Laser,0\n", english.stdout)
+        german = self.kistwart("--names", "de", "--export", "1", environment={"KISTWART": "--names en"})
+        self.assertIn(b"\n1,Rhein-Main,33,Schwerer Laser,0\n", german.stdout)
+        unknown = self.kistwart("--list", environment={"KISTWART": "--foo"})
+        self.assertEqual((unknown.returncode, unknown.stdout, unknown.stderr),
+                         (2, b"", b"kistwart: KISTWART: unknown option --foo\n"))
+
+    def test_help_and_version_come_before_a_command(self):
+        version = self.kistwart("--list", "--version")
+        self.assertEqual((version.returncode, version.stdout.startswith(b"kistwart ")), (0, True))
+        extra = self.kistwart("--list", "3")
+        self.assertEqual((extra.returncode, extra.stderr), (2, b"kistwart: --list takes no other argument: 3\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
