@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/key_map.h"
 #include "app/number_reader.h"
+#include "platform/display/window_size.h"
 
 namespace kistwart {
 namespace {
@@ -69,6 +70,11 @@ float savegame_number(std::string_view argument) {
 
 }  // namespace
 
+std::string small_window_notice(int rows, int columns) {
+  return "window " + window_size_text(rows, columns) + ": make it at least " +
+         window_size_text(TextConsole::kRows, TextConsole::kColumns) + " (Escape leaves)";
+}
+
 StartUp start_up(ProgramState& s, std::string_view tail) {
   Platform& platform = s.platform;
   TextConsole& console = platform.console();
@@ -96,7 +102,7 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
   }
 
   load_item_catalogue(s.stream, s.item_names);
-  platform.set_screen_size();
+  platform.set_screen_size(small_window_notice);
   console.color(7, 1);
   console.cls();
 

@@ -9,11 +9,11 @@
 
 namespace kistwart {
 
-TextConsole::Cells shown_frame(const Devices& devices, int rows, int columns) {
+TextConsole::Cells shown_frame(const Devices& devices, int rows, int columns, const WindowNotice& notice) {
   TextConsole::Cells frame = devices.console.cells();
   const MouseDriver& mouse = devices.mouse;
   if (mouse.installed() && mouse.pointer_shown()) draw_pointer(frame, mouse.pointer_row(), mouse.pointer_column());
-  overlay_small_window(frame, rows, columns);
+  if (notice && !window_fits(rows, columns)) overlay_window_notice(frame, rows, columns, notice(rows, columns));
   return frame;
 }
 

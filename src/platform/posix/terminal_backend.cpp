@@ -269,7 +269,7 @@ void TerminalBackend::leave_full_screen() {
 void TerminalBackend::flush() {
   output_ += devices_.console.take_line_output();
   if (full_screen_) {
-    renderer_.render(shown_frame(devices_, rows_, columns_), output_);
+    renderer_.render(shown_frame(devices_, rows_, columns_, notice_), output_);
   }
   if (devices_.console.take_bells() > 0) output_ += '\a';
   write_all(output_);

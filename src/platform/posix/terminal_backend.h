@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <termios.h>
@@ -28,6 +29,7 @@ class TerminalBackend final : public Backend {
   }
   bool redirected() const override { return !input_is_tty_ || !output_is_tty_; }
   void enter_full_screen() override;
+  void set_window_notice(WindowNotice notice) override { notice_ = std::move(notice); }
   void leave_full_screen() override;
   void flush() override;
   void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) override;
@@ -61,6 +63,7 @@ class TerminalBackend final : public Backend {
   int rows_ = 0;
   int columns_ = 0;
   Renderer renderer_;
+  WindowNotice notice_;
   std::string output_;
   std::vector<std::uint8_t> input_;
   Clock::time_point last_input_{};

@@ -319,7 +319,7 @@ void ConsoleBackend::leave_full_screen() {
 void ConsoleBackend::flush() {
   output_ += devices_.console.take_line_output();
   if (full_screen_) {
-    const TextConsole::Cells frame = shown_frame(devices_, rows_, columns_);
+    const TextConsole::Cells frame = shown_frame(devices_, rows_, columns_, notice_);
     if (cell_screen_ != nullptr) {
       show_cells(frame);
     } else {

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "platform/backend.h"
@@ -26,6 +27,7 @@ class ConsoleBackend final : public Backend {
   NoMouse no_mouse() const override { return no_mouse_reason(input_is_console_, output_is_console_, "console"); }
   bool redirected() const override { return !input_is_console_ || !output_is_console_; }
   void enter_full_screen() override;
+  void set_window_notice(WindowNotice notice) override { notice_ = std::move(notice); }
   void leave_full_screen() override;
   void flush() override;
   void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) override;
@@ -64,6 +66,7 @@ class ConsoleBackend final : public Backend {
   int top_ = 0;  // the buffer cell in the window's first row and column
   int left_ = 0;
   Renderer renderer_;
+  WindowNotice notice_;
   ConsoleMouseTranslator mouse_records_;
   std::string output_;
   // A console that does not take VT output (wine's, Windows before 10) gets the full screen as
