@@ -39,28 +39,6 @@ constexpr bool wakes_on_key(Wake wake) { return wake == Wake::kOnPressOrKey; }
 // the screen is up. The program words it; the backend only shows it.
 using WindowNotice = std::function<std::string(int rows, int columns)>;
 
-// What a system's backend shows of the devices: the console's cells with the pointer over them
-// and, on a window of `rows` x `columns` smaller than the screen, the notice.
-TextConsole::Cells shown_frame(const Devices& devices, int rows, int columns, const WindowNotice& notice);
-
-// Whole milliseconds from `now` until `when`, rounded up, for a system's timed wait: 0 once it has
-// passed, at most a minute.
-int milliseconds_until(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now);
-
-// Whether a wait may end early as its Wake says: a button went down (or a key arrived) since the
-// wait began.
-class WakeWatch {
- public:
-  WakeWatch(const Devices& devices, Wake wake);
-  bool woken() const;
-
- private:
-  const Devices& devices_;
-  Wake wake_;
-  std::size_t keys_before_;
-  std::size_t presses_before_;
-};
-
 class Backend {
  public:
   using Clock = std::chrono::steady_clock;

@@ -19,6 +19,23 @@ constexpr int kGraceStepMs = 25;
 
 }  // namespace
 
+int milliseconds_until(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now) {
+  if (when <= now) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
+  return static_cast<int>(std::min<long long>(ms, 60'000));
+}
+
+WakeWatch::WakeWatch(const Devices& devices, Wake wake)
+    : devices_(devices),
+      wake_(wake),
+      keys_before_(devices.keys.arrivals()),
+      presses_before_(devices.mouse.presses()) {}
+
+bool WakeWatch::woken() const {
+  return (wakes_on_key(wake_) && devices_.keys.arrivals() != keys_before_) ||
+         (wakes_on_press(wake_) && devices_.mouse.presses() != presses_before_);
+}
+
 BackendCore::BackendCore(Devices& devices, std::unique_ptr<System> system)
     : devices_(devices),
       system_(std::move(system)),

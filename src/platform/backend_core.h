@@ -4,6 +4,7 @@
 // system adds only what differs, behind System.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,24 @@
 #include "platform/system.h"
 
 namespace kistwart {
+
+// Whole milliseconds from `now` until `when`, rounded up, for a system's timed wait: 0 once it has
+// passed, at most a minute.
+int milliseconds_until(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now);
+
+// Whether a wait may end early as its Wake says: a button went down (or a key arrived) since the
+// wait began.
+class WakeWatch {
+ public:
+  WakeWatch(const Devices& devices, Wake wake);
+  bool woken() const;
+
+ private:
+  const Devices& devices_;
+  Wake wake_;
+  std::size_t keys_before_;
+  std::size_t presses_before_;
+};
 
 class BackendCore : public Backend {
  public:
