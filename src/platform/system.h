@@ -58,7 +58,7 @@ class System {
   virtual void raw_modes_on() = 0;
   // The modes as they were before; input not read yet is dropped. Harmless when off.
   virtual void raw_modes_off() = 0;
-  // A screen of the program's own, blank and without a cursor, with mouse reporting.
+  // A screen of the program's own, blank and without a cursor, the mouse reported on it.
   virtual void screen_on() = 0;
   // The user's screen back, in the teardown order.
   virtual void screen_off() = 0;
