@@ -4,6 +4,7 @@
 #include "app/key_map.h"
 #include "app/names_choice.h"
 #include "app/number_reader.h"
+#include "platform/display/window_size.h"
 #include "screen/colours.h"
 
 namespace kistwart {
@@ -71,6 +72,11 @@ float savegame_number(std::string_view argument) {
 
 }  // namespace
 
+std::string small_window_notice(int rows, int columns) {
+  return "window " + window_size_text(rows, columns) + ": make it at least " +
+         window_size_text(TextConsole::kRows, TextConsole::kColumns) + " (Escape leaves)";
+}
+
 StartUp start_up(ProgramState& s, std::string_view tail) {
   Platform& platform = s.platform;
   TextConsole& console = platform.console();
@@ -99,7 +105,7 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
 
   s.catalogues = load_catalogues(s.options, s.stream);
   show_catalogue(s, s.options.names);
-  platform.set_screen_size();
+  platform.set_screen_size(small_window_notice);
   colours::use(console, colours::kList);
   console.cls();
 

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up: mouse, help, refusals, catalogue, screen, base file, base 1.
 
+#include <string>
 #include <string_view>
 
 #include "app/program_state.h"
@@ -9,6 +10,10 @@ namespace kistwart {
 
 // How start-up ended: the help text or the version (kEnded), a refusal, or ready to edit.
 enum class StartUp { kEnded, kNoMouse, kUnknownSavegame, kEditing };
+
+// The line a window too small for the screen shows on its last row while it stays so:
+// "window 70x40: make it at least 80x50 (Escape leaves)".
+std::string small_window_notice(int rows, int columns);
 
 // kEditing with the base file open and base 1 read.
 StartUp start_up(ProgramState& state, std::string_view command_tail);

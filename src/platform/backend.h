@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/input/keyboard.h"
@@ -33,27 +35,9 @@ enum class Wake : std::uint8_t { kNever, kOnPress, kOnPressOrKey };
 constexpr bool wakes_on_press(Wake wake) { return wake != Wake::kNever; }
 constexpr bool wakes_on_key(Wake wake) { return wake == Wake::kOnPressOrKey; }
 
-// What a system's backend shows of the devices: the console's cells with the pointer over them
-// and, on a window of `rows` x `columns` smaller than the screen, the line that says so.
-TextConsole::Cells shown_frame(const Devices& devices, int rows, int columns);
-
-// Whole milliseconds from `now` until `when`, rounded up, for a system's timed wait: 0 once it has
-// passed, at most a minute.
-int milliseconds_until(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now);
-
-// Whether a wait may end early as its Wake says: a button went down (or a key arrived) since the
-// wait began.
-class WakeWatch {
- public:
-  WakeWatch(const Devices& devices, Wake wake);
-  bool woken() const;
-
- private:
-  const Devices& devices_;
-  Wake wake_;
-  std::size_t keys_before_;
-  std::size_t presses_before_;
-};
+// The line a window of `rows` x `columns`, smaller than the screen, shows on its last row while
+// the screen is up. The program words it; the backend only shows it.
+using WindowNotice = std::function<std::string(int rows, int columns)>;
 
 class Backend {
  public:
@@ -69,6 +53,8 @@ class Backend {
   virtual bool redirected() const = 0;
   // Gives the program the 80x50 cell screen; "Illegal function call" where that cannot be had.
   virtual void enter_full_screen() = 0;
+  // What a window too small shows while in full screen; a backend with no window keeps nothing.
+  virtual void set_window_notice(WindowNotice notice) { (void)notice; }
   // Gives the terminal its own screen back; harmless when not in full screen.
   virtual void leave_full_screen() = 0;
   // Shows what the console holds now.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace kistwart {
 namespace {
@@ -33,7 +34,8 @@ void Platform::pause(std::int64_t counts, Wake wake) {
   backend_.wait(std::chrono::microseconds(counts * 1'000'000 / kCountsPerSecond), wake);
 }
 
-void Platform::set_screen_size() {
+void Platform::set_screen_size(WindowNotice notice) {
+  backend_.set_window_notice(std::move(notice));
   backend_.enter_full_screen();
   devices_.console.set_screen_size();
 }

@@ -34,8 +34,9 @@ class Platform {
   // A pause of `counts` busy counts: the screen is shown and input collected meanwhile. It may end
   // early at a press or a key, as `wake` says (Backend::wait).
   void pause(std::int64_t counts, Wake wake = Wake::kNever);
-  // 80 columns by 50 rows; "Illegal function call" where the terminal cannot give them.
-  void set_screen_size();
+  // 80 columns by 50 rows; "Illegal function call" where the terminal cannot give them. A window
+  // that becomes too small later shows `notice` on its last row meanwhile.
+  void set_screen_size(WindowNotice notice = {});
   // Program end: the display mode given back, everything shown.
   void program_end();
 

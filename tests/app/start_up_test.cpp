@@ -184,6 +184,14 @@ TEST_F(StartUpTest, ThePointerIsConfinedBelowTheHeader) {
   EXPECT_EQ(p.column, 80);
 }
 
+TEST_F(StartUpTest, AWindowTooSmallIsToldTheSizeItNeeds) {
+  start_up(rig_.state, "3");
+  const WindowNotice& notice = rig_.script.window_notice();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice(40, 70), "window 70x40: make it at least 80x50 (Escape leaves)");
+  EXPECT_EQ(notice(24, 80), "window 80x24: make it at least 80x50 (Escape leaves)");
+}
+
 TEST_F(StartUpTest, TheScreenComesBeforeTheFile) {
   rig_.script.terminal.screen = false;
   rig_.script.then_idle(1).then_key(Key::character('k'));

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/input/input_decoder.h"
@@ -47,6 +48,7 @@ class ScriptedBackend final : public Backend {
   NoMouse no_mouse() const override { return terminal.mouse ? NoMouse::kNone : terminal.no_mouse; }
   bool redirected() const override { return terminal.redirected; }
   void enter_full_screen() override;
+  void set_window_notice(WindowNotice notice) override { window_notice_ = std::move(notice); }
   void leave_full_screen() override;
   void flush() override;
   void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) override;
@@ -72,6 +74,8 @@ class ScriptedBackend final : public Backend {
   // Every line sent to standard error, each ended by "\n".
   const std::string& error_output() const { return error_output_; }
   int bells() const { return bells_; }
+  // What the program handed over for a window too small.
+  const WindowNotice& window_notice() const { return window_notice_; }
 
  private:
   struct Timed {
@@ -91,6 +95,7 @@ class ScriptedBackend final : public Backend {
   std::string line_output_;
   std::string error_output_;
   int bells_ = 0;
+  WindowNotice window_notice_;
 };
 
 // Thrown by a wait that finds the script used up: the program waited longer than the test meant.

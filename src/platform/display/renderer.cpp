@@ -1,5 +1,6 @@
 #include "platform/display/renderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -52,6 +53,22 @@ void draw_pointer(TextConsole::Cells& frame, int row, int column) {
   cell.bg = static_cast<std::uint8_t>(7 - cell.bg % 8);
 }
 
+std::uint16_t vga_attribute(const Cell& cell) {
+  return static_cast<std::uint16_t>((cell.fg & 0x0F) | ((cell.bg & 0x07) << 4));
+}
+
+void CellRectangle::take_in(int row, int column) {
+  if (empty()) {
+    top = bottom = row;
+    left = right = column;
+    return;
+  }
+  top = std::min(top, row);
+  bottom = std::max(bottom, row);
+  left = std::min(left, column);
+  right = std::max(right, column);
+}
+
 void Renderer::set_size(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
@@ -73,9 +90,13 @@ bool Renderer::unchanged(const TextConsole::Cells& frame, std::size_t i) const {
   return known_[i] && front_[i] == frame[i];
 }
 
-void Renderer::render(const TextConsole::Cells& frame, std::string& out) {
+bool Renderer::all_unchanged(const TextConsole::Cells& frame) const {
   // The common case, a flush with nothing new, costs one comparison.
-  if (all_known_ && std::memcmp(frame.data(), front_.data(), sizeof frame) == 0) return;
+  return all_known_ && std::memcmp(frame.data(), front_.data(), sizeof frame) == 0;
+}
+
+void Renderer::render(const TextConsole::Cells& frame, std::string& out) {
+  if (all_unchanged(frame)) return;
   const int rows = std::min(rows_, TextConsole::kRows);
   const int columns = std::min(columns_, TextConsole::kColumns);
   for (int row = 1; row <= rows; ++row) {
@@ -99,6 +120,24 @@ void Renderer::render(const TextConsole::Cells& frame, std::string& out) {
     }
   }
   all_known_ = rows == TextConsole::kRows && columns == TextConsole::kColumns;
+}
+
+CellRectangle Renderer::update(const TextConsole::Cells& frame) {
+  CellRectangle changed;
+  if (all_unchanged(frame)) return changed;
+  const int rows = std::min(rows_, TextConsole::kRows);
+  const int columns = std::min(columns_, TextConsole::kColumns);
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      auto i = static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1);
+      if (unchanged(frame, i)) continue;
+      changed.take_in(row, column);
+      front_[i] = frame[i];
+      known_[i] = true;
+    }
+  }
+  all_known_ = rows == TextConsole::kRows && columns == TextConsole::kColumns;
+  return changed;
 }
 
 void Renderer::move_to(const TextConsole::Cells& frame, int row, int column, std::string& out) {

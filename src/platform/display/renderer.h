@@ -1,7 +1,9 @@
 #pragma once
-// Brings the terminal from what it shows to a new frame of cells, sending only what changed.
+// Brings the terminal from what it shows to a new frame of cells, sending only what changed; or,
+// for a screen drawn cell by cell, tells which rectangle of cells changed.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/display/text_console.h"
@@ -18,6 +20,25 @@ ColorMode color_mode_from_env(const char* colorterm, const char* sty);
 // A position off the screen draws nothing.
 void draw_pointer(TextConsole::Cells& frame, int row, int column);
 
+// The cell's colours as a VGA text-mode attribute: foreground in the low four bits, background in
+// the next three. A console that shows such attributes has no blinking.
+std::uint16_t vga_attribute(const Cell& cell);
+
+// A rectangle of cells, rows and columns counted from 1; empty until it takes a cell in.
+struct CellRectangle {
+  int top = 1;
+  int left = 1;
+  int bottom = 0;
+  int right = 0;
+
+  bool empty() const { return bottom < top; }
+  int rows() const { return empty() ? 0 : bottom - top + 1; }
+  int columns() const { return empty() ? 0 : right - left + 1; }
+  // Grows to hold the cell at (row, column).
+  void take_in(int row, int column);
+  friend bool operator==(const CellRectangle&, const CellRectangle&) = default;
+};
+
 class Renderer {
  public:
   explicit Renderer(ColorMode mode) : mode_(mode) {}
@@ -28,6 +49,9 @@ class Renderer {
   void invalidate();
   // Appends to `out` the bytes that make the terminal show `frame`.
   void render(const TextConsole::Cells& frame, std::string& out);
+  // For a screen drawn cell by cell: the screen takes `frame` as it is known to show it, and the
+  // answer is the smallest rectangle that holds every cell it must be sent (empty for none).
+  CellRectangle update(const TextConsole::Cells& frame);
 
  private:
   struct Attributes {
@@ -40,6 +64,7 @@ class Renderer {
   void move_to(const TextConsole::Cells& frame, int row, int column, std::string& out);
   void set_attributes(const Attributes& wanted, std::string& out);
   bool unchanged(const TextConsole::Cells& frame, std::size_t i) const;
+  bool all_unchanged(const TextConsole::Cells& frame) const;
 
   ColorMode mode_;
   int rows_ = TextConsole::kRows;

@@ -194,6 +194,34 @@ TEST_F(RendererTest, InvalidateRepaintsEverything) {
   EXPECT_EQ(render(frame), first);
 }
 
+TEST(CellRenderer, TellsTheSmallestRectangleOfChangedCells) {
+  Renderer renderer(ColorMode::kTrueColor);
+  TextConsole::Cells frame = blank_frame();
+  EXPECT_EQ(renderer.update(frame), (CellRectangle{1, 1, 50, 80})) << "nothing is known yet";
+  EXPECT_TRUE(renderer.update(frame).empty());
+  at(frame, 7, 2).ch = 'a';
+  at(frame, 3, 10).bg = 4;
+  EXPECT_EQ(renderer.update(frame), (CellRectangle{3, 2, 7, 10}));
+  EXPECT_TRUE(renderer.update(frame).empty()) << "the front buffer took the frame";
+  renderer.set_size(24, 60);
+  EXPECT_EQ(renderer.update(frame), (CellRectangle{1, 1, 24, 60})) << "a new size is drawn anew, what fits";
+  at(frame, 30, 5).ch = 'b';
+  at(frame, 5, 70).ch = 'c';
+  EXPECT_TRUE(renderer.update(frame).empty()) << "cells beyond the window";
+}
+
+TEST(CellRenderer, TheVgaAttributeHasNoBlink) {
+  const struct {
+    Cell cell;
+    std::uint16_t attribute;
+  } cases[] = {
+      {{'a', 7, 1}, 0x17}, {{'a', 14, 4}, 0x4E}, {{'a', 23, 1}, 0x17}, {{'a', 15, 7}, 0x7F}, {{'a', 0, 0}, 0x00},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vga_attribute(c.cell), c.attribute) << int(c.cell.fg) << " on " << int(c.cell.bg);
+  }
+}
+
 TEST(PointerOverlay, InvertsTheCellsColoursWithoutBlink) {
   TextConsole::Cells frame = blank_frame(Cell{'>', 23, 1});
   draw_pointer(frame, 15, 38);

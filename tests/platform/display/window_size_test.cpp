@@ -18,23 +18,24 @@ TEST(WindowSize, TheSizeInThePlainLine) {
   EXPECT_EQ(too_small_detail(0, 0), "needs a terminal of at least 80x50; this one does not tell its size");
 }
 
-TEST(WindowSize, ASmallWindowSaysSoOnItsLastRow) {
+TEST(WindowSize, ASmallWindowCarriesTheNoticeOnItsLastRow) {
+  const std::string notice = "the notice, which is longer than thirty columns";
   const struct {
     int rows, columns;
-    int row;             // where the line stands, 0 for nowhere
+    int row;             // where the notice stands, 0 for nowhere
     std::string shown;   // its first columns
   } cases[] = {
-      {40, 80, 40, "window 80x40: make it at least 80x50 (Escape leaves)"},
-      {50, 60, 50, "window 60x50: make it at least 80x50 (Escape leaves)"},
-      {24, 30, 24, "window 30x24: make it at least"},
+      {40, 80, 40, notice},
+      {50, 60, 50, notice},
+      {24, 30, 24, "the notice, which is longer th"},
       {60, 100, 0, ""},
       {50, 80, 0, ""},
-      {1, 1, 1, "w"},
+      {1, 1, 1, "t"},
   };
   for (const auto& c : cases) {
     TextConsole::Cells frame{};
     frame.fill(Cell{'.', 7, 1});
-    overlay_small_window(frame, c.rows, c.columns);
+    overlay_window_notice(frame, c.rows, c.columns, notice);
     for (int row = 1; row <= TextConsole::kRows; ++row) {
       std::string expected(TextConsole::kColumns, '.');
       if (row == c.row) {
@@ -46,7 +47,9 @@ TEST(WindowSize, ASmallWindowSaysSoOnItsLastRow) {
       ASSERT_EQ(row_of(frame, row), expected) << c.columns << "x" << c.rows << ", row " << row;
     }
     if (c.row > 0) {
-      EXPECT_EQ(frame[static_cast<std::size_t>((c.row - 1) * TextConsole::kColumns)].bg, 4) << "its own colours";
+      const Cell& first = frame[static_cast<std::size_t>((c.row - 1) * TextConsole::kColumns)];
+      EXPECT_EQ(first.fg, 15) << "its own colours";
+      EXPECT_EQ(first.bg, 4) << "its own colours";
     }
   }
 }

@@ -1,0 +1,193 @@
+#include "platform/backend_core.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/display/window_size.h"
+#include "platform/error.h"
+
+namespace kistwart {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A lone ESC is Escape once no further byte has come for this long.
+constexpr auto kEscapeDeadline = 30ms;
+// How long a window asked for 80x50 is given to grow, looked at in steps of kGraceStepMs.
+constexpr auto kResizeGrace = 500ms;
+constexpr int kGraceStepMs = 25;
+
+}  // namespace
+
+int milliseconds_until(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now) {
+  if (when <= now) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
+  return static_cast<int>(std::min<long long>(ms, 60'000));
+}
+
+WakeWatch::WakeWatch(const Devices& devices, Wake wake)
+    : devices_(devices),
+      wake_(wake),
+      keys_before_(devices.keys.arrivals()),
+      presses_before_(devices.mouse.presses()) {}
+
+bool WakeWatch::woken() const {
+  return (wakes_on_key(wake_) && devices_.keys.arrivals() != keys_before_) ||
+         (wakes_on_press(wake_) && devices_.mouse.presses() != presses_before_);
+}
+
+BackendCore::BackendCore(Devices& devices, std::unique_ptr<System> system)
+    : devices_(devices),
+      system_(std::move(system)),
+      mouse_available_(no_mouse() == NoMouse::kNone),
+      renderer_(system_->color_mode()) {}
+
+BackendCore::~BackendCore() {
+  try {
+    flush();
+  } catch (...) {
+    // An ending noticed this late changes nothing: the program is ending anyway.
+  }
+  leave_full_screen();
+  restore_modes();
+}
+
+NoMouse BackendCore::no_mouse() const {
+  return no_mouse_reason(system_->input_is_terminal(), system_->output_is_terminal(), system_->terminal_type());
+}
+
+bool BackendCore::query_size() {
+  const WindowSize size = system_->size();
+  if (!size.known()) return false;
+  size_ = size;
+  return true;
+}
+
+bool BackendCore::fits() const { return window_fits(size_.rows, size_.columns); }
+
+void BackendCore::start_raw_modes() {
+  system_->raw_modes_on();
+  raw_modes_ = true;
+}
+
+void BackendCore::restore_modes() {
+  system_->raw_modes_off();
+  raw_modes_ = false;
+}
+
+void BackendCore::enter_full_screen() {
+  if (full_screen_) return;
+  if (!system_->output_is_terminal() || !query_size()) {
+    throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(0, 0));
+  }
+  if (!fits()) {
+    system_->request_size();
+    const auto give_up = now() + kResizeGrace;
+    while (!fits() && now() < give_up) {
+      system_->wait_ready(kGraceStepMs, Listen::kNotes);
+      handle_notes();
+      query_size();
+    }
+    if (!fits()) throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(size_.rows, size_.columns));
+  }
+  start_raw_modes();
+  show_screen();
+  full_screen_ = true;
+}
+
+void BackendCore::show_screen() {
+  system_->screen_on();
+  // A screen of its own may be the window's size rather than the buffer's.
+  query_size();
+  renderer_.set_size(size_.rows, size_.columns);
+}
+
+void BackendCore::leave_full_screen() {
+  if (!full_screen_) return;
+  full_screen_ = false;
+  system_->screen_off();
+  restore_modes();
+}
+
+TextConsole::Cells BackendCore::shown_frame() const {
+  TextConsole::Cells frame = devices_.console.cells();
+  const MouseDriver& mouse = devices_.mouse;
+  if (mouse.installed() && mouse.pointer_shown()) draw_pointer(frame, mouse.pointer_row(), mouse.pointer_column());
+  if (notice_ && !fits()) overlay_window_notice(frame, size_.rows, size_.columns, notice_(size_.rows, size_.columns));
+  return frame;
+}
+
+void BackendCore::flush() {
+  output_ += devices_.console.take_line_output();
+  if (full_screen_) system_->present(shown_frame(), renderer_, output_);
+  if (devices_.console.take_bells() > 0) output_ += '\a';
+  system_->write(output_);
+  output_.clear();
+}
+
+void BackendCore::wait(std::chrono::microseconds duration, Wake wake) {
+  flush();
+  start_raw_modes();
+  const auto deadline = now() + duration;
+  const WakeWatch watch(devices_, wake);
+  for (;;) {
+    auto time = now();
+    int timeout = milliseconds_until(deadline, time);
+    if (system_->input_pending()) timeout = std::min(timeout, milliseconds_until(last_input_ + kEscapeDeadline, time));
+    const Ready ready = system_->wait_ready(timeout, Listen::kNotesAndInput);
+    if (ready.notes) handle_notes();
+    bool came = false;  // input, shown at once: the pointer may have moved
+    if (ready.input && system_->read_input(devices_)) {
+      last_input_ = now();
+      came = true;
+      // What the input said may be a note too: a console's size records come with its keys.
+      handle_notes();
+    }
+    time = now();
+    if (system_->input_pending() && time - last_input_ >= kEscapeDeadline) {
+      system_->take_pending(devices_);
+      came = true;
+    }
+    if (came) flush();
+    if (time >= deadline || watch.woken()) return;
+  }
+}
+
+void BackendCore::handle_notes() {
+  for (;;) {
+    const Notes notes = system_->take_notes();
+    if (!notes.any()) return;
+    // An end wins over a stop that came with it.
+    if (notes.ending != 0) throw SignalEnd(notes.ending);
+    if (notes.stop) {
+      suspend();
+    } else if (notes.resize && full_screen_) {
+      resized();
+    }
+  }
+}
+
+// A window made smaller than 80x50 shows what fits, and nothing fails.
+void BackendCore::resized() {
+  query_size();
+  system_->clear_screen();
+  renderer_.set_size(size_.rows, size_.columns);
+  flush();
+}
+
+// The terminal is given back before the stop and taken again after it, drawn anew: the shell or
+// another program may have used it meanwhile.
+void BackendCore::suspend() {
+  const bool had_screen = full_screen_;
+  const bool had_raw_modes = raw_modes_;
+  if (had_screen) system_->screen_off();
+  restore_modes();
+  system_->stop();
+  if (had_raw_modes) start_raw_modes();
+  if (had_screen) {
+    show_screen();
+    flush();
+  }
+}
+
+}  // namespace kistwart

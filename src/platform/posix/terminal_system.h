@@ -1,0 +1,59 @@
+#pragma once
+// A POSIX terminal as the backend core's system: termios modes, the window size by ioctl, waits
+// by select() on the input and the signals' self-pipe, and input bytes decoded into keys and
+// mouse reports.
+
+#include <cstdint>
+#include <vector>
+
+#include <termios.h>
+
+#include "platform/system.h"
+
+namespace kistwart {
+
+class TerminalSystem final : public System {
+ public:
+  // Installs the signal handlers, which give the terminal back on every way out.
+  TerminalSystem(int input_fd, int output_fd);
+  ~TerminalSystem() override;
+  TerminalSystem(const TerminalSystem&) = delete;
+  TerminalSystem& operator=(const TerminalSystem&) = delete;
+
+  bool input_is_terminal() const override { return input_is_tty_; }
+  bool output_is_terminal() const override { return output_is_tty_; }
+  const char* terminal_type() const override;
+  ColorMode color_mode() const override;
+
+  WindowSize size() override;
+  void request_size() override;
+  void raw_modes_on() override;
+  void raw_modes_off() override;
+  void screen_on() override;
+  void screen_off() override;
+  void clear_screen() override;
+
+  Ready wait_ready(int timeout_ms, Listen listen) override;
+  bool read_input(Devices& devices) override;
+  bool input_pending() const override { return !input_.empty(); }
+  void take_pending(Devices& devices) override { decode(devices, true); }
+  Notes take_notes() override;
+  void stop() override;
+
+  void write(std::string_view bytes) override;
+
+ private:
+  void decode(Devices& devices, bool stalled);
+
+  int in_;
+  int out_;
+  bool input_is_tty_;
+  bool output_is_tty_;
+  bool input_open_ = true;   // false once a redirected input has ended
+  bool modes_saved_ = false;
+  bool input_mode_ = false;  // raw input set on the terminal
+  termios saved_modes_{};
+  std::vector<std::uint8_t> input_;  // bytes that wait for the rest of a sequence
+};
+
+}  // namespace kistwart

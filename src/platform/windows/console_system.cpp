@@ -1,0 +1,216 @@
+#include "platform/windows/console_system.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <windows.h>
+
+#include "platform/display/text_console.h"
+#include "platform/error.h"
+#include "platform/windows/console_sequences.h"
+#include "platform/windows/control_handler.h"
+#include "platform/windows/win32_text.h"
+
+namespace kistwart {
+namespace {
+
+// A console that went away ends as a terminal's hang-up does: as SIGHUP, with 129.
+constexpr int kHangUp = 1;
+
+// Keys one by one, unechoed, mouse and size records; Ctrl+C stays the system's (the control
+// handler hears it); quick edit would take the mouse for selecting text.
+constexpr DWORD kInputMode = ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS;
+
+bool is_console(HANDLE handle, DWORD& mode) {
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+}  // namespace
+
+ConsoleSystem::ConsoleSystem() : in_(::GetStdHandle(STD_INPUT_HANDLE)), out_(::GetStdHandle(STD_OUTPUT_HANDLE)) {
+  DWORD mode = 0;
+  input_is_console_ = is_console(in_, mode);
+  saved_input_mode_ = mode;
+  output_is_console_ = is_console(out_, mode);
+  saved_output_mode_ = mode;
+  install_control_handler(in_, out_, saved_input_mode_, saved_output_mode_);
+  if (output_is_console_) {
+    // Line mode's text is UTF-8, as everything this program writes.
+    saved_output_code_page_ = ::GetConsoleOutputCP();
+    ::SetConsoleOutputCP(CP_UTF8);
+  }
+}
+
+ConsoleSystem::~ConsoleSystem() {
+  if (saved_output_code_page_ != 0) ::SetConsoleOutputCP(saved_output_code_page_);
+  remove_control_handler();
+}
+
+WindowSize ConsoleSystem::size() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (::GetConsoleScreenBufferInfo(cell_screen_.is_open() ? cell_screen_.handle() : out_, &info) == 0) return {};
+  size_ = {info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+  top_ = info.srWindow.Top;
+  left_ = info.srWindow.Left;
+  return size_;
+}
+
+// The console's own way to ask for 80x50: a window that large, where the screen has room for it.
+void ConsoleSystem::request_size() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (::GetConsoleScreenBufferInfo(out_, &info) == 0) return;
+  const COORD largest = ::GetLargestConsoleWindowSize(out_);
+  if (largest.X < TextConsole::kColumns || largest.Y < TextConsole::kRows) return;
+  const SHORT width = std::max<SHORT>(static_cast<SHORT>(size_.columns), TextConsole::kColumns);
+  const SHORT height = std::max<SHORT>(static_cast<SHORT>(size_.rows), TextConsole::kRows);
+  COORD buffer = info.dwSize;
+  if (buffer.X < width || buffer.Y < height) {
+    buffer.X = std::max(buffer.X, width);
+    buffer.Y = std::max(buffer.Y, height);
+    if (::SetConsoleScreenBufferSize(out_, buffer) == 0) return;
+  }
+  SMALL_RECT window = info.srWindow;
+  window.Left = static_cast<SHORT>(std::min<int>(window.Left, buffer.X - width));
+  window.Top = static_cast<SHORT>(std::min<int>(window.Top, buffer.Y - height));
+  window.Right = static_cast<SHORT>(window.Left + width - 1);
+  window.Bottom = static_cast<SHORT>(window.Top + height - 1);
+  ::SetConsoleWindowInfo(out_, TRUE, &window);
+}
+
+void ConsoleSystem::raw_modes_on() {
+  if (input_mode_ || !input_is_console_) return;
+  if (::SetConsoleMode(in_, kInputMode) != 0) {
+    input_mode_ = true;
+    crash_restores_input_mode(true);
+  }
+}
+
+void ConsoleSystem::raw_modes_off() {
+  if (input_mode_) {
+    // Unread input must not spill into the shell.
+    ::FlushConsoleInputBuffer(in_);
+    crash_restores_input_mode(false);
+    ::SetConsoleMode(in_, saved_input_mode_);
+    input_mode_ = false;
+  }
+  if (output_mode_) {
+    crash_restores_output_mode(false);
+    ::SetConsoleMode(out_, saved_output_mode_);
+    output_mode_ = false;
+  }
+}
+
+bool ConsoleSystem::start_vt_output() {
+  // wine's console takes the VT mode but shows the sequences as text.
+  const HMODULE system = ::GetModuleHandleW(L"ntdll.dll");
+  if (system != nullptr && ::GetProcAddress(system, "wine_get_version") != nullptr) return false;
+  const DWORD mode = saved_output_mode_ | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+  if (::SetConsoleMode(out_, mode) == 0) return false;
+  output_mode_ = true;
+  crash_restores_output_mode(true);
+  return true;
+}
+
+void ConsoleSystem::screen_on() {
+  if (start_vt_output()) {
+    write(kScreenOn);
+  } else {
+    cell_screen_.open(out_, size_.rows, size_.columns);
+  }
+  crash_restores_screen(true);
+}
+
+void ConsoleSystem::screen_off() {
+  if (cell_screen_.is_open()) {
+    cell_screen_.close();
+  } else {
+    write(std::string_view(kRestore, sizeof kRestore - 1));
+  }
+  crash_restores_screen(false);
+}
+
+// The cell screen needs no blanking: a changed size sends every cell of it anyway.
+void ConsoleSystem::clear_screen() {
+  if (!cell_screen_.is_open()) write(kClearScreen);
+}
+
+Ready ConsoleSystem::wait_ready(int timeout_ms, Listen listen) {
+  const HANDLE handles[2] = {control_event(), in_};
+  // A redirected input is not read: the wait then only listens for the console's endings.
+  const bool for_input = listen == Listen::kNotesAndInput;
+  const DWORD count = for_input && input_is_console_ ? 2 : 1;
+  const DWORD ready = ::WaitForMultipleObjects(count, handles, FALSE, static_cast<DWORD>(timeout_ms));
+  if (ready == WAIT_FAILED && for_input) {
+    throw RuntimeError(ErrorCode::kDeviceIoError,
+                       "cannot wait for the console's input: " + system_words_of(::GetLastError()));
+  }
+  return {ready == WAIT_OBJECT_0, ready == WAIT_OBJECT_0 + 1};
+}
+
+bool ConsoleSystem::read_input(Devices& devices) {
+  DWORD waiting = 0;
+  if (::GetNumberOfConsoleInputEvents(in_, &waiting) == 0) throw SignalEnd(kHangUp);
+  if (waiting == 0) return false;
+  std::vector<INPUT_RECORD> records(std::min<DWORD>(waiting, 128));
+  DWORD got = 0;
+  // A console that went away is a hang-up, as a terminal's is.
+  if (::ReadConsoleInputW(in_, records.data(), static_cast<DWORD>(records.size()), &got) == 0) throw SignalEnd(kHangUp);
+  for (const INPUT_RECORD& record : std::span(records).first(got)) {
+    if (record.EventType == KEY_EVENT) {
+      const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
+      auto key = console_key({k.bKeyDown != 0, k.wVirtualKeyCode, static_cast<char16_t>(k.uChar.UnicodeChar),
+                              k.dwControlKeyState});
+      // A held key comes as one record with its count; the keyboard buffer keeps what fits.
+      for (WORD i = 0; key && i < std::max<WORD>(k.wRepeatCount, 1); ++i) {
+        if (!devices.keys.push(*key)) break;
+      }
+    } else if (record.EventType == MOUSE_EVENT) {
+      const MOUSE_EVENT_RECORD& m = record.Event.MouseEvent;
+      const ConsoleMouse plain{m.dwMousePosition.X, m.dwMousePosition.Y, m.dwButtonState, m.dwEventFlags};
+      for (const MouseReport& report : mouse_records_.translate(plain, top_, left_)) devices.mouse.report(report);
+    } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      resize_noted_ = true;
+    }
+  }
+  return got > 0;
+}
+
+Notes ConsoleSystem::take_notes() {
+  Notes notes;
+  notes.ending = noted_ending();
+  notes.resize = std::exchange(resize_noted_, false);
+  return notes;
+}
+
+void ConsoleSystem::present(const TextConsole::Cells& frame, Renderer& renderer, std::string& out) {
+  if (!cell_screen_.is_open()) return System::present(frame, renderer, out);
+  cell_screen_.show(frame, renderer.update(frame));
+}
+
+void ConsoleSystem::write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (!output_is_console_) {
+    // A file or a pipe takes the UTF-8 bytes as they are.
+    while (!bytes.empty()) {
+      DWORD put = 0;
+      const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+      if (::WriteFile(out_, bytes.data(), size, &put, nullptr) == 0 || put == 0) return;
+      bytes.remove_prefix(put);
+    }
+    return;
+  }
+  // The console takes UTF-16 whatever its code page; the output holds whole characters only.
+  const std::wstring wide = to_utf16(bytes);
+  std::wstring_view left_over(wide);
+  while (!left_over.empty()) {
+    DWORD put = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(left_over.size(), 16384));
+    if (::WriteConsoleW(out_, left_over.data(), size, &put, nullptr) == 0 || put == 0) return;
+    left_over.remove_prefix(put);
+  }
+}
+
+}  // namespace kistwart
