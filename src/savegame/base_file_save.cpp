@@ -65,8 +65,8 @@ bool put_back(const SaveCalls& calls, FileHandle file, int n, const OldRecord& o
 void BaseFile::write(int n, const BaseRecord& record) const {
   const auto bytes = record.to_bytes();
   const std::string base = " (base " + std::to_string(n);
-  auto transfer_failure = [&](const std::string& what, int error) {
-    return SaveFailure{transfer_error(error), failure(what, name(), reason(path_, what == "write", error))};
+  auto failed_to = [&](const std::string& what, bool writing, int error) {
+    return SaveFailure{transfer_error(error), failure(what, name(), reason(path_, writing, error))};
   };
 
   // Without read access there is nothing to keep or compare: the record is written and synced.
@@ -74,9 +74,9 @@ void BaseFile::write(int n, const BaseRecord& record) const {
   OldRecord old;
   if (checked) {
     const Transfer got = read_record(fd_, n, old.bytes);
-    int error = got.error != 0 ? got.error : size_of(fd_, old.file_size);
+    const int error = got.error != 0 ? got.error : size_of(fd_, old.file_size);
     if (error != 0) {
-      const SaveFailure failed = transfer_failure("read", error);
+      const SaveFailure failed = failed_to("read", false, error);
       throw RuntimeError(failed.code, failed.detail + base + " not saved)");
     }
     old.held = got.done;
@@ -86,17 +86,17 @@ void BaseFile::write(int n, const BaseRecord& record) const {
   std::size_t written = 0;
   if (auto error = write_all(calls_, fd_, bytes, record_offset(n), written)) {
     if (written == 0) {
-      const SaveFailure refused = transfer_failure("write", *error);
+      const SaveFailure refused = failed_to("write", true, *error);
       throw RuntimeError(refused.code, refused.detail + base + " not saved)");
     }
-    failed = transfer_failure("write", *error);
+    failed = failed_to("write", true, *error);
   } else if (const int sync_error = calls_.sync(fd_); sync_error != 0) {
     // A saved base reaches the disk before the user goes on: a crash or a power cut cannot lose it.
-    failed = transfer_failure("write", sync_error);
+    failed = failed_to("write", true, sync_error);
   } else if (Transfer got; checked && !reads_back(fd_, n, bytes, got)) {
-    failed = got.error != 0 ? transfer_failure("read back", got.error)
-                            : SaveFailure{ErrorCode::kDeviceIoError,
-                                          "cannot write " + name() + ": the record read back differs from the one written"};
+    const std::string differs = "cannot write " + name() + ": the record read back differs from the one written";
+    failed = got.error != 0 ? failed_to("read back", false, got.error)
+                            : SaveFailure{ErrorCode::kDeviceIoError, differs};
   }
   if (!failed) return;
   const bool restored = checked && put_back(calls_, fd_, n, old, written);
