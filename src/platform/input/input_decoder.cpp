@@ -1,11 +1,10 @@
 #include "platform/input/input_decoder.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "platform/display/cp437.h"
-#include "platform/input/terminal_keys.h"
+#include "platform/input/terminal_sequences.h"
 
 // One function per family of sequences, each deciding from the bytes it has seen and nothing
 // else: an answer once given never changes when more bytes arrive, so a sequence split across
@@ -77,113 +76,31 @@ Decoded decode_utf8(Bytes bytes, bool stalled) {
   return discard(length);
 }
 
-// ---- Mouse ----------------------------------------------------------------------------------
+// ---- CSI and SS3 ----------------------------------------------------------------------------
 
-// `code` is the button byte less 32 (X10) or the first SGR parameter; `release` is SGR's 'm'
-// (X10 does not say which button it releases).
-Decoded mouse_report(int code, bool release, int column, int row, std::size_t length) {
-  constexpr int kMotion = 32;
-  constexpr int kWheel = 64;
-  constexpr std::array<MouseReport::Button, 4> kButtons = {
-      MouseReport::Button::kLeft, MouseReport::Button::kMiddle, MouseReport::Button::kRight,
-      MouseReport::Button::kNone};
-  if (code >= 128) return discard(length);  // extra buttons: nothing here uses them
-  MouseReport report;
-  report.row = row;
-  report.column = column;
-  report.button = kButtons[static_cast<std::size_t>(code & 3)];
-  if ((code & kWheel) != 0) {
-    if (release) return discard(length);  // a wheel has no release worth reporting
-    report.kind = MouseReport::Kind::kPress;
-    report.button = MouseReport::Button::kWheel;
-  } else if (report.button == MouseReport::Button::kNone) {
-    // No button held: a motion, whatever the motion bit says (some terminals send 31, not 35;
-    // X10's release of an unnamed button says no more), unless SGR calls it a release.
-    report.kind = release ? MouseReport::Kind::kRelease : MouseReport::Kind::kMotion;
-  } else if ((code & kMotion) != 0) {
-    report.kind = MouseReport::Kind::kMotion;
-  } else {
-    report.kind = release ? MouseReport::Kind::kRelease : MouseReport::Kind::kPress;
-  }
-  return mouse(report, length);
+namespace sequence = terminal_sequence;
+
+Decoded key_or_discard(std::optional<Key> key, std::size_t length) {
+  return key ? answer(*key, length) : discard(length);
 }
 
-// ESC [ M cb cx cy, each byte 32 more than its value: a byte too small for that is no report.
+Decoded mouse_or_discard(std::optional<MouseReport> report, std::size_t length) {
+  return report ? mouse(*report, length) : discard(length);
+}
+
+// ESC [ M cb cx cy.
 Decoded decode_x10_mouse(Bytes bytes, bool stalled) {
   constexpr std::size_t kLength = 6;
   if (bytes.size() < kLength) return stalled ? discard(bytes.size()) : need_more();
-  const int code = bytes[3] - 32;
-  const int column = bytes[4] - 32;
-  const int row = bytes[5] - 32;
-  if (code < 0 || column < 1 || row < 1) return discard(kLength);
-  return mouse_report(code, false, column, row, kLength);
+  return mouse_or_discard(sequence::x10_mouse(bytes[3], bytes[4], bytes[5]), kLength);
 }
-
-// Up to three numbers of one to five digits, separated by ';'; anything else is no parameter list.
-struct Params {
-  std::array<int, 3> value{};
-  std::size_t count = 0;
-};
-
-std::optional<Params> parse_params(Bytes text) {
-  Params params;
-  if (text.empty()) return params;
-  std::size_t digits = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == ';') {
-      if (digits == 0 || params.count == params.value.size()) return std::nullopt;
-      ++params.count;
-      digits = 0;
-    } else if (text[i] >= '0' && text[i] <= '9' && digits < 5 &&
-               params.count < params.value.size()) {
-      int& value = params.value[params.count];
-      value = value * 10 + (text[i] - '0');
-      ++digits;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return params;
-}
-
-// ESC [ < Pb ; Px ; Py M|m; `body` is what lies between '<' and the final byte.
-Decoded decode_sgr_mouse(Bytes body, std::uint8_t final_byte, std::size_t length) {
-  if (final_byte != 'M' && final_byte != 'm') return discard(length);
-  auto params = parse_params(body);
-  if (!params || params->count != 3) return discard(length);
-  const auto [code, column, row] = params->value;
-  if (column < 1 || row < 1) return discard(length);
-  return mouse_report(code, final_byte == 'm', column, row, length);
-}
-
-// ---- Keys of CSI and SS3 --------------------------------------------------------------------
-
-using MaybeCode = std::optional<PcKey>;
-
-// Shift, Alt, Ctrl and their mixes; they leave the key the same key (with_ctrl() says where not).
-bool is_modifier(int value) { return value >= 1 && value <= 8; }
-bool has_ctrl(int modifier) { return ((modifier - 1) & 4) != 0; }
 
 // A complete CSI: `body` lies between ESC [ and the final byte.
 Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t length) {
-  if (!body.empty() && body[0] == '<') return decode_sgr_mouse(body.subspan(1), final_byte, length);
-  // Private markers and intermediates make no parameter list: reports and modes, never keys.
-  const auto params = parse_params(body);
-  if (!params) return discard(length);
-  const int first = params->value[0];
-  const int second = params->value[1];
-  MaybeCode found;
-  if (final_byte == '~') {
-    const bool plain = params->count == 1 || (params->count == 2 && is_modifier(second));
-    if (plain) found = terminal_key::tilde(first);
-    if (found && params->count == 2 && has_ctrl(second)) found = with_ctrl(*found);
-  } else if (params->count == 0) {
-    found = final_byte == 'Z' ? PcKey::kShiftTab : terminal_key::cursor(final_byte);
-  } else if (params->count == 2 && first == 1 && is_modifier(second)) {
-    found = final_byte == 'Z' ? PcKey::kShiftTab : terminal_key::cursor(final_byte);
-    if (!found) found = terminal_key::f1_to_f4(final_byte);
+  if (!body.empty() && body[0] == '<') {
+    return mouse_or_discard(sequence::sgr_mouse(body.subspan(1), final_byte), length);
   }
-  return found ? code(*found, length) : discard(length);
+  return key_or_discard(sequence::csi_key(body, final_byte), length);
 }
 
 // ESC [ ...: parameter and intermediate bytes up to a final byte, at most `limit` bytes in all.
@@ -207,10 +124,7 @@ Decoded decode_ss3(Bytes bytes, bool stalled) {
   if (bytes.size() == 2) return stalled ? code(kAltO, 2) : need_more();
   const std::uint8_t b = bytes[2];
   if (!is_final(b)) return code(kAltO, 2);  // Alt+Shift+O, and b is a key of its own
-  MaybeCode found = terminal_key::cursor(b);
-  if (!found) found = terminal_key::f1_to_f4(b);
-  if (!found) found = terminal_key::keypad(b);
-  return found ? code(*found, 3) : discard(3);
+  return key_or_discard(sequence::ss3_key(b), 3);
 }
 
 // ---- Escape ---------------------------------------------------------------------------------
@@ -269,7 +183,7 @@ Decoded decode_escape(Bytes bytes, bool stalled) {
   if (b == 'O') return decode_ss3(bytes, stalled);
   if (b == kEsc) return decode_escape_escape(bytes, stalled);
   if (starts_string(b)) return decode_string(bytes, stalled);
-  if (const MaybeCode alt = alt_code(b)) return code(*alt, 2);
+  if (const auto alt = alt_code(b)) return code(*alt, 2);
   return discard(2);  // Alt with a key that has no Alt code here
 }
 
