@@ -103,18 +103,18 @@ Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t len
   return key_or_discard(sequence::csi_key(body, final_byte), length);
 }
 
-// ESC [ ...: parameter and intermediate bytes up to a final byte, at most `limit` bytes in all.
-Decoded decode_csi(Bytes bytes, bool stalled, std::size_t limit) {
+// ESC [ ...: parameter and intermediate bytes up to a final byte.
+Decoded decode_csi(Bytes bytes, bool stalled) {
   if (bytes.size() == 2) return stalled ? discard(2) : need_more();
   if (bytes[2] == 'M') return decode_x10_mouse(bytes, stalled);
-  const std::size_t window = std::min(bytes.size(), limit);
+  const std::size_t window = std::min(bytes.size(), kMaxSequenceLength);
   for (std::size_t i = 2; i < window; ++i) {
     const std::uint8_t b = bytes[i];
     if (is_final(b)) return decode_csi_sequence(bytes.subspan(2, i - 2), b, i + 1);
     // A byte that cannot belong to a CSI cuts it short; that byte starts afresh.
     if (b < 0x20 || b > 0x3F) return discard(i);
   }
-  if (window == limit) return discard(limit);
+  if (window == kMaxSequenceLength) return discard(window);
   return stalled ? discard(bytes.size()) : need_more();
 }
 
@@ -153,35 +153,15 @@ Decoded decode_string(Bytes bytes, bool stalled) {
   return discard(bytes.size());
 }
 
-// ESC ESC: Escape, unless the second ESC starts a cursor or function key (Alt+that key), which
-// then takes the first ESC with it: Alt+Up must not read as Escape followed by Up. A mouse
-// report carries its modifiers in its own bits, so an ESC before one is Escape.
-Decoded decode_escape_escape(Bytes bytes, bool stalled) {
-  if (bytes.size() == 2) return stalled ? character(kEsc, 1) : need_more();
-  Decoded inner;
-  if (bytes[2] == '[' && bytes.size() > 3 && (bytes[3] == '<' || bytes[3] == 'M')) {
-    return character(kEsc, 1);
-  }
-  if (bytes[2] == '[') {
-    // The first ESC counts against the limit, so a full buffer still never waits.
-    inner = decode_csi(bytes.subspan(1), stalled, kMaxSequenceLength - 1);
-  } else if (bytes[2] == 'O') {
-    if (bytes.size() == 3) return stalled ? character(kEsc, 1) : need_more();
-    if (!is_final(bytes[3])) return character(kEsc, 1);
-    inner = decode_ss3(bytes.subspan(1), stalled);
-  } else {
-    return character(kEsc, 1);
-  }
-  if (inner.kind != Decoded::Kind::kNeedMore) ++inner.length;
-  return inner;
-}
-
 Decoded decode_escape(Bytes bytes, bool stalled) {
   if (bytes.size() == 1) return stalled ? character(kEsc, 1) : need_more();
   const std::uint8_t b = bytes[1];
-  if (b == '[') return decode_csi(bytes, stalled, kMaxSequenceLength);
+  if (b == '[') return decode_csi(bytes, stalled);
   if (b == 'O') return decode_ss3(bytes, stalled);
-  if (b == kEsc) return decode_escape_escape(bytes, stalled);
+  // Nothing starts with two ESCs: the first is the Escape key, whatever follows. An Escape and
+  // the next key can arrive in one read (inside GNU screen, say), and a mouse report carries
+  // its modifiers in its own bits; a terminal that sends Alt+Up as ESC ESC [ A gives Escape, Up.
+  if (b == kEsc) return character(kEsc, 1);
   if (starts_string(b)) return decode_string(bytes, stalled);
   if (const auto alt = alt_code(b)) return code(*alt, 2);
   return discard(2);  // Alt with a key that has no Alt code here

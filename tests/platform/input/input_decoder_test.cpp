@@ -109,13 +109,16 @@ const std::vector<Case> kCases = {
     {"ESC then an SGR mouse report", "\033\033[<0;38;15M", "Escape | press left @15,38"},
     {"ESC then an X10 mouse report", "\033\033[M !!", "Escape | press left @1,1"},
     {"ESC then an unfinished SGR report stalled", "\033\033[<0;3", "Escape | drop 6"},
-    {"Alt+Up keeps its ESC", "\033\033[A", "Up"},
-    {"Alt+Delete with modifier", "\033\033[3;3~", "Delete"},
-    {"Alt+SS3 F1", "\033\033OP", "F1"},
+    // An Escape and the next key may come in one read: an ESC before a sequence is Escape.
+    {"Escape then a cursor key in one read", "\033\033[B", "Escape | Down"},
+    {"Escape then an SS3 key in one read", "\033\033OA", "Escape | Up"},
+    {"Escape then Page Up in one read", "\033\033[5~", "Escape | PgUp"},
+    {"Escape then a modified key in one read", "\033\033[3;3~", "Escape | Delete"},
+    {"Escape then an SS3 F1 in one read", "\033\033OP", "Escape | F1"},
     {"ESC ESC O then a non-final", "\033\033O1", "Escape | Alt+O | '1'"},
     {"ESC ESC O stalled", "\033\033O", "Escape | Alt+O"},
-    {"ESC ESC with an unknown CSI", "\033\033[I", "drop 4"},
-    {"ESC ESC [ stalled", "\033\033[", "drop 3"},
+    {"ESC ESC with an unknown CSI", "\033\033[I", "Escape | drop 3"},
+    {"ESC ESC [ stalled", "\033\033[", "Escape | drop 2"},
     {"Alt+letters of both cases", "\033q\033M\033z\033L", "Alt+Q | Alt+M | Alt+Z | Alt+L"},
     {"Alt+digits, minus, equals", "\0331\0339\0330\033-\033=",
      "Alt+1 | Alt+9 | Alt+0 | Alt+- | Alt+="},
@@ -260,7 +263,6 @@ INSTANTIATE_TEST_SUITE_P(Sequences, InputDecoderCase, ::testing::ValuesIn(kCases
 TEST(InputDecoder, NeverWaitsOnAFullBuffer) {
   const std::vector<std::string> unfinished = {
       "\033[" + std::string(400, ';'),
-      "\033\033[" + std::string(400, '1'),
       "\033P" + std::string(400, 'x'),
       "\033]" + std::string(253, 'x') + "\033",
   };
