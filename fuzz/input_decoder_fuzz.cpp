@@ -12,13 +12,14 @@
 namespace {
 
 using kistwart::Decoded;
+using kistwart::InputState;
 
 void check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
 bool same(const Decoded& a, const Decoded& b) {
-  return a.kind == b.kind && a.length == b.length && a.key == b.key &&
+  return a.kind == b.kind && a.length == b.length && a.key == b.key && a.state == b.state &&
          (a.kind != Decoded::Kind::kMouse || a.mouse == b.mouse);
 }
 
@@ -46,17 +47,19 @@ void check_key(std::span<const std::uint8_t> bytes, const Decoded& d) {
   check(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(d.length)) == glyph);
 }
 
-Decoded decode_checked(std::span<const std::uint8_t> bytes, bool stalled) {
-  const Decoded d = kistwart::decode_input(bytes, stalled);
+Decoded decode_checked(std::span<const std::uint8_t> bytes, bool stalled, InputState state) {
+  const Decoded d = kistwart::decode_input(bytes, stalled, state);
   if (d.kind == Decoded::Kind::kNeedMore) {
-    check(!stalled && d.length == 0 && bytes.size() < kistwart::kMaxSequenceLength);
+    check(!stalled && d.length == 0 && d.state == state && bytes.size() < kistwart::kMaxSequenceLength);
     return d;
   }
   check(d.length >= 1 && d.length <= bytes.size());
+  // Inside a sequence a byte stays, for the deadline to end it.
+  if (d.state != InputState::kReady) check(d.kind == Decoded::Kind::kDiscard && d.length < bytes.size());
   // Stalling settles only what would wait; it never changes a decided answer.
-  if (!stalled) check(same(d, kistwart::decode_input(bytes, true)));
+  if (!stalled) check(same(d, kistwart::decode_input(bytes, true, state)));
   const std::uint8_t first = bytes[0];
-  if (first < 0x80 && first != 0x1B) check(d.kind == Decoded::Kind::kKey);
+  if (state == InputState::kReady && first < 0x80 && first != 0x1B) check(d.kind == Decoded::Kind::kKey);
   if (d.kind == Decoded::Kind::kKey) check_key(bytes, d);
   if (d.kind == Decoded::Kind::kMouse) {
     check(first == 0x1B && d.mouse.row >= 1 && d.mouse.column >= 1);
@@ -68,14 +71,16 @@ Decoded decode_checked(std::span<const std::uint8_t> bytes, bool stalled) {
 std::vector<Decoded> decode_stream(std::span<const std::uint8_t> input, bool byte_by_byte) {
   std::vector<Decoded> events;
   std::vector<std::uint8_t> buffer;
+  InputState state = InputState::kReady;
   auto drain = [&](bool at_end) {
     while (!buffer.empty()) {
-      Decoded d = decode_checked(buffer, false);
+      Decoded d = decode_checked(buffer, false, state);
       if (d.kind == Decoded::Kind::kNeedMore) {
         if (!at_end) return;
-        d = decode_checked(buffer, true);
+        d = decode_checked(buffer, true, state);
       }
       buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(d.length));
+      state = d.state;
       events.push_back(std::move(d));
     }
   };

@@ -8,7 +8,8 @@
 
 // One function per family of sequences, each deciding from the bytes it has seen and nothing
 // else: an answer once given never changes when more bytes arrive, so a sequence split across
-// reads decodes as it does whole. Only `stalled` settles what would otherwise wait.
+// reads decodes as it does whole. Only `stalled` settles what would otherwise wait. No sequence
+// is ever cut short for its length: one that the buffer cannot hold is dropped to its end.
 
 namespace kistwart {
 namespace {
@@ -20,7 +21,9 @@ constexpr std::uint8_t kBel = 0x07;
 
 Decoded need_more() { return {}; }
 
-Decoded discard(std::size_t length) { return {.kind = Decoded::Kind::kDiscard, .length = length}; }
+Decoded discard(std::size_t length, InputState then = InputState::kReady) {
+  return {.kind = Decoded::Kind::kDiscard, .length = length, .state = then};
+}
 
 Decoded answer(Key key, std::size_t length) { return {.kind = Decoded::Kind::kKey, .length = length, .key = key}; }
 
@@ -76,6 +79,54 @@ Decoded decode_utf8(Bytes bytes, bool stalled) {
   return discard(length);
 }
 
+// ---- Where a sequence ends -------------------------------------------------------------------
+
+// What the first kMaxSequenceLength bytes say of a sequence's end.
+struct End {
+  enum class Kind : std::uint8_t {
+    kFinal,  // `at` is the sequence's last byte
+    kCut,    // `at` is a byte that cannot belong to it: the sequence ends before it
+    kOpen,   // no end in sight yet
+  };
+  Kind kind = Kind::kOpen;
+  std::size_t at = 0;
+};
+
+// A CSI's or SS3's parameter and intermediate bytes run up to a final byte; a string runs up to
+// BEL or ST (ESC \), and an ESC followed by anything else ends it before the ESC.
+End find_end(InputState kind, Bytes bytes, std::size_t from) {
+  const std::size_t window = std::min(bytes.size(), kMaxSequenceLength);
+  for (std::size_t i = from; i < window; ++i) {
+    const std::uint8_t b = bytes[i];
+    if (kind == InputState::kControlSequence) {
+      if (is_final(b)) return {End::Kind::kFinal, i};
+      if (b < 0x20 || b > 0x3F) return {End::Kind::kCut, i};
+    } else if (b == kBel) {
+      return {End::Kind::kFinal, i};
+    } else if (b == kEsc && i + 1 < window) {
+      return bytes[i + 1] == '\\' ? End{End::Kind::kFinal, i + 1} : End{End::Kind::kCut, i};
+    }
+  }
+  return {};  // an ESC as the last byte seen may still turn out to be ST
+}
+
+// A sequence without its end yet: wait for it, or take the deadline as its end. A buffer full
+// of it goes but for its last byte, and the rest follows in the state `kind`.
+Decoded open_sequence(InputState kind, Bytes bytes, bool stalled) {
+  if (bytes.size() >= kMaxSequenceLength) return discard(kMaxSequenceLength - 1, kind);
+  return stalled ? discard(bytes.size()) : need_more();
+}
+
+// A sequence dropped whole, wherever its end lies.
+Decoded drop_sequence(InputState kind, End end, Bytes bytes, bool stalled) {
+  switch (end.kind) {
+    case End::Kind::kFinal: return discard(end.at + 1);
+    case End::Kind::kCut: return discard(end.at);  // that byte starts afresh
+    case End::Kind::kOpen: break;
+  }
+  return open_sequence(kind, bytes, stalled);
+}
+
 // ---- CSI and SS3 ----------------------------------------------------------------------------
 
 namespace sequence = terminal_sequence;
@@ -107,15 +158,11 @@ Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t len
 Decoded decode_csi(Bytes bytes, bool stalled) {
   if (bytes.size() == 2) return stalled ? discard(2) : need_more();
   if (bytes[2] == 'M') return decode_x10_mouse(bytes, stalled);
-  const std::size_t window = std::min(bytes.size(), kMaxSequenceLength);
-  for (std::size_t i = 2; i < window; ++i) {
-    const std::uint8_t b = bytes[i];
-    if (is_final(b)) return decode_csi_sequence(bytes.subspan(2, i - 2), b, i + 1);
-    // A byte that cannot belong to a CSI cuts it short; that byte starts afresh.
-    if (b < 0x20 || b > 0x3F) return discard(i);
+  const End end = find_end(InputState::kControlSequence, bytes, 2);
+  if (end.kind == End::Kind::kFinal) {
+    return decode_csi_sequence(bytes.subspan(2, end.at - 2), bytes[end.at], end.at + 1);
   }
-  if (window == kMaxSequenceLength) return discard(window);
-  return stalled ? discard(bytes.size()) : need_more();
+  return drop_sequence(InputState::kControlSequence, end, bytes, stalled);
 }
 
 // ESC O x.
@@ -136,21 +183,11 @@ bool starts_string(std::uint8_t b) {
 
 // ESC P ... up to BEL or ESC \, all dropped.
 Decoded decode_string(Bytes bytes, bool stalled) {
-  const std::size_t window = std::min(bytes.size(), kMaxSequenceLength);
-  for (std::size_t i = 2; i < window; ++i) {
-    if (bytes[i] == kBel) return discard(i + 1);
-    if (bytes[i] != kEsc) continue;
-    if (i + 1 < window) return discard(bytes[i + 1] == '\\' ? i + 2 : i);
-    // The ESC is the last byte seen: it may still turn out to be ST.
-    if (window == kMaxSequenceLength) return discard(i);
-    return stalled ? discard(bytes.size()) : need_more();
-  }
-  if (window == kMaxSequenceLength) return discard(window);
-  if (!stalled) return need_more();
-  if (bytes.size() == 2 && (bytes[1] == 'P' || bytes[1] == 'X')) {
+  const End end = find_end(InputState::kString, bytes, 2);
+  if (end.kind == End::Kind::kOpen && stalled && bytes.size() == 2 && (bytes[1] == 'P' || bytes[1] == 'X')) {
     return code(*alt_code(bytes[1]), 2);  // the user's Alt+Shift+P or X
   }
-  return discard(bytes.size());
+  return drop_sequence(InputState::kString, end, bytes, stalled);
 }
 
 Decoded decode_escape(Bytes bytes, bool stalled) {
@@ -167,14 +204,29 @@ Decoded decode_escape(Bytes bytes, bool stalled) {
   return discard(2);  // Alt with a key that has no Alt code here
 }
 
-}  // namespace
-
-Decoded decode_input(Bytes bytes, bool stalled) {
+Decoded decode_fresh(Bytes bytes, bool stalled) {
   const std::uint8_t b = bytes[0];
   if (b == kEsc) return decode_escape(bytes, stalled);
   if (b < 0x20 || b == 0x7F) return decode_control(b);
   if (b < 0x80) return character(b, 1);
   return decode_utf8(bytes, stalled);
+}
+
+// The rest of a sequence that the buffer could not hold.
+Decoded decode_inside(InputState kind, Bytes bytes, bool stalled) {
+  const End end = find_end(kind, bytes, 0);
+  // Cut at its first byte, the sequence ended just before these bytes: they start afresh.
+  if (end.kind == End::Kind::kCut && end.at == 0) return decode_fresh(bytes, stalled);
+  return drop_sequence(kind, end, bytes, stalled);
+}
+
+}  // namespace
+
+Decoded decode_input(Bytes bytes, bool stalled, InputState state) {
+  Decoded decoded = state == InputState::kReady ? decode_fresh(bytes, stalled)
+                                                : decode_inside(state, bytes, stalled);
+  if (decoded.kind == Decoded::Kind::kNeedMore) decoded.state = state;
+  return decoded;
 }
 
 }  // namespace kistwart

@@ -330,7 +330,8 @@ bool TerminalBackend::read_input() {
 void TerminalBackend::decode_input_buffer(bool stalled) {
   std::size_t used = 0;
   while (used < input_.size()) {
-    Decoded d = decode_input(std::span(input_).subspan(used), stalled);
+    Decoded d = decode_input(std::span(input_).subspan(used), stalled, input_state_);
+    input_state_ = d.state;
     if (d.kind == Decoded::Kind::kNeedMore) break;
     if (d.kind == Decoded::Kind::kKey) devices_.keys.push(d.key);
     if (d.kind == Decoded::Kind::kMouse) devices_.mouse.report(d.mouse);

@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/display/renderer.h"
+#include "platform/input/input_decoder.h"
 
 namespace kistwart {
 
@@ -63,6 +64,7 @@ class TerminalBackend final : public Backend {
   Renderer renderer_;
   std::string output_;
   std::vector<std::uint8_t> input_;
+  InputState input_state_ = InputState::kReady;  // where the decoder's last answer left input_
   Clock::time_point last_input_{};
 };
 

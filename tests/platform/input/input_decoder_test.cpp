@@ -18,51 +18,66 @@ std::span<const std::uint8_t> as_bytes(const std::string& text) {
 }
 
 // One decoded answer as text: a key by its name ('a', Enter, #132, Up, Alt+Q), "press left
-// @15,38" a mouse report (row, column), drop 3 a discard.
+// @15,38" a mouse report (row, column), drop 3 a discard; "... in string" when the answer
+// leaves the stream inside a long sequence.
 std::string describe(const Decoded& d) {
+  std::string text;
   switch (d.kind) {
-    case Decoded::Kind::kNeedMore: return "need more";
-    case Decoded::Kind::kDiscard: return "drop " + std::to_string(d.length);
-    case Decoded::Kind::kKey: return key_name(d.key);
+    case Decoded::Kind::kNeedMore: text = "need more"; break;
+    case Decoded::Kind::kDiscard: text = "drop " + std::to_string(d.length); break;
+    case Decoded::Kind::kKey: text = key_name(d.key); break;
     case Decoded::Kind::kMouse: {
       constexpr std::array<const char*, 3> kKinds = {"press", "release", "motion"};
       constexpr std::array<const char*, 5> kButtons = {"left", "middle", "right", "none", "wheel"};
       const MouseReport& m = d.mouse;
-      return std::string(kKinds[static_cast<std::size_t>(m.kind)]) + " " +
+      text = std::string(kKinds[static_cast<std::size_t>(m.kind)]) + " " +
              kButtons[static_cast<std::size_t>(m.button)] + " @" + std::to_string(m.row) + "," +
              std::to_string(m.column);
+      break;
     }
   }
-  return "?";
+  constexpr std::array<const char*, 3> kStates = {"", " in control sequence", " in string"};
+  return text + kStates[static_cast<std::size_t>(d.state)];
 }
 
 enum class Feed { kWhole, kByteByByte };
 
-// Runs the reading loop over `input` and joins the events with " | ". Byte by byte, each byte
-// arrives only after the decoder asked for more. At the end the input stalls, unless `stall` is
-// false: then what still waits shows as "pending N".
-std::string decode_stream(const std::string& input, Feed feed, bool stall = true) {
+// Runs the reading loop over `input`, then over `after_pause` once the input stalled, and joins
+// the events with " | ". Byte by byte, each byte arrives only after the decoder asked for more.
+// At the end the input stalls, unless `stall` is false: then what still waits shows as
+// "pending N".
+std::string decode_stream(const std::string& input, const std::string& after_pause, Feed feed,
+                          bool stall = true) {
   std::vector<std::string> events;
   std::string buffer;
+  InputState state = InputState::kReady;
   auto drain = [&](bool stalled) {
     while (!buffer.empty()) {
-      Decoded d = decode_input(as_bytes(buffer), false);
+      Decoded d = decode_input(as_bytes(buffer), false, state);
       if (d.kind == Decoded::Kind::kNeedMore) {
         if (!stalled) return;
-        d = decode_input(as_bytes(buffer), true);
+        d = decode_input(as_bytes(buffer), true, state);
       }
       events.push_back(describe(d));
       if (d.length == 0 || d.length > buffer.size()) return;  // a broken answer: stop, it shows
       buffer.erase(0, d.length);
+      state = d.state;
     }
   };
-  if (feed == Feed::kWhole) {
-    buffer = input;
-  } else {
-    for (char c : input) {
+  auto feed_in = [&](const std::string& bytes) {
+    if (feed == Feed::kWhole) {
+      buffer += bytes;
+      return;
+    }
+    for (char c : bytes) {
       buffer += c;
       drain(false);
     }
+  };
+  feed_in(input);
+  if (!after_pause.empty()) {
+    drain(true);
+    feed_in(after_pause);
   }
   drain(stall);
   if (!buffer.empty()) events.push_back("pending " + std::to_string(buffer.size()));
@@ -76,6 +91,7 @@ struct Case {
   std::string input;
   std::string events;
   bool stall = true;
+  std::string after_pause = "";  // bytes that come after the input stalled
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -157,8 +173,16 @@ const std::vector<Case> kCases = {
     {"ESC [ stalled", "\033[", "drop 2"},
     {"unfinished CSI stalled", "\033[1;5", "drop 5"},
     {"unfinished CSI waits", "\033[1;5", "pending 5", false},
-    {"over-long CSI", "\033[" + std::string(254, '1') + "A", "drop 256 | 'A'"},
     {"longest CSI", "\033[" + std::string(253, '1') + "A", "drop 256"},
+    // Longer than the buffer holds: dropped to its end, in pieces.
+    {"CSI one byte longer than the buffer", "\033[" + std::string(254, '1') + "A",
+     "drop 255 in control sequence | drop 2"},
+    {"long CSI cut by a control byte", "\033[" + std::string(300, '1') + "\ra",
+     "drop 255 in control sequence | drop 47 | Enter | 'a'"},
+    {.name = "long CSI ended by a pause",
+     .input = "\033[" + std::string(300, '1'),
+     .events = "drop 255 in control sequence | drop 47 | '5'",
+     .after_pause = "5"},
     // String sequences.
     {"OSC ends at BEL", "\033]11;rgb:0000/0000/0000\007a", "drop 24 | 'a'"},
     {"DCS ends at ST", "\033P1$r0m\033\\a", "drop 9 | 'a'"},
@@ -169,13 +193,29 @@ const std::vector<Case> kCases = {
     {"ESC P alone stalled", "\033P", "Alt+P"},
     {"ESC X alone stalled", "\033X", "Alt+X"},
     {"ESC ] alone stalled", "\033]", "drop 2"},
-    {"over-long string", "\033]" + std::string(300, 'x') + "\007", "drop 256 | " + [] {
-       std::string rest;
-       for (int i = 0; i < 46; ++i) rest += "'x' | ";
-       return rest + "Ctrl+G";
-     }()},
-    {"over-long string with its ESC at the limit", "\033]" + std::string(253, 'x') + "\033\\",
-     "drop 255 | drop 2"},
+    // Longer than the buffer holds: dropped to its end, in pieces, whatever bytes it carries.
+    {"OSC of 300 bytes with digits, CR and Ctrl+S in its tail",
+     "\033]0;" + std::string(290, 'x') + "255\r\x13\007", "drop 255 in string | drop 45"},
+    {"long OSC ends at BEL", "\033]" + std::string(300, 'x') + "\007a",
+     "drop 255 in string | drop 48 | 'a'"},
+    {"long DCS ends at ST", "\033P" + std::string(400, 'x') + "\033\\a",
+     "drop 255 in string | drop 149 | 'a'"},
+    {"APC of many buffers", "\033_" + std::string(1000, '1') + "\007",
+     "drop 255 in string | drop 255 in string | drop 255 in string | drop 238"},
+    {"ESC inside a long string ends it before the ESC", "\033]" + std::string(300, 'x') + "\033[A",
+     "drop 255 in string | drop 47 | Up"},
+    {"long string with its ST at the limit", "\033]" + std::string(253, 'x') + "\033\\",
+     "drop 255 in string | drop 2"},
+    {"long string with an ESC at the limit that starts a key", "\033]" + std::string(253, 'x') + "\033[A",
+     "drop 255 in string | Up"},
+    {.name = "long string ended by a pause",
+     .input = "\033]" + std::string(300, 'x'),
+     .events = "drop 255 in string | drop 47 | 'a'",
+     .after_pause = "a"},
+    {.name = "long string ending in ESC at a pause",
+     .input = "\033]" + std::string(300, 'x') + "\033",
+     .events = "drop 255 in string | drop 48 | '\\'",
+     .after_pause = "\\"},
     // SGR mouse.
     {"SGR press and release", "\033[<0;38;15M\033[<2;1;1m",
      "press left @15,38 | release right @1,1"},
@@ -216,28 +256,41 @@ class InputDecoderCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(InputDecoderCase, DecodesAlikeWholeAndByteByByte) {
   const Case& c = GetParam();
-  EXPECT_EQ(decode_stream(c.input, Feed::kWhole, c.stall), c.events);
-  EXPECT_EQ(decode_stream(c.input, Feed::kByteByByte, c.stall), c.events);
+  EXPECT_EQ(decode_stream(c.input, c.after_pause, Feed::kWhole, c.stall), c.events);
+  EXPECT_EQ(decode_stream(c.input, c.after_pause, Feed::kByteByByte, c.stall), c.events);
 }
 
-// On every prefix: lengths within the buffer, stalled never waits, and stalling only settles
-// what would otherwise wait.
+// On every prefix, from each point the stream reaches and in the state it has there: lengths
+// within the buffer, stalled never waits, stalling only settles what would otherwise wait, and
+// an answer that leaves the stream inside a sequence leaves a byte for the deadline to end it.
 TEST_P(InputDecoderCase, KeepsItsContractOnEveryPrefix) {
   const Case& c = GetParam();
-  for (std::size_t size = 1; size <= c.input.size(); ++size) {
-    SCOPED_TRACE("first " + std::to_string(size) + " bytes");
-    const auto bytes = as_bytes(c.input).first(size);
-    const Decoded waiting = decode_input(bytes, false);
-    const Decoded stalled = decode_input(bytes, true);
-    ASSERT_NE(stalled.kind, Decoded::Kind::kNeedMore);
-    ASSERT_GE(stalled.length, 1u);
-    ASSERT_LE(stalled.length, size);
-    if (waiting.kind == Decoded::Kind::kNeedMore) {
-      EXPECT_EQ(waiting.length, 0u);
-    } else {
-      EXPECT_EQ(describe(waiting), describe(stalled));
-      EXPECT_EQ(waiting.length, stalled.length);
+  const std::string input = c.input + c.after_pause;
+  InputState state = InputState::kReady;
+  for (std::size_t at = 0; at < input.size();) {
+    const auto rest = as_bytes(input).subspan(at);
+    for (std::size_t size = 1; size <= std::min(rest.size(), kMaxSequenceLength + 1); ++size) {
+      SCOPED_TRACE("bytes " + std::to_string(at) + " to " + std::to_string(at + size));
+      const auto bytes = rest.first(size);
+      const Decoded waiting = decode_input(bytes, false, state);
+      const Decoded stalled = decode_input(bytes, true, state);
+      ASSERT_NE(stalled.kind, Decoded::Kind::kNeedMore);
+      ASSERT_GE(stalled.length, 1u);
+      ASSERT_LE(stalled.length, size);
+      if (stalled.state != InputState::kReady) {
+        ASSERT_LT(stalled.length, size);
+      }
+      if (waiting.kind == Decoded::Kind::kNeedMore) {
+        EXPECT_EQ(waiting.length, 0u);
+        EXPECT_EQ(waiting.state, state);
+      } else {
+        EXPECT_EQ(describe(waiting), describe(stalled));
+        EXPECT_EQ(waiting.length, stalled.length);
+      }
     }
+    const Decoded step = decode_input(rest.first(std::min(rest.size(), kMaxSequenceLength)), true, state);
+    at += step.length;
+    state = step.state;
   }
 }
 
@@ -261,17 +314,25 @@ std::string test_name(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Sequences, InputDecoderCase, ::testing::ValuesIn(kCases), test_name);
 
 TEST(InputDecoder, NeverWaitsOnAFullBuffer) {
-  const std::vector<std::string> unfinished = {
-      "\033[" + std::string(400, ';'),
-      "\033P" + std::string(400, 'x'),
-      "\033]" + std::string(253, 'x') + "\033",
+  const struct {
+    InputState state;
+    std::string input;
+    InputState then;
+  } unfinished[] = {
+      {InputState::kReady, "\033[" + std::string(400, ';'), InputState::kControlSequence},
+      {InputState::kReady, "\033P" + std::string(400, 'x'), InputState::kString},
+      {InputState::kReady, "\033]" + std::string(253, 'x') + "\033", InputState::kString},
+      {InputState::kControlSequence, std::string(400, '1'), InputState::kControlSequence},
+      {InputState::kString, std::string(400, 'x'), InputState::kString},
+      {InputState::kString, std::string(255, 'x') + "\033", InputState::kString},
   };
-  for (const std::string& input : unfinished) {
+  for (const auto& [state, input, then] : unfinished) {
     for (std::size_t size : {kMaxSequenceLength, input.size()}) {
-      const Decoded d = decode_input(as_bytes(input).first(size), false);
-      EXPECT_EQ(d.kind, Decoded::Kind::kDiscard) << input.substr(0, 3) << ", " << size << " bytes";
-      EXPECT_GE(d.length, kMaxSequenceLength - 1);
-      EXPECT_LE(d.length, kMaxSequenceLength);
+      SCOPED_TRACE(input.substr(0, 3) + ", " + std::to_string(size) + " bytes");
+      const Decoded d = decode_input(as_bytes(input).first(size), false, state);
+      EXPECT_EQ(d.kind, Decoded::Kind::kDiscard);
+      EXPECT_EQ(d.length, kMaxSequenceLength - 1);
+      EXPECT_EQ(d.state, then);
     }
   }
 }
