@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/display/cp437.h"
+#include "platform/input/terminal_keys.h"
 #include "platform/input/terminal_sequences.h"
 
 // One function per family of sequences, each deciding from the bytes it has seen and nothing
@@ -154,10 +155,20 @@ Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t len
   return key_or_discard(sequence::csi_key(body, final_byte), length);
 }
 
+// ESC [ [ and one byte: the Linux console's F1-F5, or a key of no use here.
+Decoded decode_linux_function_key(Bytes bytes, bool stalled) {
+  if (bytes.size() == 3) return stalled ? discard(3) : need_more();
+  const std::uint8_t b = bytes[3];
+  if (b < 0x20 || b > 0x7E) return discard(3);  // b is a key of its own
+  if (const auto found = terminal_key::linux_function_key(b)) return code(*found, 4);
+  return discard(4);
+}
+
 // ESC [ ...: parameter and intermediate bytes up to a final byte.
 Decoded decode_csi(Bytes bytes, bool stalled) {
   if (bytes.size() == 2) return stalled ? discard(2) : need_more();
   if (bytes[2] == 'M') return decode_x10_mouse(bytes, stalled);
+  if (bytes[2] == '[') return decode_linux_function_key(bytes, stalled);
   const End end = find_end(InputState::kControlSequence, bytes, 2);
   if (end.kind == End::Kind::kFinal) {
     return decode_csi_sequence(bytes.subspan(2, end.at - 2), bytes[end.at], end.at + 1);
@@ -200,6 +211,7 @@ Decoded decode_escape(Bytes bytes, bool stalled) {
   // its modifiers in its own bits; a terminal that sends Alt+Up as ESC ESC [ A gives Escape, Up.
   if (b == kEsc) return character(kEsc, 1);
   if (starts_string(b)) return decode_string(bytes, stalled);
+  if (b == '\t') return code(PcKey::kShiftTab, 2);  // the Linux console's Shift+Tab
   if (const auto alt = alt_code(b)) return code(*alt, 2);
   return discard(2);  // Alt with a key that has no Alt code here
 }

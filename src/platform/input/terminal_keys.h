@@ -1,6 +1,7 @@
 #pragma once
 // The PC keys that the parts of a terminal's key sequences name: the final byte of a cursor key,
-// of F1-F4 and of the keypad's plus and minus, and the number before '~'.
+// of F1-F4 (F1-F5 on the Linux console) and of the keypad's plus and minus, and the number
+// before '~'.
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,12 @@ constexpr std::optional<PcKey> cursor(std::uint8_t final_byte) {
 constexpr std::optional<PcKey> f1_to_f4(std::uint8_t final_byte) {
   if (final_byte < 'P' || final_byte > 'S') return std::nullopt;
   return function_key(1 + (final_byte - 'P'));
+}
+
+// ESC [ [ A to ESC [ [ E, the Linux console's F1-F5.
+constexpr std::optional<PcKey> linux_function_key(std::uint8_t final_byte) {
+  if (final_byte < 'A' || final_byte > 'E') return std::nullopt;
+  return function_key(1 + (final_byte - 'A'));
 }
 
 // ESC [ n ~, of xterm, rxvt and the Linux console alike.

@@ -162,6 +162,12 @@ const std::vector<Case> kCases = {
      "Up | Home | End | F1 | F4"},
     {"keypad plus and minus in application mode", "\033Ok\033Om", "keypad + | keypad -"},
     {"unknown SS3", "\033Oz\033OZ", "drop 3 | drop 3"},
+    {"Linux console F1-F5", "\033[[A\033[[B\033[[C\033[[D\033[[E", "F1 | F2 | F3 | F4 | F5"},
+    {"Linux console form with another byte is dropped whole", "\033[[Fa\033[[1a\033[[[a",
+     "drop 4 | 'a' | drop 4 | 'a' | drop 4 | 'a'"},
+    {"Linux console form cut by a control byte", "\033[[\r", "drop 3 | Enter"},
+    {"Linux console form stalled", "\033[[", "drop 3"},
+    {"Linux console Shift+Tab", "\033\t", "Shift+Tab"},
     {"ESC O then a non-final is Alt+O", "\033O1", "Alt+O | '1'"},
     {"ESC O stalled is Alt+O", "\033O", "Alt+O"},
     // Other CSI.
