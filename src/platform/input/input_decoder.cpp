@@ -37,6 +37,7 @@ Decoded mouse(MouseReport report, std::size_t length) {
 }
 
 bool is_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
 // ---- Plain bytes ----------------------------------------------------------------------------
 
@@ -169,6 +170,15 @@ Decoded decode_csi(Bytes bytes, bool stalled) {
   if (bytes.size() == 2) return stalled ? discard(2) : need_more();
   if (bytes[2] == 'M') return decode_x10_mouse(bytes, stalled);
   if (bytes[2] == '[') return decode_linux_function_key(bytes, stalled);
+  // rxvt's Shift final '$' is an intermediate byte elsewhere: it ends a sequence only after one
+  // number that names a key.
+  std::size_t digits = 2;
+  while (digits < std::min(bytes.size(), kMaxSequenceLength) && is_digit(bytes[digits])) ++digits;
+  if (digits < bytes.size() && bytes[digits] == '$') {
+    if (const auto key = sequence::csi_key(bytes.subspan(2, digits - 2), '$')) {
+      return answer(*key, digits + 1);
+    }
+  }
   const End end = find_end(InputState::kControlSequence, bytes, 2);
   if (end.kind == End::Kind::kFinal) {
     return decode_csi_sequence(bytes.subspan(2, end.at - 2), bytes[end.at], end.at + 1);

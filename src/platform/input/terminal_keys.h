@@ -1,7 +1,7 @@
 #pragma once
 // The PC keys that the parts of a terminal's key sequences name: the final byte of a cursor key,
 // of F1-F4 (F1-F5 on the Linux console) and of the keypad's plus and minus, and the number
-// before '~'.
+// before '~' and the modifier its final byte says.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +19,17 @@ constexpr std::optional<PcKey> cursor(std::uint8_t final_byte) {
     case 'D': return PcKey::kLeft;
     case 'H': return PcKey::kHome;
     case 'F': return PcKey::kEnd;
+    default: return std::nullopt;
+  }
+}
+
+// rxvt's ESC [ a to d (Shift) and ESC O a to d (Ctrl) for the arrows.
+constexpr std::optional<PcKey> rxvt_cursor(std::uint8_t final_byte) {
+  switch (final_byte) {
+    case 'a': return PcKey::kUp;
+    case 'b': return PcKey::kDown;
+    case 'c': return PcKey::kRight;
+    case 'd': return PcKey::kLeft;
     default: return std::nullopt;
   }
 }
@@ -51,6 +62,18 @@ constexpr std::optional<PcKey> tilde(int number) {
   if (number >= 11 && number <= 15) return function_key(1 + (number - 11));  // F1-F5
   if (number >= 17 && number <= 21) return function_key(6 + (number - 17));  // F6-F10
   return std::nullopt;
+}
+
+// The modifier that the final byte after a tilde number says, in xterm's numbers (1 none,
+// 2 Shift, 5 Ctrl, 6 both): '~' none, and rxvt's '$' Shift, '^' Ctrl and '@' Ctrl+Shift.
+constexpr std::optional<int> tilde_modifier(std::uint8_t final_byte) {
+  switch (final_byte) {
+    case '~': return 1;
+    case '$': return 2;
+    case '^': return 5;
+    case '@': return 6;
+    default: return std::nullopt;
+  }
 }
 
 // The keypad's plus and minus in application keypad mode.

@@ -77,23 +77,33 @@ std::optional<Key> csi_key(Bytes body, std::uint8_t final_byte) {
   if (!params) return std::nullopt;
   const int first = params->value[0];
   const int second = params->value[1];
+  int modifier = 1;
   MaybeCode found;
-  if (final_byte == '~') {
-    const bool plain = params->count == 1 || (params->count == 2 && is_modifier(second));
-    if (plain) found = terminal_key::tilde(first);
-    if (found && params->count == 2 && has_ctrl(second)) found = with_ctrl(*found);
+  if (const auto said = terminal_key::tilde_modifier(final_byte)) {
+    // xterm adds the modifier as a second number (ESC [ 5 ; 5 ~), rxvt says it in the final byte.
+    if (params->count == 1) {
+      modifier = *said;
+    } else if (params->count == 2 && final_byte == '~' && is_modifier(second)) {
+      modifier = second;
+    } else {
+      return std::nullopt;
+    }
+    found = terminal_key::tilde(first);
   } else if (params->count == 0) {
     found = final_byte == 'Z' ? PcKey::kShiftTab : terminal_key::cursor(final_byte);
+    if (!found) found = terminal_key::rxvt_cursor(final_byte);
   } else if (params->count == 2 && first == 1 && is_modifier(second)) {
+    modifier = second;
     found = final_byte == 'Z' ? PcKey::kShiftTab : terminal_key::cursor(final_byte);
     if (!found) found = terminal_key::f1_to_f4(final_byte);
   }
   if (!found) return std::nullopt;
-  return Key::code(*found);
+  return Key::code(has_ctrl(modifier) ? with_ctrl(*found) : *found);
 }
 
 std::optional<Key> ss3_key(std::uint8_t final_byte) {
   MaybeCode found = terminal_key::cursor(final_byte);
+  if (!found) found = terminal_key::rxvt_cursor(final_byte);
   if (!found) found = terminal_key::f1_to_f4(final_byte);
   if (!found) found = terminal_key::keypad(final_byte);
   if (!found) return std::nullopt;
