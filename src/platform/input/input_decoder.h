@@ -54,8 +54,9 @@ inline constexpr std::size_t kMaxSequenceLength = 256;
 // is never kNeedMore, a lone ESC is the Escape key, and an unfinished sequence ends there, so
 // what follows is new input. An answer other than kNeedMore never changes with more bytes or
 // with stalling, so a stream split across reads decodes as it does whole. A character key is the
-// byte typed (0x7F reads as Backspace 8) or the CP437 byte of the UTF-8 character taken: no
-// sequence ever reads as a character or as Escape.
+// byte typed (0x7F reads as Backspace 8), the CP437 byte of the UTF-8 character taken, or the
+// character a key of the keypad in application mode types: no other sequence ever reads as a
+// character, none as Escape, and no byte inside a sequence reads as a key.
 Decoded decode_input(std::span<const std::uint8_t> bytes, bool stalled,
                      InputState state = InputState::kReady);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The PC keys that the parts of a terminal's key sequences name: the final byte of a cursor key,
-// of F1-F4 (F1-F5 on the Linux console) and of the keypad's plus and minus, and the number
-// before '~' and the modifier its final byte says.
+// of F1-F4 (F1-F5 on the Linux console) and of the keypad's keys, and the number before '~'
+// and the modifier its final byte says.
 
 #include <cstdint>
 #include <optional>
@@ -76,13 +76,22 @@ constexpr std::optional<int> tilde_modifier(std::uint8_t final_byte) {
   }
 }
 
-// The keypad's plus and minus in application keypad mode.
-constexpr std::optional<PcKey> keypad(std::uint8_t final_byte) {
+// ESC O and a byte, the keypad's keys in application mode: the characters they type, but for
+// plus and minus, which keep the PC's keypad codes.
+constexpr std::optional<Key> keypad(std::uint8_t final_byte) {
   switch (final_byte) {
-    case 'k': return PcKey::kKeypadPlus;
-    case 'm': return PcKey::kKeypadMinus;
-    default: return std::nullopt;
+    case 'M': return Key::enter();
+    case 'X': return Key::character('=');
+    case 'j': return Key::character('*');
+    case 'k': return Key::code(PcKey::kKeypadPlus);
+    case 'l': return Key::character(',');
+    case 'm': return Key::code(PcKey::kKeypadMinus);
+    case 'n': return Key::character('.');
+    case 'o': return Key::character('/');
+    default: break;
   }
+  if (final_byte < 'p' || final_byte > 'y') return std::nullopt;
+  return Key::character(static_cast<std::uint8_t>('0' + (final_byte - 'p')));  // the digits
 }
 
 }  // namespace kistwart::terminal_key

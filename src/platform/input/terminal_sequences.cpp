@@ -102,10 +102,10 @@ std::optional<Key> csi_key(Bytes body, std::uint8_t final_byte) {
 }
 
 std::optional<Key> ss3_key(std::uint8_t final_byte) {
+  if (const auto typed = terminal_key::keypad(final_byte)) return typed;
   MaybeCode found = terminal_key::cursor(final_byte);
   if (!found) found = terminal_key::rxvt_cursor(final_byte);
   if (!found) found = terminal_key::f1_to_f4(final_byte);
-  if (!found) found = terminal_key::keypad(final_byte);
   if (!found) return std::nullopt;
   return Key::code(*found);
 }
