@@ -94,8 +94,9 @@ struct End {
   std::size_t at = 0;
 };
 
-// A CSI's or SS3's parameter and intermediate bytes run up to a final byte; a string runs up to
-// BEL or ST (ESC \), and an ESC followed by anything else ends it before the ESC.
+// A CSI's or SS3's parameter and intermediate bytes run up to a final byte, an escape
+// sequence's intermediates up to the byte after them; a string runs up to BEL or ST (ESC \),
+// and an ESC followed by anything else ends it before the ESC.
 End find_end(InputState kind, Bytes bytes, std::size_t from) {
   const std::size_t window = std::min(bytes.size(), kMaxSequenceLength);
   for (std::size_t i = from; i < window; ++i) {
@@ -103,6 +104,9 @@ End find_end(InputState kind, Bytes bytes, std::size_t from) {
     if (kind == InputState::kControlSequence) {
       if (is_final(b)) return {End::Kind::kFinal, i};
       if (b < 0x20 || b > 0x3F) return {End::Kind::kCut, i};
+    } else if (kind == InputState::kEscapeSequence) {
+      if (b >= 0x30 && b <= 0x7E) return {End::Kind::kFinal, i};
+      if (b < 0x20 || b > 0x2F) return {End::Kind::kCut, i};
     } else if (b == kBel) {
       return {End::Kind::kFinal, i};
     } else if (b == kEsc && i + 1 < window) {
@@ -172,9 +176,10 @@ Decoded decode_csi(Bytes bytes, bool stalled) {
   if (bytes[2] == '[') return decode_linux_function_key(bytes, stalled);
   // rxvt's Shift final '$' is an intermediate byte elsewhere: it ends a sequence only after one
   // number that names a key.
+  const std::size_t window = std::min(bytes.size(), kMaxSequenceLength);
   std::size_t digits = 2;
-  while (digits < std::min(bytes.size(), kMaxSequenceLength) && is_digit(bytes[digits])) ++digits;
-  if (digits < bytes.size() && bytes[digits] == '$') {
+  while (digits < window && is_digit(bytes[digits])) ++digits;
+  if (digits < window && bytes[digits] == '$') {
     if (const auto key = sequence::csi_key(bytes.subspan(2, digits - 2), '$')) {
       return answer(*key, digits + 1);
     }
@@ -186,13 +191,18 @@ Decoded decode_csi(Bytes bytes, bool stalled) {
   return drop_sequence(InputState::kControlSequence, end, bytes, stalled);
 }
 
-// ESC O x.
+// ESC O, perhaps parameter bytes, and a final byte.
 Decoded decode_ss3(Bytes bytes, bool stalled) {
   constexpr PcKey kAltO = *alt_code('O');
   if (bytes.size() == 2) return stalled ? code(kAltO, 2) : need_more();
   const std::uint8_t b = bytes[2];
-  if (!is_final(b)) return code(kAltO, 2);  // Alt+Shift+O, and b is a key of its own
-  return key_or_discard(sequence::ss3_key(b), 3);
+  if (b < 0x20 || b > 0x7E) return code(kAltO, 2);  // Alt+Shift+O, and b is a key of its own
+  const End end = find_end(InputState::kControlSequence, bytes, 2);
+  if (end.kind == End::Kind::kFinal) {
+    const auto key = sequence::ss3_key(bytes.subspan(2, end.at - 2), bytes[end.at]);
+    return key_or_discard(key, end.at + 1);
+  }
+  return drop_sequence(InputState::kControlSequence, end, bytes, stalled);
 }
 
 // ---- Escape ---------------------------------------------------------------------------------
@@ -205,9 +215,8 @@ bool starts_string(std::uint8_t b) {
 // ESC P ... up to BEL or ESC \, all dropped.
 Decoded decode_string(Bytes bytes, bool stalled) {
   const End end = find_end(InputState::kString, bytes, 2);
-  if (end.kind == End::Kind::kOpen && stalled && bytes.size() == 2 && (bytes[1] == 'P' || bytes[1] == 'X')) {
-    return code(*alt_code(bytes[1]), 2);  // the user's Alt+Shift+P or X
-  }
+  const bool alone = bytes.size() == 2 && (bytes[1] == 'P' || bytes[1] == 'X');
+  if (alone && stalled) return code(*alt_code(bytes[1]), 2);  // the user's Alt+Shift+P or X
   return drop_sequence(InputState::kString, end, bytes, stalled);
 }
 
@@ -222,6 +231,15 @@ Decoded decode_escape(Bytes bytes, bool stalled) {
   if (b == kEsc) return character(kEsc, 1);
   if (starts_string(b)) return decode_string(bytes, stalled);
   if (b == '\t') return code(PcKey::kShiftTab, 2);  // the Linux console's Shift+Tab
+  // ESC ( B and its kin choose character sets and modes, never typed; ESC - is Alt+-.
+  if (b >= 0x20 && b <= 0x2F && b != '-') {
+    const End end = find_end(InputState::kEscapeSequence, bytes, 2);
+    return drop_sequence(InputState::kEscapeSequence, end, bytes, stalled);
+  }
+  if (b >= 0x80) {  // Alt with a character beyond ASCII: no key, dropped with all its bytes
+    const Decoded typed = decode_utf8(bytes.subspan(1), stalled);
+    return typed.kind == Decoded::Kind::kNeedMore ? typed : discard(1 + typed.length);
+  }
   if (const auto alt = alt_code(b)) return code(*alt, 2);
   return discard(2);  // Alt with a key that has no Alt code here
 }

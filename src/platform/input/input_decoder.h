@@ -26,6 +26,7 @@ struct MouseReport {
 enum class InputState : std::uint8_t {
   kReady,
   kControlSequence,  // a CSI or SS3: up to its final byte
+  kEscapeSequence,   // ESC and intermediate bytes (ESC ( B and its kin): up to the byte after them
   kString,           // an OSC, DCS, APC, PM or SOS: up to BEL or ST (ESC \)
 };
 

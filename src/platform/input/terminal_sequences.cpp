@@ -101,13 +101,26 @@ std::optional<Key> csi_key(Bytes body, std::uint8_t final_byte) {
   return Key::code(has_ctrl(modifier) ? with_ctrl(*found) : *found);
 }
 
-std::optional<Key> ss3_key(std::uint8_t final_byte) {
-  if (const auto typed = terminal_key::keypad(final_byte)) return typed;
+std::optional<Key> ss3_key(Bytes body, std::uint8_t final_byte) {
+  // Some terminals put a modifier before the final byte: ESC O 5 A, or ESC O 1 ; 5 A.
+  const auto params = parse_params(body);
+  if (!params) return std::nullopt;
+  const int first = params->value[0];
+  const int second = params->value[1];
+  int modifier = 1;
+  if (params->count == 1 && is_modifier(first)) {
+    modifier = first;
+  } else if (params->count == 2 && first == 1 && is_modifier(second)) {
+    modifier = second;
+  } else if (params->count != 0) {
+    return std::nullopt;
+  }
+  if (const auto typed = terminal_key::keypad(final_byte)) return typed;  // whatever the modifier
   MaybeCode found = terminal_key::cursor(final_byte);
   if (!found) found = terminal_key::rxvt_cursor(final_byte);
   if (!found) found = terminal_key::f1_to_f4(final_byte);
   if (!found) return std::nullopt;
-  return Key::code(*found);
+  return Key::code(has_ctrl(modifier) ? with_ctrl(*found) : *found);
 }
 
 std::optional<MouseReport> sgr_mouse(Bytes body, std::uint8_t final_byte) {

@@ -17,8 +17,8 @@ using Bytes = std::span<const std::uint8_t>;
 // ESC [ body final.
 std::optional<Key> csi_key(Bytes body, std::uint8_t final_byte);
 
-// ESC O final.
-std::optional<Key> ss3_key(std::uint8_t final_byte);
+// ESC O body final.
+std::optional<Key> ss3_key(Bytes body, std::uint8_t final_byte);
 
 // ESC [ < body M|m; `body` lies between '<' and the final byte.
 std::optional<MouseReport> sgr_mouse(Bytes body, std::uint8_t final_byte);

@@ -36,7 +36,8 @@ std::string describe(const Decoded& d) {
       break;
     }
   }
-  constexpr std::array<const char*, 3> kStates = {"", " in control sequence", " in string"};
+  constexpr std::array<const char*, 4> kStates = {"", " in control sequence", " in escape sequence",
+                                                  " in string"};
   return text + kStates[static_cast<std::size_t>(d.state)];
 }
 
@@ -131,16 +132,24 @@ const std::vector<Case> kCases = {
     {"Escape then Page Up in one read", "\033\033[5~", "Escape | PgUp"},
     {"Escape then a modified key in one read", "\033\033[3;3~", "Escape | Delete"},
     {"Escape then an SS3 F1 in one read", "\033\033OP", "Escape | F1"},
-    {"ESC ESC O then a non-final", "\033\033O1", "Escape | Alt+O | '1'"},
+    {"ESC ESC O then a control byte", "\033\033O\r", "Escape | Alt+O | Enter"},
     {"ESC ESC O stalled", "\033\033O", "Escape | Alt+O"},
     {"ESC ESC with an unknown CSI", "\033\033[I", "Escape | drop 3"},
     {"ESC ESC [ stalled", "\033\033[", "Escape | drop 2"},
     {"Alt+letters of both cases", "\033q\033M\033z\033L", "Alt+Q | Alt+M | Alt+Z | Alt+L"},
     {"Alt+digits, minus, equals", "\0331\0339\0330\033-\033=",
      "Alt+1 | Alt+9 | Alt+0 | Alt+- | Alt+="},
-    {"Alt+other printable or control is dropped", "\033!\033\r\033\x7f",
-     "drop 2 | drop 2 | drop 2"},
-    {"Alt+UTF-8 is dropped, not read as the character", "\033\xc3\xa4", "drop 2 | drop 1"},
+    {"Alt+other printable or control is dropped", "\033;\033~\033\r\033\x7f",
+     "drop 2 | drop 2 | drop 2 | drop 2"},
+    {"Alt+UTF-8 is dropped whole, not read as the character", "\033\xc3\xa4", "drop 3"},
+    {"Alt with a broken UTF-8 character", "\033\xc3" "a", "drop 2 | 'a'"},
+    {"Alt with an unfinished UTF-8 character stalled", "\033\xe2\x96", "drop 3"},
+    {"character set choices are dropped whole", "\033(B\033(0\033#8\033 F\033$(Ba",
+     "drop 3 | drop 3 | drop 3 | drop 3 | drop 4 | 'a'"},
+    {"ESC and an intermediate cut by a control byte", "\033(\r", "drop 2 | Enter"},
+    {"ESC and an intermediate stalled", "\033(", "drop 2"},
+    {"long escape sequence", "\033(" + std::string(300, ' ') + "B" "a",
+     "drop 255 in escape sequence | drop 48 | 'a'"},
     // CSI and SS3 keys.
     {"cursor keys", "\033[A\033[B\033[C\033[D\033[H\033[F",
      "Up | Down | Right | Left | Home | End"},
@@ -180,13 +189,18 @@ const std::vector<Case> kCases = {
      "'*' | ',' | '.' | '/' | '='"},
     {"keypad digits type digits", "\033Op\033Oq\033Ou\033Oy", "'0' | '1' | '5' | '9'"},
     {"unknown SS3", "\033Oz\033OZ", "drop 3 | drop 3"},
+    {"SS3 with a modifier", "\033O5A\033O2P\033O1;5D\033O5j", "Up | F1 | Left | '*'"},
+    {"SS3 with an unknown number or final", "\033O12A\033O5z\033O1;2;3A",
+     "drop 5 | drop 4 | drop 8"},
+    {"SS3 with a digit is no Alt+O", "\033O1", "drop 3"},
+    {"long SS3", "\033O" + std::string(300, '5') + "Aa", "drop 255 in control sequence | drop 48 | 'a'"},
     {"Linux console F1-F5", "\033[[A\033[[B\033[[C\033[[D\033[[E", "F1 | F2 | F3 | F4 | F5"},
     {"Linux console form with another byte is dropped whole", "\033[[Fa\033[[1a\033[[[a",
      "drop 4 | 'a' | drop 4 | 'a' | drop 4 | 'a'"},
     {"Linux console form cut by a control byte", "\033[[\r", "drop 3 | Enter"},
     {"Linux console form stalled", "\033[[", "drop 3"},
     {"Linux console Shift+Tab", "\033\t", "Shift+Tab"},
-    {"ESC O then a non-final is Alt+O", "\033O1", "Alt+O | '1'"},
+    {"ESC O then a control byte is Alt+O", "\033O\r", "Alt+O | Enter"},
     {"ESC O stalled is Alt+O", "\033O", "Alt+O"},
     // Other CSI.
     {"focus reports and device reports", "\033[I\033[O\033[?62;22c\033[12;40R",
@@ -230,8 +244,8 @@ const std::vector<Case> kCases = {
      "drop 255 in string | drop 47 | Up"},
     {"long string with its ST at the limit", "\033]" + std::string(253, 'x') + "\033\\",
      "drop 255 in string | drop 2"},
-    {"long string with an ESC at the limit that starts a key", "\033]" + std::string(253, 'x') + "\033[A",
-     "drop 255 in string | Up"},
+    {"long string with an ESC at the limit that starts a key",
+     "\033]" + std::string(253, 'x') + "\033[A", "drop 255 in string | Up"},
     {.name = "long string ended by a pause",
      .input = "\033]" + std::string(300, 'x'),
      .events = "drop 255 in string | drop 47 | 'a'",
@@ -312,7 +326,8 @@ TEST_P(InputDecoderCase, KeepsItsContractOnEveryPrefix) {
         EXPECT_EQ(waiting.length, stalled.length);
       }
     }
-    const Decoded step = decode_input(rest.first(std::min(rest.size(), kMaxSequenceLength)), true, state);
+    const auto window = rest.first(std::min(rest.size(), kMaxSequenceLength));
+    const Decoded step = decode_input(window, true, state);
     at += step.length;
     state = step.state;
   }
@@ -344,9 +359,12 @@ TEST(InputDecoder, NeverWaitsOnAFullBuffer) {
     InputState then;
   } unfinished[] = {
       {InputState::kReady, "\033[" + std::string(400, ';'), InputState::kControlSequence},
+      {InputState::kReady, "\033O" + std::string(400, '1'), InputState::kControlSequence},
+      {InputState::kReady, "\033(" + std::string(400, ' '), InputState::kEscapeSequence},
       {InputState::kReady, "\033P" + std::string(400, 'x'), InputState::kString},
       {InputState::kReady, "\033]" + std::string(253, 'x') + "\033", InputState::kString},
       {InputState::kControlSequence, std::string(400, '1'), InputState::kControlSequence},
+      {InputState::kEscapeSequence, std::string(400, '#'), InputState::kEscapeSequence},
       {InputState::kString, std::string(400, 'x'), InputState::kString},
       {InputState::kString, std::string(255, 'x') + "\033", InputState::kString},
   };
