@@ -44,6 +44,9 @@ std::atomic<bool> g_output_mode_set{false};
 DWORD g_saved_input_mode = 0;
 DWORD g_saved_output_mode = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previous_filter = nullptr;
+// The line screen's cursor as it was, while it is hidden for the cell screen.
+CONSOLE_CURSOR_INFO g_line_cursor{};
+std::atomic<bool> g_line_cursor_hidden{false};
 
 BOOL WINAPI note_control_event(DWORD type) {
   const int ending = console_ending(type);
@@ -57,11 +60,16 @@ BOOL WINAPI note_control_event(DWORD type) {
   return TRUE;
 }
 
+void show_line_cursor(HANDLE line_screen) {
+  if (g_line_cursor_hidden.exchange(false)) ::SetConsoleCursorInfo(line_screen, &g_line_cursor);
+}
+
 void restore_for_crash() {
   if (g_screen_active.exchange(false)) {
     DWORD written = 0;
     if (g_cell_screen != nullptr) {
       ::SetConsoleActiveScreenBuffer(g_line_screen);
+      show_line_cursor(g_line_screen);
     } else {
       ::WriteConsoleA(g_output, kRestore, sizeof kRestore - 1, &written, nullptr);
     }
@@ -79,6 +87,16 @@ extern "C" void restore_and_abort(int signal_number) {
   restore_for_crash();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
+}
+
+// A console window that draws from its message queue (wine's) has drawn every change made so far
+// once a message sent to it returns: it draws changes that come together as one, and some of them
+// only so.
+void catch_up_console_window() {
+  if (HWND window = ::GetConsoleWindow()) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result);
+  }
 }
 
 bool is_console(HANDLE handle, DWORD& mode) {
@@ -229,10 +247,21 @@ void ConsoleBackend::open_cell_screen() {
   HANDLE shown = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
   line_screen_ = shown != INVALID_HANDLE_VALUE ? shown : out_;
+  // wine's console window takes its caret away only when the cursor of the screen it shows is
+  // hidden in a drawing of its own: where that drawing also resizes the window or shows another
+  // screen, the caret stays, blinking over the cell screen. So the line screen's cursor goes first,
+  // drawn apart from the window's resize before and the cell screen after; it comes back at the end.
+  if (::GetConsoleCursorInfo(line_screen_, &g_line_cursor) != 0) {
+    const CONSOLE_CURSOR_INFO hidden{g_line_cursor.dwSize, FALSE};
+    catch_up_console_window();
+    g_line_cursor_hidden = ::SetConsoleCursorInfo(line_screen_, &hidden) != 0;
+    catch_up_console_window();
+  }
   HANDLE screen = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                               nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (screen == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
+    show_line_cursor(line_screen_);
     if (line_screen_ != out_) ::CloseHandle(line_screen_);
     line_screen_ = nullptr;
     throw RuntimeError(ErrorCode::kIllegalFunctionCall, "cannot make a screen of the console's: " + system_words_of(error));
@@ -262,6 +291,7 @@ void ConsoleBackend::open_cell_screen() {
 void ConsoleBackend::close_cell_screen() {
   g_cell_screen = nullptr;
   ::SetConsoleActiveScreenBuffer(line_screen_);
+  show_line_cursor(line_screen_);
   ::CloseHandle(cell_screen_);
   cell_screen_ = nullptr;
   if (line_screen_ != out_) ::CloseHandle(line_screen_);
