@@ -108,4 +108,4 @@ windows-test: windows
 	$(CMAKE) --build $(BUILD) -j$(JOBS) --target layout_dump
 	cd tests/e2e && $(WINE_ENV) KISTWART_EXE=$(abspath $(WINDOWS_BUILD))/kistwart.exe \
 	  LAYOUT_DUMP_BIN=$(abspath $(BUILD))/tests/layout_dump KISTWART_EXAMPLES=$(abspath examples) \
-	  python3 -m unittest -v wine_editor
+	  python3 -m unittest -v wine_editor wine_console_window
