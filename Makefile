@@ -43,9 +43,12 @@ test: build
 unit: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j$(JOBS) -LE e2e
 
-# The binary and its manual page below $(DESTDIR)$(PREFIX): bin/ and share/man/man1/.
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# The binary, stripped, and its manual page below $(DESTDIR)$(PREFIX): bin/ and share/man/man1/.
+# Only the program is built for it, not the tests.
+install:
+	$(call configure,$(BUILD)) $(CMAKE_FLAGS)
+	$(CMAKE) --build $(BUILD) -j$(JOBS) --target kistwart
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 # Unit tests under the address and undefined-behaviour sanitizers, with the standard library's
 # bounds checks on.
@@ -85,7 +88,8 @@ fuzz-run-%: fuzz-build
 clean:
 	rm -rf build build-sanitize build-libcxx build-bench build-fuzz $(WINDOWS_BUILD)
 
-# The Windows console program, cross-built with mingw-w64; its tests run under wine.
+# The Windows console program, cross-built with mingw-w64 and linked without symbols (its unit
+# tests keep theirs); the tests run under wine.
 WINDOWS_BUILD ?= build-windows
 MINGW_CXX := x86_64-w64-mingw32-g++-posix
 WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -95,7 +99,7 @@ WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEDEBUG=-all WINEDLLOV
 windows:
 	@command -v $(MINGW_CXX) >/dev/null || { echo "make windows needs the mingw-w64 cross compiler;" \
 	  "on Debian: apt-get install mingw-w64 (and wine for make windows-test)"; exit 1; }
-	$(call configure,$(WINDOWS_BUILD)) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
+	$(call configure,$(WINDOWS_BUILD)) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKISTWART_STRIP=ON $(CMAKE_FLAGS)
 	$(CMAKE) --build $(WINDOWS_BUILD) -j$(JOBS) --target kistwart
 	@echo "Built $(WINDOWS_BUILD)/kistwart.exe"
 
