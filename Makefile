@@ -21,7 +21,7 @@ FUZZERS := input_decoder_fuzz number_reader_fuzz
 FUZZ_TIME ?= 60
 BENCH_ARGS ?=
 
-.PHONY: all build run test unit install sanitize libcxx bench fuzz fuzz-build clean
+.PHONY: all build run test unit install dist dist-test sanitize libcxx bench fuzz fuzz-build clean
 
 all: build
 
@@ -49,6 +49,24 @@ install:
 	$(call configure,$(BUILD)) $(CMAKE_FLAGS)
 	$(CMAKE) --build $(BUILD) -j$(JOBS) --target kistwart
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The packages people install, made by CPack in dist/: the tarball and the Debian package from a
+# release build of the program alone, the zip from the Windows cross build. dist-test unpacks
+# each, runs the program inside, and has lintian check the Debian package.
+DIST_BUILD ?= build-dist
+# A packaged program is hardened as Debian's own are: checked buffer calls, all symbols bound at start.
+DIST_HARDENING := -DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=2 -DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,now
+dist:
+	$(call configure,$(DIST_BUILD)) -DCMAKE_BUILD_TYPE=Release -DKISTWART_TESTS=OFF $(DIST_HARDENING) $(CMAKE_FLAGS)
+	$(CMAKE) --build $(DIST_BUILD) -j$(JOBS) --target kistwart debian_files
+	rm -rf dist
+	cd $(DIST_BUILD) && cpack
+	$(SUBMAKE) windows
+	cd $(WINDOWS_BUILD) && cpack
+	@echo "Made in dist/:"; ls -l dist
+
+dist-test: dist
+	cd tests/dist && $(WINE_ENV) KISTWART_SOURCE=$(abspath .) python3 -m unittest -v test_packages
 
 # Unit tests under the address and undefined-behaviour sanitizers, with the standard library's
 # bounds checks on.
@@ -86,7 +104,7 @@ fuzz-run-%: fuzz-build
 	@grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/$*.log | sed 's/^/$*: /'
 
 clean:
-	rm -rf build build-sanitize build-libcxx build-bench build-fuzz $(WINDOWS_BUILD)
+	rm -rf build build-sanitize build-libcxx build-bench build-fuzz $(DIST_BUILD) $(WINDOWS_BUILD) dist
 
 # The Windows console program, cross-built with mingw-w64 and linked without symbols (its unit
 # tests keep theirs); the tests run under wine.
