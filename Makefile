@@ -21,7 +21,7 @@ FUZZERS := input_decoder_fuzz number_reader_fuzz
 FUZZ_TIME ?= 60
 BENCH_ARGS ?=
 
-.PHONY: all build run test unit install sanitize libcxx bench fuzz fuzz-build clean
+.PHONY: all build run test unit install dist dist-test sanitize libcxx bench fuzz fuzz-build clean
 
 all: build
 
@@ -43,9 +43,30 @@ test: build
 unit: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j$(JOBS) -LE e2e
 
-# The binary and its manual page below $(DESTDIR)$(PREFIX): bin/ and share/man/man1/.
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# The binary, stripped, and its manual page below $(DESTDIR)$(PREFIX): bin/ and share/man/man1/.
+# Only the program is built for it, not the tests.
+install:
+	$(call configure,$(BUILD)) $(CMAKE_FLAGS)
+	$(CMAKE) --build $(BUILD) -j$(JOBS) --target kistwart
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The packages people install, made by CPack in dist/: the tarball and the Debian package from a
+# release build of the program alone, the zip from the Windows cross build. dist-test unpacks
+# each, runs the program inside, and has lintian check the Debian package.
+DIST_BUILD ?= build-dist
+# A packaged program is hardened as Debian's own are: checked buffer calls, all symbols bound at start.
+DIST_HARDENING := -DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=2 -DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,now
+dist:
+	$(call configure,$(DIST_BUILD)) -DCMAKE_BUILD_TYPE=Release -DKISTWART_TESTS=OFF $(DIST_HARDENING) $(CMAKE_FLAGS)
+	$(CMAKE) --build $(DIST_BUILD) -j$(JOBS) --target kistwart debian_files
+	rm -rf dist
+	cd $(DIST_BUILD) && cpack
+	$(SUBMAKE) windows
+	cd $(WINDOWS_BUILD) && cpack
+	@echo "Made in dist/:"; ls -l dist
+
+dist-test: dist
+	cd tests/dist && $(WINE_ENV) KISTWART_SOURCE=$(abspath .) python3 -m unittest -v test_packages
 
 # Unit tests under the address and undefined-behaviour sanitizers, with the standard library's
 # bounds checks on.
@@ -83,9 +104,10 @@ fuzz-run-%: fuzz-build
 	@grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/$*.log | sed 's/^/$*: /'
 
 clean:
-	rm -rf build build-sanitize build-libcxx build-bench build-fuzz $(WINDOWS_BUILD)
+	rm -rf build build-sanitize build-libcxx build-bench build-fuzz $(DIST_BUILD) $(WINDOWS_BUILD) dist
 
-# The Windows console program, cross-built with mingw-w64; its tests run under wine.
+# The Windows console program, cross-built with mingw-w64 and linked without symbols (its unit
+# tests keep theirs); the tests run under wine.
 WINDOWS_BUILD ?= build-windows
 MINGW_CXX := x86_64-w64-mingw32-g++-posix
 WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -95,7 +117,7 @@ WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEDEBUG=-all WINEDLLOV
 windows:
 	@command -v $(MINGW_CXX) >/dev/null || { echo "make windows needs the mingw-w64 cross compiler;" \
 	  "on Debian: apt-get install mingw-w64 (and wine for make windows-test)"; exit 1; }
-	$(call configure,$(WINDOWS_BUILD)) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
+	$(call configure,$(WINDOWS_BUILD)) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKISTWART_STRIP=ON $(CMAKE_FLAGS)
 	$(CMAKE) --build $(WINDOWS_BUILD) -j$(JOBS) --target kistwart
 	@echo "Built $(WINDOWS_BUILD)/kistwart.exe"
 
@@ -108,4 +130,4 @@ windows-test: windows
 	$(CMAKE) --build $(BUILD) -j$(JOBS) --target layout_dump
 	cd tests/e2e && $(WINE_ENV) KISTWART_EXE=$(abspath $(WINDOWS_BUILD))/kistwart.exe \
 	  LAYOUT_DUMP_BIN=$(abspath $(BUILD))/tests/layout_dump KISTWART_EXAMPLES=$(abspath examples) \
-	  python3 -m unittest -v wine_editor
+	  python3 -m unittest -v wine_editor wine_console_window

@@ -10,6 +10,19 @@
 #include "platform/windows/win32_text.h"
 
 namespace kistwart {
+namespace {
+
+// A console window that draws from its message queue (wine's) has drawn every change made so far
+// once a message sent to it returns: it draws changes that come together as one, and some of them
+// only so.
+void catch_up_console_window() {
+  if (HWND window = ::GetConsoleWindow()) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result);
+  }
+}
+
+}  // namespace
 
 void CellScreen::open(void* output, int rows, int columns) {
   output_ = output;
@@ -18,10 +31,16 @@ void CellScreen::open(void* output, int rows, int columns) {
   HANDLE shown = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
   line_screen_ = shown != INVALID_HANDLE_VALUE ? shown : output_;
+  // wine's console window takes its caret away only when the cursor of the screen it shows is
+  // hidden in a drawing of its own: where that drawing also resizes the window or shows another
+  // screen, the caret stays, blinking over the cell screen. So the line screen's cursor goes first,
+  // drawn apart from the window's resize before and the cell screen after; it comes back at the end.
+  hide_line_cursor(line_screen_, catch_up_console_window);
   HANDLE screen = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                               nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (screen == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
+    show_line_cursor(line_screen_);
     if (line_screen_ != output_) ::CloseHandle(line_screen_);
     line_screen_ = nullptr;
     throw RuntimeError(ErrorCode::kIllegalFunctionCall, "cannot make a screen of the console's: " + system_words_of(error));
@@ -47,6 +66,7 @@ void CellScreen::open(void* output, int rows, int columns) {
 void CellScreen::close() {
   crash_restores_cell_screen(nullptr, nullptr);
   ::SetConsoleActiveScreenBuffer(line_screen_);
+  show_line_cursor(line_screen_);
   ::CloseHandle(screen_);
   screen_ = nullptr;
   if (line_screen_ != output_) ::CloseHandle(line_screen_);

@@ -24,6 +24,9 @@ std::atomic<bool> g_output_mode_set{false};
 DWORD g_saved_input_mode = 0;
 DWORD g_saved_output_mode = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previous_filter = nullptr;
+// The line screen's cursor as it was, while it is hidden for the cell screen.
+CONSOLE_CURSOR_INFO g_line_cursor{};
+std::atomic<bool> g_line_cursor_hidden{false};
 
 BOOL WINAPI note_control_event(DWORD type) {
   const int ending = console_ending(type);
@@ -42,6 +45,7 @@ void restore_for_crash() {
     DWORD written = 0;
     if (g_cell_screen != nullptr) {
       ::SetConsoleActiveScreenBuffer(g_line_screen);
+      show_line_cursor(g_line_screen);
     } else {
       ::WriteConsoleA(g_output, kRestore, sizeof kRestore - 1, &written, nullptr);
     }
@@ -62,6 +66,18 @@ extern "C" void restore_and_abort(int signal_number) {
 }
 
 }  // namespace
+
+void hide_line_cursor(void* line_screen, void (*drawn)()) {
+  if (::GetConsoleCursorInfo(line_screen, &g_line_cursor) == 0) return;
+  const CONSOLE_CURSOR_INFO hidden{g_line_cursor.dwSize, FALSE};
+  drawn();
+  g_line_cursor_hidden = ::SetConsoleCursorInfo(line_screen, &hidden) != 0;
+  drawn();
+}
+
+void show_line_cursor(void* line_screen) {
+  if (g_line_cursor_hidden.exchange(false)) ::SetConsoleCursorInfo(line_screen, &g_line_cursor);
+}
 
 void install_control_handler(void* input, void* output, unsigned long input_mode, unsigned long output_mode) {
   g_input = input;

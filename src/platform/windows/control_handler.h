@@ -22,4 +22,9 @@ void crash_restores_output_mode(bool is_set);
 void crash_restores_screen(bool active);
 void crash_restores_cell_screen(void* cell_screen, void* line_screen);
 
+// The cursor of the screen shown before the cell screen hidden, and shown again (also after a
+// crash); `drawn` returns once the console window has drawn what came before.
+void hide_line_cursor(void* line_screen, void (*drawn)());
+void show_line_cursor(void* line_screen);
+
 }  // namespace kistwart
