@@ -40,6 +40,7 @@ class TerminalSystem final : public System {
   Notes take_notes() override;
   void stop() override;
 
+  void present(const TextConsole::Cells& frame, Renderer& renderer, std::string& out) override;
   void write(std::string_view bytes) override;
 
  private:
@@ -53,6 +54,8 @@ class TerminalSystem final : public System {
   bool modes_saved_ = false;
   bool input_mode_ = false;  // raw input set on the terminal
   termios saved_modes_{};
+  bool capabilities_known_ = false;  // looked up at the first full screen
+  TerminalCapabilities capabilities_;
   std::vector<std::uint8_t> input_;  // bytes that wait for the rest of a sequence
 };
 
