@@ -17,14 +17,14 @@ std::size_t index_of(int row, int column) {
 }
 
 // 0x00 shows as a blank too.
-bool is_blank(const Cell& cell) { return cp437_glyph(cell.ch) == " "; }
+bool is_blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0x00; }
 
 bool blinks(const Cell& cell) { return cell.fg >= 16; }
 
 // Whether two cells look the same on a terminal: a blank's foreground shows nowhere.
 bool same_look(const Cell& a, const Cell& b) {
-  if (is_blank(a) && is_blank(b)) return a.bg % 8 == b.bg % 8 && blinks(a) == blinks(b);
-  return a == b;
+  if (a == b) return true;
+  return is_blank(a) && is_blank(b) && a.bg % 8 == b.bg % 8 && blinks(a) == blinks(b);
 }
 
 }  // namespace
@@ -125,7 +125,18 @@ void Renderer::clear_in_background(const TextConsole::Cells& frame, int rows, in
     }
   }
   const int background = static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
-  set_attributes(Attributes{-1, background, false}, out);
+  // The foreground of the first cell drawn after the clear, where it shows on that background.
+  auto first_foreground = [&] {
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = 1; column <= columns; ++column) {
+        const Cell& cell = frame[index_of(row, column)];
+        const bool plain = cell.bg % 8 == background && !blinks(cell);
+        if (!plain || !is_blank(cell)) return plain ? cell.fg % 16 : -1;
+      }
+    }
+    return -1;
+  };
+  set_attributes(Attributes{first_foreground(), background, false}, out);
   out += "\x1b[2J";
   const Cell blank{' ', 7, static_cast<std::uint8_t>(background)};
   for (int row = 1; row <= rows; ++row) {
@@ -142,7 +153,18 @@ int Renderer::draw_cells(const TextConsole::Cells& frame, int row, int column, i
   const std::size_t i = index_of(row, column);
   const Cell& cell = frame[i];
   move_to(frame, row, column, out);
-  set_attributes(look_of(cell), out);
+  Attributes look = look_of(cell);
+  // A blank that needs new colours anyway takes the foreground of the glyph after it in the
+  // same colours: one sequence then does for both.
+  if (look.fg < 0 && !shows(look)) {
+    for (int next = column + 1; next <= columns; ++next) {
+      const Cell& ahead = frame[index_of(row, next)];
+      if (is_blank(ahead)) continue;
+      if (ahead.bg % 8 == look.bg && blinks(ahead) == look.blink) look.fg = ahead.fg % 16;
+      break;
+    }
+  }
+  set_attributes(look, out);
   const std::string_view glyph = cp437_glyph(cell.ch);
   out += glyph;
   int drawn = 1;

@@ -7,9 +7,9 @@
 namespace kistwart {
 
 // The alternate screen; the terminal's cursor hidden and its wrapping off (the renderer places
-// every row itself); every mouse mode off, so that only the reports we decode arrive; blank.
-inline constexpr std::string_view kScreenOn =
-    "\x1b[?1049h\x1b[?25;7l\x1b[?1003;1002;1000;1015;1005;1006l\x1b[m\x1b[2J";
+// every row itself); the report forms we do not decode off (the modes asked for next replace
+// whatever mouse mode was on), so that only the reports we decode arrive.
+inline constexpr std::string_view kScreenOn = "\x1b[?1049h\x1b[?25;7l\x1b[?1015;1005l";
 // In layers, each mode on its own: a terminal that lacks a later one still reports clicks.
 inline constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 inline constexpr std::string_view kClearScreen = "\x1b[m\x1b[2J";

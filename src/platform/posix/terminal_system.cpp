@@ -113,6 +113,12 @@ void TerminalSystem::screen_on() {
     capabilities_known_ = true;
   }
   std::string setup(kScreenOn);
+  // The first drawing covers a window of the frame's size; a larger one is blanked for the cells
+  // beyond it.
+  const WindowSize window = size();
+  if (!window.known() || window.rows > TextConsole::kRows || window.columns > TextConsole::kColumns) {
+    setup += kClearScreen;
+  }
   setup += kMouseOn;
   write(setup);
   crash_restores_screen(true);

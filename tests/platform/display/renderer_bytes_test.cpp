@@ -128,13 +128,14 @@ TEST(RendererErase, TheFirstDrawingClearsInTheCommonBackgroundAndSkipsItsBlanks)
   Renderer renderer(ColorMode::kAnsi16, kErase);
   std::string out;
   renderer.render(frame, out);
-  EXPECT_EQ(escaped(out), escaped("\x1b[0;44m\x1b[2J\x1b[3H\x1b[37ma\x1b[48H\x1b[41m" + std::string(80, ' ')));
+  // The clear's colours are the first drawn cell's as well.
+  EXPECT_EQ(escaped(out), escaped("\x1b[0;37;44m\x1b[2J\x1b[3Ha\x1b[48H\x1b[41m" + std::string(80, ' ')));
   out.clear();
   renderer.render(frame, out);
   EXPECT_EQ(out, "") << "the front buffer knows the cleared cells";
   renderer.invalidate();
   renderer.render(frame, out);
-  EXPECT_TRUE(out.starts_with("\x1b[0;44m\x1b[2J")) << "a full repaint clears again: " << escaped(out);
+  EXPECT_TRUE(out.starts_with("\x1b[0;37;44m\x1b[2J")) << "a full repaint clears again: " << escaped(out);
 }
 
 TEST(RendererErase, NoClearWithoutTheCapabilityOrOnALargerTerminal) {
@@ -161,7 +162,10 @@ TEST(RendererBlanks, ABlankSendsItsBackgroundOnly) {
   TextConsole::Cells after = before;
   cell_at(after, 5, 10) = Cell{' ', 14, 1};  // the current background: no colour at all
   cell_at(after, 5, 11) = Cell{' ', 14, 4};  // another: that background alone
-  EXPECT_EQ(escaped(bytes_between(renderer, before, after)), escaped("\x1b[5;10H \x1b[41m "));
+  cell_at(after, 7, 10) = Cell{' ', 7, 3};   // with a glyph after it in the same background:
+  cell_at(after, 7, 11) = Cell{'x', 14, 3};  // that glyph's foreground too, in one sequence
+  EXPECT_EQ(escaped(bytes_between(renderer, before, after)),
+            escaped("\x1b[5;10H \x1b[41m \x1b[7;10H\x1b[93;46m x"));
   TextConsole::Cells recoloured = after;
   cell_at(recoloured, 5, 10).fg = 2;  // a blank's foreground shows nowhere
   EXPECT_EQ(escaped(bytes_between(renderer, after, recoloured)), "");
