@@ -25,24 +25,30 @@ int poll_milliseconds(Clock::duration timeout) {
 }
 
 // In the child: the pty's slave becomes the controlling terminal and standard streams; never returns.
-[[noreturn]] void run_program(int slave, const std::string& directory, int savegame) {
+[[noreturn]] void run_program(int slave, const std::string& directory, int savegame, const PtyTerminal& terminal) {
   ::setsid();
   ::ioctl(slave, TIOCSCTTY, 0);
   for (int fd = 0; fd <= 2; ++fd) ::dup2(slave, fd);
   if (slave > 2) ::close(slave);
   if (::chdir(directory.c_str()) != 0) ::_exit(126);
-  ::setenv("TERM", "xterm-256color", 1);
-  ::unsetenv("COLORTERM");
+  ::setenv("TERM", terminal.term.c_str(), 1);
+  if (terminal.colorterm.empty()) {
+    ::unsetenv("COLORTERM");
+  } else {
+    ::setenv("COLORTERM", terminal.colorterm.c_str(), 1);
+  }
   ::unsetenv("STY");
   ::unsetenv("TMUX");
   const std::string argument = std::to_string(savegame);
-  ::execl(KISTWART_BIN, "kistwart", argument.c_str(), static_cast<char*>(nullptr));
+  const char* binary = std::getenv("KISTWART_BENCH_BIN");
+  if (binary == nullptr || *binary == '\0') binary = KISTWART_BIN;
+  ::execl(binary, "kistwart", argument.c_str(), static_cast<char*>(nullptr));
   ::_exit(127);
 }
 
 }  // namespace
 
-ProgramOnPty::ProgramOnPty(int savegame) {
+ProgramOnPty::ProgramOnPty(int savegame, const PtyTerminal& terminal) {
   const std::string game = "GAME_" + std::to_string(savegame);
   std::filesystem::copy(std::string(KISTWART_EXAMPLES) + "/" + game, directory_ / game,
                         std::filesystem::copy_options::recursive);
@@ -58,7 +64,7 @@ ProgramOnPty::ProgramOnPty(int savegame) {
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     ::close(master_);
-    run_program(slave, directory_.path(), savegame);
+    run_program(slave, directory_.path(), savegame, terminal);
   }
   ::close(slave);
 }
@@ -85,7 +91,10 @@ bool ProgramOnPty::read_some(Clock::duration timeout) {
   if (::poll(&fd, 1, poll_milliseconds(timeout)) <= 0) return false;
   std::array<char, 65536> buffer;
   // EIO once the program's side is closed.
-  return ::read(master_, buffer.data(), buffer.size()) > 0;
+  const ssize_t n = ::read(master_, buffer.data(), buffer.size());
+  if (n <= 0) return false;
+  bytes_read_ += static_cast<std::size_t>(n);
+  return true;
 }
 
 std::size_t ProgramOnPty::settle(Clock::duration quiet, Clock::duration limit) {

@@ -1,6 +1,7 @@
 #pragma once
 // The real kistwart binary on a pseudo-terminal of 80x50, editing a scratch copy of the sample
-// game: the benchmark plays the terminal, writing input and timing the program's output.
+// game: the benchmark plays the terminal, writing input and timing the program's output. The
+// binary is this build's, or the one KISTWART_BENCH_BIN names (to measure an earlier one).
 
 #include <sys/types.h>
 
@@ -17,10 +18,16 @@ namespace kistwart::bench {
 
 using Clock = std::chrono::steady_clock;
 
+// The terminal the program is told it runs in.
+struct PtyTerminal {
+  std::string term = "xterm-256color";
+  std::string colorterm;  // empty: unset, so 16 colours
+};
+
 class ProgramOnPty {
  public:
   // Starts `kistwart <savegame>` in a scratch directory holding a copy of examples/GAME_<savegame>.
-  explicit ProgramOnPty(int savegame = 1);
+  explicit ProgramOnPty(int savegame = 1, const PtyTerminal& terminal = {});
   ~ProgramOnPty();  // ends the program if it still runs
   ProgramOnPty(const ProgramOnPty&) = delete;
   ProgramOnPty& operator=(const ProgramOnPty&) = delete;
@@ -41,6 +48,10 @@ class ProgramOnPty {
   // Base `n` as the file holds it now.
   BaseRecord base_record(int n) const;
 
+  pid_t pid() const { return pid_; }
+  // Every byte the terminal has received so far: after output processing, each LF as CR LF.
+  std::size_t bytes_read() const { return bytes_read_; }
+
  private:
   // Reads what is there within `timeout`; false on a timeout or the end of the program's side.
   bool read_some(Clock::duration timeout);
@@ -50,6 +61,7 @@ class ProgramOnPty {
   int master_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false;
+  std::size_t bytes_read_ = 0;
 };
 
 }  // namespace kistwart::bench

@@ -1,6 +1,9 @@
-// Bytes and time to bring the terminal from one frame of the stores screen to the next.
-// Frames come from the real start-up and drawing pass on the scripted backend; they are the
-// console's cells without the pointer overlay, whose cost the pause benchmark measures.
+// Bytes and time to bring the terminal from one frame of the stores screen to the next: the
+// bytes the program writes (a line end is LF alone, as on a terminal whose output processing
+// adds the CR). Frames come from the real start-up, drawing pass and closing screen on the
+// scripted backend; they are the console's cells without the pointer overlay, whose cost the
+// pause benchmark measures. The first drawing and the closing screen are measured with each
+// capability on and off: bce (background-colour erase), rep (REP), both, neither.
 
 #include <benchmark/benchmark.h>
 
@@ -8,9 +11,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/closing_screen.h"
 #include "app/editing_loop.h"
 #include "app/start_up.h"
 #include "platform/display/renderer.h"
+#include "platform/input/key.h"
 #include "screen/stores_layout.h"
 #include "support/rig.h"
 
@@ -50,12 +55,26 @@ struct Scene {
   }
 };
 
+constexpr TerminalCapabilities kNeither{.line_end = LineEnd::kLineFeed};
+constexpr TerminalCapabilities kBce{.background_erase = true, .line_end = LineEnd::kLineFeed};
+constexpr TerminalCapabilities kRep{.repeat = true, .line_end = LineEnd::kLineFeed};
+constexpr TerminalCapabilities kBoth{.background_erase = true, .repeat = true, .line_end = LineEnd::kLineFeed};
+
 // The renderer as it stands after the first drawing (the loop's first pass, pointer state all 0).
-Renderer after_first_drawing(Scene& scene, ColorMode mode) {
-  Renderer renderer(mode);
+Renderer after_first_drawing(Scene& scene, ColorMode mode, TerminalCapabilities capabilities = kBoth) {
+  Renderer renderer(mode, capabilities);
   std::string sink;
   renderer.render(scene.pass({}), sink);
   return renderer;
+}
+
+// The closing text over the stores screen, as the closing screen's pause shows it.
+Cells closing_frame(Scene& scene) {
+  Cells shown{};
+  scene.rig.script.then([&shown](Devices& devices) { shown = devices.console.cells(); });
+  scene.rig.script.then_key(Key::escape());
+  closing_screen(scene.rig.state, scene.rig.state.stream);
+  return shown;
 }
 
 // Times one render from what `shown` holds to `frame`; only the render itself is timed.
@@ -73,9 +92,15 @@ void time_render(benchmark::State& state, const Renderer& shown, const Cells& fr
   state.counters["bytes"] = static_cast<double>(out.size());
 }
 
-void BM_FirstDrawing(benchmark::State& state, ColorMode mode) {
+void BM_FirstDrawing(benchmark::State& state, ColorMode mode, TerminalCapabilities capabilities) {
   Scene scene;
-  time_render(state, Renderer(mode), scene.pass({}));
+  time_render(state, Renderer(mode, capabilities), scene.pass({}));
+}
+
+void BM_ClosingScreen(benchmark::State& state, ColorMode mode, TerminalCapabilities capabilities) {
+  Scene scene;
+  Renderer shown = after_first_drawing(scene, mode, capabilities);
+  time_render(state, shown, closing_frame(scene));
 }
 
 void BM_NothingChanged(benchmark::State& state, ColorMode mode) {
@@ -118,8 +143,22 @@ void BM_EditingPass(benchmark::State& state, PointerState pointer) {
 constexpr auto kTrue = ColorMode::kTrueColor;
 constexpr auto kAnsi = ColorMode::kAnsi16;
 
-BENCHMARK_CAPTURE(BM_FirstDrawing, truecolor, kTrue)->UseManualTime();
-BENCHMARK_CAPTURE(BM_FirstDrawing, ansi16, kAnsi)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FirstDrawing, ansi16_neither, kAnsi, kNeither)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FirstDrawing, ansi16_bce, kAnsi, kBce)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FirstDrawing, ansi16_rep, kAnsi, kRep)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FirstDrawing, ansi16_both, kAnsi, kBoth)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FirstDrawing, truecolor_neither, kTrue, kNeither)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FirstDrawing, truecolor_bce, kTrue, kBce)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FirstDrawing, truecolor_rep, kTrue, kRep)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FirstDrawing, truecolor_both, kTrue, kBoth)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ClosingScreen, ansi16_neither, kAnsi, kNeither)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ClosingScreen, ansi16_bce, kAnsi, kBce)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ClosingScreen, ansi16_rep, kAnsi, kRep)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ClosingScreen, ansi16_both, kAnsi, kBoth)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ClosingScreen, truecolor_neither, kTrue, kNeither)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ClosingScreen, truecolor_bce, kTrue, kBce)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ClosingScreen, truecolor_rep, kTrue, kRep)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ClosingScreen, truecolor_both, kTrue, kBoth)->UseManualTime();
 BENCHMARK_CAPTURE(BM_NothingChanged, truecolor, kTrue)->UseManualTime();
 // A click on ">>" of an item, coming from no marked item: its name mark and its count change.
 BENCHMARK_CAPTURE(BM_Changed, count_and_mark_truecolor, kTrue, kOffList, kOnRaise)->UseManualTime();

@@ -19,7 +19,7 @@ class ClosingTest(EditorTest):
                 t = self.start_editor(directory=self.subdir(how.replace("/", "")))
                 rest = (LAST_LIST_ROW + 1, COLUMNS)  # off the list and the text: nothing marked
                 t.move(*rest)
-                stores = t.wait_for(lambda s: s.colours(*rest) == pointed(LIST), "the pointer moved")
+                stores = t.wait_for(lambda s: s.looks(*rest, pointed(LIST)), "the pointer moved")
                 if how == "Escape":
                     t.send("\x1b")
                 else:
@@ -53,7 +53,7 @@ class ClosingTest(EditorTest):
         t.click(30, 60, button=2)
         t.send("x")
         t.send("\x1b[A")
-        t.wait_for(lambda s: s.colours(30, 60) == pointed(LIST), "the pointer at the right click")
+        t.wait_for(lambda s: s.looks(30, 60, pointed(LIST)), "the pointer at the right click")
         time.sleep(0.5)  # time for the wait to read all three
         self.assertFalse(t.dead(), "the closing screen ended without Escape or a left click")
         self.wait_closing(t)

@@ -58,16 +58,19 @@ class ProbeTest(TerminalTest):
                 for row, col in ((3, 1), (4, 80), (6, 5)):
                     self.assertEqual((s.cell(row, col).fg, s.cell(row, col).bg),
                                      (name(7), name(1)), f"glyph at row {row}, column {col}")
-                shown = [(s.cell(7, c).fg, s.cell(7, c).bg, s.cell(7, c).blink)
+                # A blank shows no foreground: only its background and blink count.
+                blank = lambda c: s.cell(7, c).ch == " "
+                shown = [(None if blank(c) else s.cell(7, c).fg, s.cell(7, c).bg, s.cell(7, c).blink)
                          for c in range(1, 23)]
-                self.assertEqual(shown, [(name(f), name(b), k) for f, b, k in cells])
+                self.assertEqual(shown, [(None if blank(c) else name(f), name(b), k)
+                                         for c, (f, b, k) in enumerate(cells, 1)])
 
     def test_mouse(self):
         t = self.start_probe(env={"COLORTERM": "truecolor"})
         # Before any report the pointer stands where a driver starts, drawn as 7 on 1 inverted.
         row, col = POINTER_START
         s = t.wait_for(lambda s: self.log(s) == [f"Y={row} X={col} L=0 R=0"], "the first poll")
-        self.assertEqual(s.colours(row, col), (0, 6))
+        self.assert_colours(s, row, [col], (0, 6))
 
         cases = [  # what goes in, the log lines it must leave
             ("motion", lambda: t.move(30, 20), ["Y=30 X=20 L=0 R=0"]),
@@ -91,9 +94,9 @@ class ProbeTest(TerminalTest):
 
         # The pointer follows the reports: drawn at the last cell, gone from the first.
         s = t.screen()
-        self.assertEqual(s.colours(26, 17), (0, 6))
-        self.assertEqual(s.colours(21, 12), (7, 1))
-        self.assertEqual(s.colours(*POINTER_START), (7, 1))
+        self.assert_colours(s, 26, [17], (0, 6))
+        self.assert_colours(s, 21, [12], (7, 1))
+        self.assert_colours(s, POINTER_START[0], [POINTER_START[1]], (7, 1))
 
         # A short click is down for exactly one poll: the log never shows it down at two polls.
         t.click(22, 14)

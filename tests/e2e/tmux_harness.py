@@ -98,6 +98,12 @@ class Screen:
         c = self.cell(row, col)
         return vga(c.fg), vga(c.bg)
 
+    def looks(self, row, col, colours):
+        """Whether a cell shows `colours` (fg, bg): a blank shows its background alone, whatever
+        foreground the terminal keeps for it."""
+        fg, bg = self.colours(row, col)
+        return bg == colours[1] and (self.cell(row, col).ch == " " or fg == colours[0])
+
     def text(self, row, first=1, last=COLUMNS):
         return "".join(c.ch for c in self.rows[row - 1][first - 1:last])
 
@@ -364,8 +370,8 @@ class TerminalTest(unittest.TestCase):
                       + "\n  shown:\n" + "\n".join(f"    |{l}" for l in shown))
 
     def assert_colours(self, screen, row, cols, colours):
-        """Every cell of row `row` in columns `cols` has (fg, bg) `colours`."""
-        wrong = [c for c in cols if screen.colours(row, c) != colours]
+        """Every cell of row `row` in columns `cols` shows (fg, bg) `colours`."""
+        wrong = [c for c in cols if not screen.looks(row, c, colours)]
         if wrong:
             self.fail(f"row {row}: columns {wrong} are not {colours} but "
                       f"{[screen.colours(row, c) for c in wrong]}:\n{screen.dump([row])}")

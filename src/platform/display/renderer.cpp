@@ -9,46 +9,29 @@
 namespace kistwart {
 namespace {
 
-constexpr std::array<std::array<int, 3>, 16> kPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
+// Below this many identical glyphs in a row, REP (the glyph, then CSI n b) saves nothing.
+constexpr int kShortestRepeat = 6;
 
-// VGA orders its colours blue-green-red, ANSI red-green-blue.
-constexpr std::array<int, 8> kAnsiOf = {0, 4, 2, 6, 1, 5, 3, 7};
+std::size_t index_of(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1);
+}
 
-// Some terminals (mlterm) drop an SGR sequence of more parameters than this.
-constexpr int kMaxSgrParameters = 10;
+// 0x00 shows as a blank too.
+bool is_blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0x00; }
 
-// Re-sending a few unchanged cells is cheaper than a cursor move over them.
-constexpr int kMaxReprint = 4;
+bool blinks(const Cell& cell) { return cell.fg >= 16; }
 
-void append_number(std::string& out, int n) { out += std::to_string(n); }
-
-void append_rgb(std::string& out, int prefix, int color) {
-  append_number(out, prefix);
-  out += ";2";
-  for (int component : kPalette[static_cast<std::size_t>(color)]) {
-    out += ';';
-    append_number(out, component);
-  }
+// Whether two cells look the same on a terminal: a blank's foreground shows nowhere.
+bool same_look(const Cell& a, const Cell& b) {
+  if (a == b) return true;
+  return is_blank(a) && is_blank(b) && a.bg % 8 == b.bg % 8 && blinks(a) == blinks(b);
 }
 
 }  // namespace
 
-ColorMode color_mode_from_env(const char* colorterm, const char* sty) {
-  // GNU screen drops 24-bit colour, whatever the terminal around it has.
-  if (sty != nullptr && *sty != '\0') return ColorMode::kAnsi16;
-  if (colorterm == nullptr) return ColorMode::kAnsi16;
-  std::string_view value(colorterm);
-  return value == "truecolor" || value == "24bit" ? ColorMode::kTrueColor : ColorMode::kAnsi16;
-}
-
 void draw_pointer(TextConsole::Cells& frame, int row, int column) {
   if (row < 1 || row > TextConsole::kRows || column < 1 || column > TextConsole::kColumns) return;
-  Cell& cell = frame[static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1)];
+  Cell& cell = frame[index_of(row, column)];
   cell.fg = static_cast<std::uint8_t>(7 - cell.fg % 8);
   cell.bg = static_cast<std::uint8_t>(7 - cell.bg % 8);
 }
@@ -69,6 +52,12 @@ void CellRectangle::take_in(int row, int column) {
   right = std::max(right, column);
 }
 
+void Renderer::set_capabilities(const TerminalCapabilities& capabilities) {
+  if (capabilities == capabilities_) return;
+  capabilities_ = capabilities;
+  invalidate();
+}
+
 void Renderer::set_size(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
@@ -78,16 +67,22 @@ void Renderer::set_size(int rows, int columns) {
 void Renderer::invalidate() {
   known_.fill(false);
   all_known_ = false;
+  none_known_ = true;
   attributes_known_ = false;
   cursor_row_ = cursor_column_ = 0;
 }
 
-Renderer::Attributes Renderer::attributes_of(const Cell& cell) {
-  return Attributes{cell.fg % 16, cell.bg % 8, cell.fg >= 16};
+Renderer::Attributes Renderer::look_of(const Cell& cell) {
+  return Attributes{is_blank(cell) ? -1 : cell.fg % 16, cell.bg % 8, blinks(cell)};
+}
+
+bool Renderer::shows(const Attributes& look) const {
+  return attributes_known_ && look.bg == current_.bg && look.blink == current_.blink &&
+         (look.fg < 0 || look.fg == current_.fg);
 }
 
 bool Renderer::unchanged(const TextConsole::Cells& frame, std::size_t i) const {
-  return known_[i] && front_[i] == frame[i];
+  return known_[i] && same_look(front_[i], frame[i]);
 }
 
 bool Renderer::all_unchanged(const TextConsole::Cells& frame) const {
@@ -99,27 +94,102 @@ void Renderer::render(const TextConsole::Cells& frame, std::string& out) {
   if (all_unchanged(frame)) return;
   const int rows = std::min(rows_, TextConsole::kRows);
   const int columns = std::min(columns_, TextConsole::kColumns);
+  // A clear in the background would colour a larger terminal's cells beyond the frame too.
+  if (none_known_ && capabilities_.background_erase && rows_ <= TextConsole::kRows &&
+      columns_ <= TextConsole::kColumns) {
+    clear_in_background(frame, rows, columns, out);
+  }
+  none_known_ = false;
   for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      auto i = static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1);
-      if (unchanged(frame, i)) continue;
-      const Cell& cell = frame[i];
-      move_to(frame, row, column, out);
-      set_attributes(attributes_of(cell), out);
-      const std::string_view glyph = cp437_glyph(cell.ch);
-      out += glyph;
-      front_[i] = cell;
-      known_[i] = true;
-      // Never trust the terminal's idea of a non-ASCII glyph's width: place the next cell anew.
-      if (glyph.size() == 1 && column < columns_) {
-        cursor_row_ = row;
-        cursor_column_ = column + 1;
-      } else {
-        cursor_row_ = cursor_column_ = 0;
+    for (int column = 1; column <= columns;) {
+      const std::size_t i = index_of(row, column);
+      if (unchanged(frame, i)) {
+        front_[i] = frame[i];  // the same look; so the next unchanged frame is one comparison
+        ++column;
+        continue;
       }
+      column += draw_cells(frame, row, column, columns, out);
     }
   }
   all_known_ = rows == TextConsole::kRows && columns == TextConsole::kColumns;
+}
+
+// Blanks the screen in the background most blank cells show: those need not be sent at all.
+void Renderer::clear_in_background(const TextConsole::Cells& frame, int rows, int columns, std::string& out) {
+  std::array<int, 8> blanks{};
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& cell = frame[index_of(row, column)];
+      // An erase leaves no blink.
+      if (is_blank(cell) && !blinks(cell)) ++blanks[cell.bg % 8];
+    }
+  }
+  const int background = static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+  // The foreground of the first cell drawn after the clear, where it shows on that background.
+  auto first_foreground = [&] {
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = 1; column <= columns; ++column) {
+        const Cell& cell = frame[index_of(row, column)];
+        const bool plain = cell.bg % 8 == background && !blinks(cell);
+        if (!plain || !is_blank(cell)) return plain ? cell.fg % 16 : -1;
+      }
+    }
+    return -1;
+  };
+  set_attributes(Attributes{first_foreground(), background, false}, out);
+  out += "\x1b[2J";
+  const Cell blank{' ', 7, static_cast<std::uint8_t>(background)};
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      front_[index_of(row, column)] = blank;
+      known_[index_of(row, column)] = true;
+    }
+  }
+}
+
+// Draws the changed cell at (row, column), and with REP the same glyph in the changed cells
+// after it; returns how many cells it drew.
+int Renderer::draw_cells(const TextConsole::Cells& frame, int row, int column, int columns, std::string& out) {
+  const std::size_t i = index_of(row, column);
+  const Cell& cell = frame[i];
+  move_to(frame, row, column, out);
+  Attributes look = look_of(cell);
+  // A blank that needs new colours anyway takes the foreground of the glyph after it in the
+  // same colours: one sequence then does for both.
+  if (look.fg < 0 && !shows(look)) {
+    for (int next = column + 1; next <= columns; ++next) {
+      const Cell& ahead = frame[index_of(row, next)];
+      if (is_blank(ahead)) continue;
+      if (ahead.bg % 8 == look.bg && blinks(ahead) == look.blink) look.fg = ahead.fg % 16;
+      break;
+    }
+  }
+  set_attributes(look, out);
+  const std::string_view glyph = cp437_glyph(cell.ch);
+  out += glyph;
+  int drawn = 1;
+  // Only a glyph of one column: the terminal's idea of another's width is not to be trusted.
+  if (capabilities_.repeat && glyph.size() == 1) {
+    int run = 1;
+    while (column + run <= columns && !unchanged(frame, i + static_cast<std::size_t>(run)) &&
+           same_look(frame[i + static_cast<std::size_t>(run)], cell)) {
+      ++run;
+    }
+    if (run >= kShortestRepeat) {
+      out += "\x1b[" + std::to_string(run - 1) + 'b';
+      drawn = run;
+    }
+  }
+  for (int k = 0; k < drawn; ++k) {
+    front_[i + static_cast<std::size_t>(k)] = frame[i + static_cast<std::size_t>(k)];
+    known_[i + static_cast<std::size_t>(k)] = true;
+  }
+  // The row stays: the terminal does not wrap. The column is known after a glyph of one column
+  // that did not fill the last one.
+  const int last = column + drawn - 1;
+  cursor_row_ = row;
+  cursor_column_ = glyph.size() == 1 && last < columns_ ? last + 1 : 0;
+  return drawn;
 }
 
 CellRectangle Renderer::update(const TextConsole::Cells& frame) {
@@ -129,8 +199,9 @@ CellRectangle Renderer::update(const TextConsole::Cells& frame) {
   const int columns = std::min(columns_, TextConsole::kColumns);
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      auto i = static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1);
-      if (unchanged(frame, i)) continue;
+      const std::size_t i = index_of(row, column);
+      // A cell screen writes attributes whole: any difference is sent.
+      if (known_[i] && front_[i] == frame[i]) continue;
       changed.take_in(row, column);
       front_[i] = frame[i];
       known_[i] = true;
@@ -138,85 +209,6 @@ CellRectangle Renderer::update(const TextConsole::Cells& frame) {
   }
   all_known_ = rows == TextConsole::kRows && columns == TextConsole::kColumns;
   return changed;
-}
-
-void Renderer::move_to(const TextConsole::Cells& frame, int row, int column, std::string& out) {
-  if (cursor_row_ == row && cursor_column_ == column) return;
-  if (cursor_row_ == row && cursor_column_ < column) {
-    int gap = column - cursor_column_;
-    if (gap <= kMaxReprint) {
-      // Cells skipped over are unchanged, so sending them again costs one byte each if they are
-      // plain ASCII in the current colours.
-      bool reprintable = attributes_known_;
-      auto first = static_cast<std::size_t>((row - 1) * TextConsole::kColumns + cursor_column_ - 1);
-      for (int k = 0; reprintable && k < gap; ++k) {
-        const Cell& cell = frame[first + static_cast<std::size_t>(k)];
-        reprintable = cp437_glyph(cell.ch).size() == 1 && attributes_of(cell) == current_;
-      }
-      if (reprintable) {
-        for (int k = 0; k < gap; ++k) out += cp437_glyph(frame[first + static_cast<std::size_t>(k)].ch);
-        cursor_column_ = column;
-        return;
-      }
-    }
-    out += "\x1b[";
-    if (gap > 1) append_number(out, gap);
-    out += 'C';
-  } else {
-    out += "\x1b[";
-    if (row != 1 || column != 1) append_number(out, row);
-    if (column != 1) {
-      out += ';';
-      append_number(out, column);
-    }
-    out += 'H';
-  }
-  cursor_row_ = row;
-  cursor_column_ = column;
-}
-
-void Renderer::set_attributes(const Attributes& wanted, std::string& out) {
-  if (attributes_known_ && wanted == current_) return;
-  // Each change whole in one sequence, and no sequence longer than some terminals take.
-  std::string sequence;
-  int count = 0;
-  auto add = [&](int parameters, auto&& append) {
-    if (count + parameters > kMaxSgrParameters) {
-      out += "\x1b[" + sequence + 'm';
-      sequence.clear();
-      count = 0;
-    }
-    if (count > 0) sequence += ';';
-    append(sequence);
-    count += parameters;
-  };
-  const bool all = !attributes_known_;
-  const bool rgb = mode_ == ColorMode::kTrueColor;
-  if (all) add(1, [](std::string& s) { s += '0'; });
-  if (all ? wanted.blink : wanted.blink != current_.blink) {
-    add(1, [&](std::string& s) { s += wanted.blink ? "5" : "25"; });
-  }
-  if (all || wanted.fg != current_.fg) {
-    add(rgb ? 5 : 1, [&](std::string& s) {
-      if (rgb) {
-        append_rgb(s, 38, wanted.fg);
-      } else {
-        append_number(s, (wanted.fg < 8 ? 30 : 90) + kAnsiOf[static_cast<std::size_t>(wanted.fg % 8)]);
-      }
-    });
-  }
-  if (all || wanted.bg != current_.bg) {
-    add(rgb ? 5 : 1, [&](std::string& s) {
-      if (rgb) {
-        append_rgb(s, 48, wanted.bg);
-      } else {
-        append_number(s, 40 + kAnsiOf[static_cast<std::size_t>(wanted.bg)]);
-      }
-    });
-  }
-  out += "\x1b[" + sequence + 'm';
-  current_ = wanted;
-  attributes_known_ = true;
 }
 
 }  // namespace kistwart

@@ -14,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/input/input_decoder.h"
 #include "platform/posix/signals.h"
+#include "platform/posix/terminal_capabilities.h"
 #include "platform/posix/terminal_sequences.h"
 
 namespace kistwart {
@@ -107,8 +108,17 @@ void TerminalSystem::raw_modes_off() {
 }
 
 void TerminalSystem::screen_on() {
-  std::string setup(kMouseOff);
-  setup += kScreenOn;
+  if (!capabilities_known_) {
+    capabilities_ = terminal_capabilities(terminal_type(), std::getenv("STY"), out_);
+    capabilities_known_ = true;
+  }
+  std::string setup(kScreenOn);
+  // The first drawing covers a window of the frame's size; a larger one is blanked for the cells
+  // beyond it.
+  const WindowSize window = size();
+  if (!window.known() || window.rows > TextConsole::kRows || window.columns > TextConsole::kColumns) {
+    setup += kClearScreen;
+  }
   setup += kMouseOn;
   write(setup);
   crash_restores_screen(true);
@@ -170,6 +180,12 @@ void TerminalSystem::decode(Devices& devices, bool stalled) {
 Notes TerminalSystem::take_notes() { return take_signal_notes(); }
 
 void TerminalSystem::stop() { stop_as_asked(); }
+
+// The core makes the renderer; this terminal's capabilities reach it before its first drawing.
+void TerminalSystem::present(const TextConsole::Cells& frame, Renderer& renderer, std::string& out) {
+  renderer.set_capabilities(capabilities_);
+  renderer.render(frame, out);
+}
 
 void TerminalSystem::write(std::string_view bytes) {
   while (!bytes.empty()) {

@@ -41,6 +41,7 @@ class TerminalSystem final : public System {
   Notes take_notes() override;
   void stop() override;
 
+  void present(const TextConsole::Cells& frame, Renderer& renderer, std::string& out) override;
   void write(std::string_view bytes) override;
 
  private:
@@ -54,6 +55,8 @@ class TerminalSystem final : public System {
   bool modes_saved_ = false;
   bool input_mode_ = false;  // raw input set on the terminal
   termios saved_modes_{};
+  bool capabilities_known_ = false;  // looked up at the first full screen
+  TerminalCapabilities capabilities_;
   std::vector<std::uint8_t> input_;  // bytes that wait for the rest of a sequence
   InputState input_state_ = InputState::kReady;  // where the decoder's last answer left input_
 };

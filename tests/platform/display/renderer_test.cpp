@@ -5,24 +5,27 @@
 #include <optional>
 #include <regex>
 
+#include "support/frames.h"
+
 namespace kistwart {
 namespace {
 
-TextConsole::Cells blank_frame(Cell cell = Cell{' ', 7, 1}) {
-  TextConsole::Cells frame;
-  frame.fill(cell);
-  return frame;
+using testing::cell_at;
+using testing::escaped;
+using testing::filled_frame;
+
+// Dots in the list's colours: a frame whose every cell shows its foreground.
+constexpr Cell kDot{'.', 7, 1};
+
+// The cells' glyphs alone: no control sequence, no line end.
+std::string glyphs_of(const std::string& bytes) {
+  return std::regex_replace(bytes, std::regex("\x1b\\[[0-9;]*[A-Za-z]|\r|\n"), "");
 }
 
-Cell& at(TextConsole::Cells& frame, int row, int column) {
-  return frame[static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1)];
-}
-
-// Escapes the bytes of a terminal stream for failure messages.
-std::string shown(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) out += c == 0x1b ? std::string("\\e") : std::string(1, static_cast<char>(c));
-  return out;
+std::size_t count_of(const std::string& bytes, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + part.size())) ++count;
+  return count;
 }
 
 class RendererTest : public ::testing::Test {
@@ -36,41 +39,32 @@ class RendererTest : public ::testing::Test {
 };
 
 TEST_F(RendererTest, TheFirstDrawingSendsEveryCellAndTheNextNothing) {
-  TextConsole::Cells frame = blank_frame();
+  TextConsole::Cells frame = filled_frame(kDot);
   std::string first = render(frame);
-  EXPECT_TRUE(first.starts_with("\x1b[H\x1b[0;38;2;170;170;170m\x1b[48;2;0;0;170m"))
-      << shown(first.substr(0, 60));
-  // 4000 blanks, and one cursor move for each of the 49 rows after the first.
-  std::string without_moves = std::regex_replace(first, std::regex("\x1b\\[[0-9;]*[Hm]"), "");
-  EXPECT_EQ(without_moves, std::string(4000, ' '));
+  EXPECT_TRUE(first.starts_with("\x1b[H\x1b[0;38;2;170;170;170m\x1b[48;2;0;0;170m")) << escaped(first.substr(0, 60));
+  // 4000 cells, and a line end to each of the 49 rows after the first.
+  EXPECT_EQ(glyphs_of(first), std::string(4000, '.'));
+  EXPECT_EQ(count_of(first, "\r\n"), 49u) << escaped(first);
   EXPECT_EQ(render(frame), "");
 }
 
 TEST_F(RendererTest, OnlyChangedCellsAreSent) {
-  TextConsole::Cells frame = blank_frame();
+  TextConsole::Cells frame = filled_frame(kDot);
   render(frame);
-  at(frame, 15, 38) = Cell{'X', 7, 1};
-  EXPECT_EQ(shown(render(frame)), shown("\x1b[15;38HX"));
+  cell_at(frame, 15, 38) = Cell{'X', 7, 1};
+  EXPECT_EQ(escaped(render(frame)), escaped("\x1b[15;38HX"));
   // The next cell on, then one a few columns on: the cursor is where the last one left it.
-  at(frame, 15, 39) = Cell{'Y', 7, 1};
-  at(frame, 15, 45) = Cell{'Z', 7, 1};
-  EXPECT_EQ(shown(render(frame)), shown("Y\x1b[5CZ"));
-}
-
-TEST_F(RendererTest, AShortGapOfUnchangedCellsIsSentAgainInsteadOfAMove) {
-  TextConsole::Cells frame = blank_frame();
-  render(frame);
-  at(frame, 3, 31) = Cell{'1', 7, 1};
-  at(frame, 3, 34) = Cell{'2', 7, 1};
-  EXPECT_EQ(shown(render(frame)), shown("\x1b[3;31H1  2"));
+  cell_at(frame, 15, 39) = Cell{'Y', 7, 1};
+  cell_at(frame, 15, 45) = Cell{'Z', 7, 1};
+  EXPECT_EQ(escaped(render(frame)), escaped("Y\x1b[5CZ"));
 }
 
 TEST_F(RendererTest, OnlyTheChangedColourIsSent) {
-  TextConsole::Cells frame = blank_frame();
+  TextConsole::Cells frame = filled_frame(kDot);
   render(frame);
-  for (int column = 1; column <= 27; ++column) at(frame, 5, column).bg = 4;
+  for (int column = 1; column <= 27; ++column) cell_at(frame, 5, column).bg = 4;
   std::string out = render(frame);
-  EXPECT_TRUE(out.starts_with("\x1b[5H\x1b[48;2;170;0;0m" + std::string(27, ' '))) << shown(out);
+  EXPECT_EQ(escaped(out), escaped("\x1b[5H\x1b[48;2;170;0;0m" + std::string(27, '.')));
 }
 
 TEST(Renderer, SixteenColoursFollowTheAnsiOrder) {
@@ -88,8 +82,8 @@ TEST(Renderer, SixteenColoursFollowTheAnsiOrder) {
     Renderer renderer(ColorMode::kAnsi16);
     renderer.set_size(1, 1);
     std::string out;
-    renderer.render(blank_frame(c.cell), out);
-    EXPECT_EQ(shown(out), shown(std::string("\x1b[H") + c.sgr + "a"));
+    renderer.render(filled_frame(c.cell), out);
+    EXPECT_EQ(escaped(out), escaped(std::string("\x1b[H") + c.sgr + "a"));
   }
 }
 
@@ -128,11 +122,12 @@ TEST(Renderer, NoColourSequenceCarriesMoreThanTenParameters) {
     renderer.set_size(1, 1);
     std::string out;
     if (c.before) {
-      renderer.render(blank_frame(*c.before), out);
+      renderer.render(filled_frame(*c.before), out);
       out.clear();
     }
-    renderer.render(blank_frame(c.after), out);
-    EXPECT_EQ(shown(out), shown(std::string("\x1b[H") + c.sgr + "a"));
+    renderer.render(filled_frame(c.after), out);
+    // The first drawing places the cursor; after it, the row is known and a CR reaches column 1.
+    EXPECT_EQ(escaped(out), escaped(std::string(c.before ? "\r" : "\x1b[H") + c.sgr + "a"));
   }
 }
 
@@ -154,41 +149,32 @@ TEST(Renderer, ColoursAre24BitWhereAdvertisedExceptInsideGnuScreen) {
 }
 
 TEST_F(RendererTest, BlinkIsSwitchedOnAndOff) {
-  TextConsole::Cells frame = blank_frame();
+  TextConsole::Cells frame = filled_frame(kDot);
   render(frame);
-  at(frame, 1, 1).fg = 23;
-  EXPECT_EQ(shown(render(frame)), shown("\x1b[H\x1b[5m "));
-  at(frame, 1, 1).fg = 7;
-  EXPECT_EQ(shown(render(frame)), shown("\x1b[H\x1b[25m "));
+  cell_at(frame, 1, 1).fg = 23;
+  EXPECT_EQ(escaped(render(frame)), escaped("\x1b[H\x1b[5m."));
+  cell_at(frame, 1, 1).fg = 7;
+  EXPECT_EQ(escaped(render(frame)), escaped("\r\x1b[25m."));
 }
 
 TEST_F(RendererTest, NoCellReachesTheTerminalAsAControlCode) {
-  TextConsole::Cells frame = blank_frame();
-  for (int b = 0; b < 256; ++b) at(frame, 1 + b / 80, 1 + b % 80).ch = static_cast<std::uint8_t>(b);
-  std::string out = std::regex_replace(render(frame), std::regex("\x1b\\[[0-9;]*[HCm]"), "");
+  TextConsole::Cells frame = filled_frame(kDot);
+  for (int b = 0; b < 256; ++b) cell_at(frame, 1 + b / 80, 1 + b % 80).ch = static_cast<std::uint8_t>(b);
+  std::string out = glyphs_of(render(frame));
   for (unsigned char c : out) ASSERT_TRUE(c >= 0x20 && c != 0x7F) << "control byte " << int(c);
   EXPECT_NE(out.find("←"), std::string::npos);  // 0x1B shows as its glyph
 }
 
-TEST_F(RendererTest, TheCellAfterAWideGlyphIsPlacedExplicitly) {
-  TextConsole::Cells frame = blank_frame();
-  render(frame);
-  at(frame, 2, 10).ch = 0x84;  // ä: some terminals take two columns for such glyphs
-  at(frame, 2, 11).ch = 'b';
-  EXPECT_EQ(shown(render(frame)), shown("\x1b[2;10Hä\x1b[2;11Hb"));
-}
-
 TEST_F(RendererTest, ASmallerTerminalGetsWhatFits) {
   renderer.set_size(24, 60);
-  TextConsole::Cells frame = blank_frame(Cell{'x', 7, 1});
+  TextConsole::Cells frame = filled_frame(Cell{'x', 7, 1});
   std::string out = render(frame);
-  std::string cells = std::regex_replace(out, std::regex("\x1b\\[[0-9;]*[Hm]"), "");
-  EXPECT_EQ(cells, std::string(24 * 60, 'x'));
+  EXPECT_EQ(glyphs_of(out), std::string(24 * 60, 'x'));
   EXPECT_EQ(out.find("\x1b[25"), std::string::npos);
 }
 
 TEST_F(RendererTest, InvalidateRepaintsEverything) {
-  TextConsole::Cells frame = blank_frame();
+  TextConsole::Cells frame = filled_frame(kDot);
   std::string first = render(frame);
   renderer.invalidate();
   EXPECT_EQ(render(frame), first);
@@ -196,17 +182,17 @@ TEST_F(RendererTest, InvalidateRepaintsEverything) {
 
 TEST(CellRenderer, TellsTheSmallestRectangleOfChangedCells) {
   Renderer renderer(ColorMode::kTrueColor);
-  TextConsole::Cells frame = blank_frame();
+  TextConsole::Cells frame = filled_frame(Cell{' ', 7, 1});
   EXPECT_EQ(renderer.update(frame), (CellRectangle{1, 1, 50, 80})) << "nothing is known yet";
   EXPECT_TRUE(renderer.update(frame).empty());
-  at(frame, 7, 2).ch = 'a';
-  at(frame, 3, 10).bg = 4;
+  cell_at(frame, 7, 2).ch = 'a';
+  cell_at(frame, 3, 10).bg = 4;
   EXPECT_EQ(renderer.update(frame), (CellRectangle{3, 2, 7, 10}));
   EXPECT_TRUE(renderer.update(frame).empty()) << "the front buffer took the frame";
   renderer.set_size(24, 60);
   EXPECT_EQ(renderer.update(frame), (CellRectangle{1, 1, 24, 60})) << "a new size is drawn anew, what fits";
-  at(frame, 30, 5).ch = 'b';
-  at(frame, 5, 70).ch = 'c';
+  cell_at(frame, 30, 5).ch = 'b';
+  cell_at(frame, 5, 70).ch = 'c';
   EXPECT_TRUE(renderer.update(frame).empty()) << "cells beyond the window";
 }
 
@@ -223,10 +209,10 @@ TEST(CellRenderer, TheVgaAttributeHasNoBlink) {
 }
 
 TEST(PointerOverlay, InvertsTheCellsColoursWithoutBlink) {
-  TextConsole::Cells frame = blank_frame(Cell{'>', 23, 1});
+  TextConsole::Cells frame = filled_frame(Cell{'>', 23, 1});
   draw_pointer(frame, 15, 38);
-  EXPECT_EQ(at(frame, 15, 38), (Cell{'>', 0, 6}));
-  EXPECT_EQ(at(frame, 15, 37), (Cell{'>', 23, 1}));
+  EXPECT_EQ(cell_at(frame, 15, 38), (Cell{'>', 0, 6}));
+  EXPECT_EQ(cell_at(frame, 15, 37), (Cell{'>', 23, 1}));
   draw_pointer(frame, 51, 1);  // off the screen: nothing
   draw_pointer(frame, 0, 0);
 }

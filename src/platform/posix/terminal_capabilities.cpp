@@ -1,0 +1,62 @@
+#include "platform/posix/terminal_capabilities.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <termios.h>
+
+// Last: these define macros named as the capabilities (lines, columns, ...).
+#include <curses.h>
+#include <term.h>
+
+namespace kistwart {
+namespace {
+
+// REP as ECMA-48 has it, the one form the renderer sends: the glyph, then CSI n-1 b.
+constexpr std::string_view kRepeatForm = "%p1%c\x1b[%p2%{1}%-%db";
+
+struct Terminfo {
+  bool background_erase = false;
+  bool repeat = false;
+};
+
+Terminfo read_terminfo(const char* term, int output_fd) {
+  if (term == nullptr || *term == '\0') return {};
+  // Copies: older curses headers take the names as char*.
+  std::string name(term);
+  char bce[] = "bce";
+  char rep[] = "rep";
+  int error = 0;
+  if (setupterm(name.data(), output_fd, &error) != OK) return {};
+  Terminfo found;
+  found.background_erase = tigetflag(bce) > 0;
+  const char* repeat = tigetstr(rep);
+  found.repeat = repeat != nullptr && repeat != reinterpret_cast<char*>(std::intptr_t{-1}) &&
+                 std::string_view(repeat) == kRepeatForm;
+  del_curterm(cur_term);
+  return found;
+}
+
+}  // namespace
+
+LineEnd line_end_of(int output_fd) {
+  termios modes{};
+  // Not a terminal, or bytes sent as they are: CR LF lands at the row's start.
+  if (::tcgetattr(output_fd, &modes) != 0 || (modes.c_oflag & OPOST) == 0) return LineEnd::kCarriageReturnLineFeed;
+  // A CR sent as LF, or dropped where the system thinks the cursor is at column 1, is no CR.
+  if ((modes.c_oflag & (OCRNL | ONOCR)) != 0) return LineEnd::kNone;
+  return (modes.c_oflag & ONLCR) != 0 ? LineEnd::kLineFeed : LineEnd::kCarriageReturnLineFeed;
+}
+
+TerminalCapabilities terminal_capabilities(const char* term, const char* sty, int output_fd) {
+  TerminalCapabilities capabilities;
+  capabilities.line_end = line_end_of(output_fd);
+  if (sty != nullptr && *sty != '\0') return capabilities;
+  const Terminfo found = read_terminfo(term, output_fd);
+  capabilities.background_erase = found.background_erase;
+  capabilities.repeat = found.repeat;
+  return capabilities;
+}
+
+}  // namespace kistwart
