@@ -31,18 +31,22 @@ void next_base(ProgramState& s) {
   }
 }
 
+// The list shows other items: the mark keeps its place on the screen.
+void show_from(ProgramState& s, int start) {
+  s.mark += start - s.first_shown;
+  s.first_shown = start;
+}
+
 // The header and the list; the item marked, and what is being typed for it.
 void draw_stores(ProgramState& s) {
   draw_header(s.platform.console(), s.base, s.base_number);
   StoresScreen screen{s.platform.console(), s.platform.mouse, s.pointer, s.base, s.item_names};
-  draw_stores_list(screen, s.item_under_pointer, s.first_shown);
-  const int start = s.first_shown;
-  const bool marks = s.pointer.row <= layout::kLastListRow && layout::item_cell(s.item_under_pointer, start);
-  s.mark = marks ? std::optional<int>(s.item_under_pointer) : std::nullopt;
-  if (s.mark && !s.typed.empty()) show_typed(s.platform.console(), *s.mark, start, s.typed);
+  draw_stores_list(screen, s.mark, s.first_shown);
+  if (!s.typed.empty()) show_typed(s.platform.console(), s.mark, s.first_shown, s.typed);
 }
 
-// What the input that ended a wait does: a key, or none for a mouse button. False when it leaves.
+// What the input that ended a wait does: a key, or none for a mouse button or a motion that moves
+// the mark. False when it leaves.
 bool take_input(ProgramState& s, std::optional<Key> input) {
   // An empty slot draws nothing, and no button works on it: only Escape leaves.
   if (s.base.empty_slot()) return input != Key::escape();
@@ -50,13 +54,32 @@ bool take_input(ProgramState& s, std::optional<Key> input) {
     close_help(s);
     return true;
   }
-  if (input) {
-    if (const auto action = key_action(*input, !s.typed.empty())) return carry_out(s, *action, *input);
-    // Keys bound to nothing do as ever: one with a character makes a pass at the pointer.
-    if (!input->as_character()) return true;
+  const bool button = s.pointer.left == -1 || s.pointer.right == -1;
+  if (!input && button) {
+    s.typed.clear();
+    return drawing_pass(s);
   }
+  // The mouse may have moved onto another item since the last drawing: that is a move of the mark.
+  if (layout::on_list(s.pointer.row) &&
+      layout::item_under(s.pointer.row, s.pointer.column, s.first_shown) != s.mark) {
+    s.typed.clear();
+    redraw(s);
+  }
+  if (!input) return true;
+  if (const auto action = key_action(*input, !s.typed.empty())) return carry_out(s, *action, *input);
+  // Keys bound to nothing do as ever: one with a character makes a pass at the pointer.
+  if (!input->as_character()) return true;
   s.typed.clear();
   return drawing_pass(s);
+}
+
+// What ends the input wait besides a press or a key: on the stores screen a motion onto another
+// item, which the mark follows.
+std::function<bool(const PointerState&)> wait_ends(const ProgramState& s) {
+  return [&s](const PointerState& p) {
+    if (s.under_help) return false;
+    return layout::on_list(p.row) && layout::item_under(p.row, p.column, s.first_shown) != s.mark;
+  };
 }
 
 }  // namespace
@@ -64,13 +87,14 @@ bool take_input(ProgramState& s, std::optional<Key> input) {
 void redraw(ProgramState& s) {
   s.platform.console().locate(1, 1);
   s.item_under_pointer = layout::item_under(s.pointer.row, s.pointer.column, s.first_shown);
+  if (layout::on_list(s.pointer.row)) s.mark = s.item_under_pointer;
   draw_stores(s);
 }
 
 bool carry_out(ProgramState& s, layout::ButtonAction action) {
   switch (action) {
-    case layout::ButtonAction::kPageUp: s.first_shown = layout::kPageUpStart; break;
-    case layout::ButtonAction::kPageDown: s.first_shown = layout::kPageDownStart; break;
+    case layout::ButtonAction::kPageUp: show_from(s, layout::kPageUpStart); break;
+    case layout::ButtonAction::kPageDown: show_from(s, layout::kPageDownStart); break;
     case layout::ButtonAction::kSave:
       s.file->write(s.base_number, s.base);
       s.stored.saved(s.base, std::time(nullptr));
@@ -86,6 +110,7 @@ bool drawing_pass(ProgramState& s) {
   s.platform.console().locate(1, 1);
   const PointerState& p = s.pointer;
   s.item_under_pointer = layout::item_under(p.row, p.column, s.first_shown);
+  if (layout::on_list(p.row)) s.mark = s.item_under_pointer;
 
   if (auto action = layout::button_at(p.row, p.column)) {
     if (!carry_out(s, *action)) return false;
@@ -94,7 +119,8 @@ bool drawing_pass(ProgramState& s) {
   return true;
 }
 
-std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer) {
+std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer,
+                                  const std::function<bool(const PointerState&)>& ends) {
   for (;;) {
     // The wait ends at a press or a key, so that what the user did is acted on at once, and a key
     // that waits already is taken without one. While a button is held the keys wait, and only a
@@ -111,6 +137,7 @@ std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer) {
     const std::optional<Key> key = platform.key_poll();
     platform.mouse.show();
     if (key) return key;
+    if (ends && ends(pointer)) return std::nullopt;
   }
 }
 
@@ -119,7 +146,7 @@ void editing_loop(ProgramState& s) {
   bool going = s.base.empty_slot() || drawing_pass(s);
   while (going) {
     draw_status_line(s.platform.console(), s.file->name(), s.base_number, s.base, s.stored);
-    going = take_input(s, wait_for_input(s.platform, s.pointer));
+    going = take_input(s, wait_for_input(s.platform, s.pointer, wait_ends(s)));
   }
   // Leaving: nothing unsaved is written.
   s.file->close();

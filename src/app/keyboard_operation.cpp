@@ -17,7 +17,7 @@ void point_at(ProgramState& s, int item) {
   if (!line) return;
   PointerState& p = s.pointer;
   int offset = layout::kNameOffset;
-  if (p.row >= layout::kFirstListRow && p.row <= layout::kLastListRow) {
+  if (layout::on_list(p.row)) {
     offset = p.column - (p.column >= layout::kListColumns[1] ? layout::kListColumns[1] : layout::kListColumns[0]);
   }
   p.row = static_cast<std::int16_t>(line->row);
@@ -25,19 +25,18 @@ void point_at(ProgramState& s, int item) {
   s.platform.mouse.move_pointer(p.row, p.column);
 }
 
-// The item a move of the mark goes to; from no mark, the first (or the last) item shown.
+// The item a move of the mark goes to.
 int moved_mark(const ProgramState& s, KeyAction action) {
   const int start = s.first_shown;
   const int shown = std::min(layout::kItemsShown, kItemCount - start);
-  if (!s.mark) return start + (action == KeyAction::kMarkLast ? shown - 1 : 0);
-  const int place = *s.mark - start;
+  const int place = s.mark - start;
   switch (action) {
     case KeyAction::kMarkUp: return start + std::max(place - 1, 0);
     case KeyAction::kMarkDown: return start + std::min(place + 1, shown - 1);
     case KeyAction::kMarkAcross: return start + (place + layout::kListRows) % (2 * layout::kListRows);
     case KeyAction::kMarkFirst: return start;
     case KeyAction::kMarkLast: return start + shown - 1;
-    default: return *s.mark;
+    default: return s.mark;
   }
 }
 
@@ -52,7 +51,7 @@ void type(ProgramState& s, KeyAction action, Key key) {
       s.typed.pop_back();
       break;
     case KeyAction::kSetTyped:
-      s.base.counts[static_cast<std::size_t>(*s.mark)] = static_cast<std::int16_t>(std::min(std::stoi(s.typed), 255));
+      s.base.counts[static_cast<std::size_t>(s.mark)] = static_cast<std::int16_t>(std::min(std::stoi(s.typed), 255));
       s.typed.clear();
       break;
     default:
@@ -82,10 +81,8 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     return true;
   }
   if (!typing_key) s.typed.clear();
-  const bool on_mark = typing_key || action == KeyAction::kRaise || action == KeyAction::kLower;
-  if (on_mark && !s.mark) return true;
-  // A key acts from the mark, where the pointer goes too, even if the mouse moved since.
-  if (s.mark) point_at(s, *s.mark);
+  // A key acts from the mark, where the pointer goes too.
+  point_at(s, s.mark);
   switch (action) {
     case KeyAction::kMarkUp:
     case KeyAction::kMarkDown:
@@ -94,7 +91,7 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     case KeyAction::kMarkLast: point_at(s, moved_mark(s, action)); break;
     case KeyAction::kRaise:
     case KeyAction::kLower: {
-      std::int16_t& count = s.base.counts[static_cast<std::size_t>(*s.mark)];
+      std::int16_t& count = s.base.counts[static_cast<std::size_t>(s.mark)];
       count = static_cast<std::int16_t>(std::clamp(count + (action == KeyAction::kRaise ? 1 : -1), 0, 255));
       break;
     }

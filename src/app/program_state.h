@@ -31,7 +31,7 @@ struct ProgramState {
   PointerState pointer;              // as the last poll left it
   std::optional<BaseFile> file;      // the savegame's base file while it is open
   StoredBase stored;                 // what the file holds of `base`, as last read or saved
-  std::optional<int> mark;           // the item the last drawing marked: where keys act
+  int mark = 0;                      // the marked item, where keys act: under the pointer on the list
   std::string typed;                 // digits typed for the marked count, not set yet
   std::optional<TextConsole::Cells> under_help;  // what the help overlay covers while it is shown
 };

@@ -23,7 +23,7 @@ void draw_header(TextConsole& c, const BaseRecord& base, int base_number) {
   c.print_number(static_cast<std::int16_t>(base_number), Ending::kLine);
 }
 
-void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
+void draw_stores_list(StoresScreen& s, int marked_item, int first_shown) {
   TextConsole& c = s.console;
   const PointerState& p = s.pointer;
   // A click on an arrow changes one count once; the list is then drawn a second time to show it.
@@ -35,8 +35,10 @@ void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
     int column = 1;
     for (int item = first_shown; item <= kItemCount - 1; ++item) {
       const auto i = static_cast<std::size_t>(item);
-      const bool under_pointer = item == pointed_item && p.row < kRowAfterList;
-      if (under_pointer) colours::use(c, colours::kMark);
+      const bool marked = item == marked_item;
+      // The arrows act only for the item under the pointer, which the mark is while on the list.
+      const bool under_pointer = marked && p.row < kRowAfterList && item_under(p.row, p.column, first_shown) == item;
+      if (marked) colours::use(c, colours::kMark);
       row += 1;
       if (row == kRowAfterList) {
         row = kFirstListRow;

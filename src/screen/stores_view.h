@@ -23,10 +23,10 @@ struct StoresScreen {
 // "Base Name:", the base's name and its number on the header row.
 void draw_header(TextConsole& console, const BaseRecord& base, int base_number);
 
-// Draws the list from item `first_shown`, marking `pointed_item`; a left button held on an arrow
-// of that item changes its count by one and the list is drawn again. Ends with the button bar and
-// the pointer.
-void draw_stores_list(StoresScreen& screen, int pointed_item, int first_shown);
+// Draws the list from item `first_shown`, marking `marked_item`; a left button held on an arrow
+// of that item, under the pointer, changes its count by one and the list is drawn again. Ends
+// with the button bar and the pointer.
+void draw_stores_list(StoresScreen& screen, int marked_item, int first_shown);
 
 // Digits typed for an item's count, drawn in its count field until they are set or dropped.
 void show_typed(TextConsole& console, int item, int start, std::string_view digits);

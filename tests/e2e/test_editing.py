@@ -7,8 +7,8 @@ import time
 import unittest
 
 from tmux_harness import (BAR, FIRST_LIST_ROW, HEADER_ROW, LAST_LIST_ROW, LAYOUT, LIST, MARK,
-                          NEXT_BASE, PAGE_DOWN, PAGE_DOWN_START, PAGE_UP, PREV_BASE, SAVE_BASE,
-                          EditorTest, arrow, base_record, header, item_line, item_text,
+                          NEXT_BASE, PAGE_DOWN, PAGE_DOWN_START, PAGE_UP, POINTER_START, PREV_BASE,
+                          SAVE_BASE, EditorTest, arrow, base_record, header, item_line, item_text,
                           name_columns, pointed, shown_count, shown_counts, with_counts)
 
 LIST_ROWS = range(FIRST_LIST_ROW, LAST_LIST_ROW + 1)
@@ -40,7 +40,11 @@ class EditingTest(EditorTest):
         s = t.screen()
         self.assert_rows(s, {HEADER_ROW: header(name, 1)})
         self.assert_counts(s, counts)
-        self.assert_colours(s, *name_columns(0), MARK)  # the first pass marks item 0
+        # The first pass marks item 0, and the pointer stands on the mark: one highlight.
+        row, names = name_columns(0)
+        self.assertEqual(s.colours(*POINTER_START), pointed(MARK))
+        self.assertEqual(POINTER_START, (row, names[0]))
+        self.assert_colours(s, row, names[1:], MARK)
 
         for item, which, second, count in [(7, ">>", False, 7), (8, "<<", True, 119),
                                            (3, "<<", False, 0),  # stays at 0

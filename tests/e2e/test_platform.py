@@ -6,7 +6,7 @@ import signal
 import time
 import unittest
 
-from tmux_harness import ANSI_OF_VGA, PALETTE, POINTER_START, PROBE, TerminalTest
+from tmux_harness import ANSI_OF_VGA, DRIVER_START, PALETTE, PROBE, TerminalTest
 
 # CP437 glyphs of the bytes below 32 and of 127; the rest decode with Python's codec.
 LOW = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -65,7 +65,7 @@ class ProbeTest(TerminalTest):
     def test_mouse(self):
         t = self.start_probe(env={"COLORTERM": "truecolor"})
         # Before any report the pointer stands where a driver starts, drawn as 7 on 1 inverted.
-        row, col = POINTER_START
+        row, col = DRIVER_START
         s = t.wait_for(lambda s: self.log(s) == [f"Y={row} X={col} L=0 R=0"], "the first poll")
         self.assertEqual(s.colours(row, col), (0, 6))
 
@@ -93,7 +93,7 @@ class ProbeTest(TerminalTest):
         s = t.screen()
         self.assertEqual(s.colours(26, 17), (0, 6))
         self.assertEqual(s.colours(21, 12), (7, 1))
-        self.assertEqual(s.colours(*POINTER_START), (7, 1))
+        self.assertEqual(s.colours(*DRIVER_START), (7, 1))
 
         # A short click is down for exactly one poll: the log never shows it down at two polls.
         t.click(22, 14)

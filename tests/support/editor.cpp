@@ -18,6 +18,7 @@ Editor::Editor(std::vector<BaseRecord> bases) : bases_(std::move(bases)) {
   s().file->read(1, s().base);
   s().platform.mouse.init();
   s().platform.mouse.confine(3, 1, 50, 80);
+  s().platform.mouse.move_pointer(layout::kPointerStart.row, layout::kPointerStart.column);
 }
 
 void Editor::point(int row, int column, std::int16_t left, std::int16_t right) {
