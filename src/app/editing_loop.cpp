@@ -56,20 +56,20 @@ bool take_input(ProgramState& s, std::optional<Key> input) {
   }
   const bool button = s.pointer.left == -1 || s.pointer.right == -1;
   if (!input && button) {
-    s.typed.clear();
+    set_typed_value(s);
     return drawing_pass(s);
   }
   // The mouse may have moved onto another item since the last drawing: that is a move of the mark.
   if (layout::on_list(s.pointer.row) &&
       layout::item_under(s.pointer.row, s.pointer.column, s.first_shown) != s.mark) {
-    s.typed.clear();
+    set_typed_value(s);
     redraw(s);
   }
   if (!input) return true;
   if (const auto action = key_action(*input, !s.typed.empty())) return carry_out(s, *action, *input);
   // Keys bound to nothing do as ever: one with a character makes a pass at the pointer.
   if (!input->as_character()) return true;
-  s.typed.clear();
+  set_typed_value(s);
   return drawing_pass(s);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/editing_loop.h"
@@ -40,22 +41,20 @@ int moved_mark(const ProgramState& s, KeyAction action) {
   }
 }
 
+// The value of typed digits, however many: larger than 255 is 255.
+std::int16_t typed_value(std::string_view digits) {
+  int value = 0;
+  for (char digit : digits) value = std::min(value * 10 + (digit - '0'), 255);
+  return static_cast<std::int16_t>(value);
+}
+
 // Typing a new value for the marked count.
 void type(ProgramState& s, KeyAction action, Key key) {
-  constexpr std::size_t kMostDigits = 3;
   switch (action) {
-    case KeyAction::kType:
-      if (s.typed.size() < kMostDigits) s.typed += static_cast<char>(*key.as_character());
-      break;
-    case KeyAction::kTakeBack:
-      s.typed.pop_back();
-      break;
-    case KeyAction::kSetTyped:
-      s.base.counts[static_cast<std::size_t>(s.mark)] = static_cast<std::int16_t>(std::min(std::stoi(s.typed), 255));
-      s.typed.clear();
-      break;
-    default:
-      break;
+    case KeyAction::kType: s.typed += static_cast<char>(*key.as_character()); break;
+    case KeyAction::kTakeBack: s.typed.pop_back(); break;
+    case KeyAction::kSetTyped: set_typed_value(s); break;
+    default: break;
   }
 }
 
@@ -68,10 +67,23 @@ void show_help(ProgramState& s) {
 
 }  // namespace
 
+void set_typed_value(ProgramState& s) {
+  if (s.typed.empty()) return;
+  s.base.counts[static_cast<std::size_t>(s.mark)] = typed_value(s.typed);
+  s.typed.clear();
+}
+
 bool carry_out(ProgramState& s, KeyAction action, Key key) {
   const bool typing_key = action == KeyAction::kType || action == KeyAction::kSetTyped ||
                           action == KeyAction::kTakeBack;
-  if (action == KeyAction::kEscape && s.typed.empty()) return false;  // the loop left, as ever
+  if (action == KeyAction::kEscape) {
+    if (s.typed.empty()) return false;  // the loop left, as ever
+    s.typed.clear();
+    redraw(s);
+    return true;
+  }
+  // Every other action first sets what was typed, and then acts on the new value.
+  if (!typing_key) set_typed_value(s);
   if (action == KeyAction::kQuit) {
     s.platform.console().locate(1, 1);  // where QUIT/EXIT leaves it
     return false;
@@ -80,7 +92,6 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     show_help(s);
     return true;
   }
-  if (!typing_key) s.typed.clear();
   // A key acts from the mark, where the pointer goes too.
   point_at(s, s.mark);
   switch (action) {
@@ -105,7 +116,7 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     case KeyAction::kSave: carry_out(s, layout::ButtonAction::kSave); break;
     case KeyAction::kQuit:
     case KeyAction::kHelp:
-    case KeyAction::kEscape: break;  // the typing dropped
+    case KeyAction::kEscape: break;  // done above
   }
   redraw(s);
   return true;

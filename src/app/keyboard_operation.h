@@ -11,6 +11,10 @@ namespace kistwart {
 // A bound key's action, and the drawing after it; false when it leaves the loop.
 bool carry_out(ProgramState& state, KeyAction action, Key key);
 
+// The digits typed, if any, become the marked count (larger than 255 is 255): every action but
+// Escape and the typing keys does this first, so that a typed value is never lost.
+void set_typed_value(ProgramState& state);
+
 // The first input after the help overlay only closes it: the screen comes back as it was.
 void close_help(ProgramState& state);
 

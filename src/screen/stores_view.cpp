@@ -91,8 +91,10 @@ void draw_stores_list(StoresScreen& s, int marked_item, int first_shown) {
 void show_typed(TextConsole& c, int item, int start, std::string_view digits) {
   const auto line = item_cell(item, start);
   if (!line) return;
-  // A blank, the digits and a mark where the next one goes, in the field's five columns.
+  // A blank, the digits and a mark where the next one goes, in the field's five columns; of more
+  // digits than fit, the last ones typed.
   std::string field = " " + std::string(digits) + "_";
+  if (field.size() > kCountWidth) field.erase(0, field.size() - kCountWidth);
   field.resize(kCountWidth, ' ');
   colours::use(c, colours::kEdit);
   c.locate(line->row, line->column + kCountOffset);

@@ -56,6 +56,17 @@ class KeysTest(EditorTest):
         self.assert_restored(t)
         self.assert_file(saved)
 
+    def test_a_typed_value_is_what_f2_saves(self):
+        t = self.start_editor()
+        t.send("12")
+        row, first, last = count_columns(0)
+        t.wait_for(lambda s: s.text(row, first, last) == " 12_ ", "the typed digits in place")
+        t.key("F2")
+        saved = with_counts(self.original, 1, {0: 12})
+        self.wait_file(saved)
+        self.leave(t)
+        self.assert_file(saved)
+
     def test_the_help_overlay_shows_and_any_key_or_click_closes_it(self):
         t = self.start_editor()
         stores = t.screen()
