@@ -66,7 +66,7 @@ bool take_input(ProgramState& s, std::optional<Key> input) {
     redraw(s);
   }
   if (!input) return true;
-  if (const auto action = key_action(*input, !s.typed.empty())) return carry_out(s, *action, *input);
+  if (const auto action = key_action(*input)) return carry_out(s, *action, *input);
   // Keys bound to nothing do as ever: one with a character makes a pass at the pointer.
   if (!input->as_character()) return true;
   set_typed_value(s);

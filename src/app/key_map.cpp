@@ -22,12 +22,10 @@ std::string help_line(std::string_view keys, std::string_view does) {
 
 }  // namespace
 
-std::optional<KeyAction> key_action(Key key, bool typing) {
+std::optional<KeyAction> key_action(Key key) {
   const auto binding = std::find_if(kKeyBindings.begin(), kKeyBindings.end(),
                                     [key](const KeyBinding& b) { return binds(b, key); });
   if (binding == kKeyBindings.end()) return std::nullopt;
-  const bool typing_only = binding->action == KeyAction::kSetTyped || binding->action == KeyAction::kTakeBack;
-  if (typing_only && !typing) return std::nullopt;
   return binding->action;
 }
 

@@ -22,8 +22,8 @@ enum class KeyAction {
   kRaise,       // the marked count up by one, as a click on its ">>"
   kLower,       // and down, as "<<"
   kType,        // a digit of a new value for the marked count
-  kSetTyped,    // the typed value becomes the count (only while typing)
-  kTakeBack,    // the last typed digit goes (only while typing)
+  kSetTyped,    // the typed value becomes the count; nothing while nothing is typed
+  kTakeBack,    // the last typed digit goes; nothing while nothing is typed
   kPageUp,      // the buttons' actions
   kPageDown,
   kNextBase,
@@ -74,9 +74,8 @@ inline constexpr std::array<KeyBinding, 26> kKeyBindings = {{
     {Key::escape(), KeyAction::kEscape, "Escape", "drop the typing, else leave without saving"},
 }};
 
-// What a key does on the stores screen; nothing for a key bound to nothing. Enter and Backspace
-// act only while typing and are otherwise bound to nothing.
-std::optional<KeyAction> key_action(Key key, bool typing);
+// What a key does on the stores screen; nothing for a key bound to nothing.
+std::optional<KeyAction> key_action(Key key);
 
 // A line of the help: what is pressed or clicked, and what it does.
 struct HelpLine {

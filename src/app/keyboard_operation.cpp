@@ -48,7 +48,7 @@ std::int16_t typed_value(std::string_view digits) {
   return static_cast<std::int16_t>(value);
 }
 
-// Typing a new value for the marked count.
+// Typing a new value for the marked count; Enter and Backspace do nothing while nothing is typed.
 void type(ProgramState& s, KeyAction action, Key key) {
   switch (action) {
     case KeyAction::kType: s.typed += static_cast<char>(*key.as_character()); break;
@@ -82,6 +82,8 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     redraw(s);
     return true;
   }
+  // Enter and Backspace with nothing typed are bound all the same: they do nothing.
+  if (typing_key && action != KeyAction::kType && s.typed.empty()) return true;
   // Every other action first sets what was typed, and then acts on the new value.
   if (!typing_key) set_typed_value(s);
   if (action == KeyAction::kQuit) {

@@ -246,14 +246,14 @@ TEST_F(EditingLoopTest, EscapeWaitsWhileAButtonIsHeld) {
 TEST_F(EditingLoopTest, KeysAndTheRightButtonActOnTheButtonUnderThePointer) {
   const layout::Cell next = button_cell(ButtonAction::kNextBase), down = button_cell(ButtonAction::kPageDown),
                      prev = button_cell(ButtonAction::kPrevBase), list = line_cell(17);
-  rig_.script.then_move(next.row, next.column).then_key(Key::character('n')).then_move(down.row, down.column).then_key(Key::enter())
+  rig_.script.then_move(next.row, next.column).then_key(Key::character('n')).then_move(down.row, down.column).then_key(Key::character(' '))
       .then_move(prev.row, prev.column)
       .then_press(prev.row, prev.column, MouseReport::Button::kRight)
       .then_release(prev.row, prev.column, MouseReport::Button::kRight)
       .then_move(list.row, list.column).then_key(Key::code(PcKey::kUp)).then_key(kEscape);
   editing_loop(s());
   EXPECT_EQ(s().base_number, 1);      // Next by a key, then Prev by the right button
-  EXPECT_EQ(s().first_shown, 8);  // Page Down by Enter
+  EXPECT_EQ(s().first_shown, 8);  // Page Down by a blank
 }
 
 TEST_F(EditingLoopTest, QuitLeavesAtOnceAndClosesTheFile) {

@@ -122,6 +122,7 @@ TEST(KeyboardOperation, TypedValues) {
       {typing("1000", kEnter), 255, "so is a fourth digit"},
       {typing("00000000000000000042", kEnter), 42, "leading zeros"},
       {typing("4", kEscape), 0, "Escape drops the typing only"},
+      {{Key::character('4'), Key::backspace(), kEnter}, 0, "nothing left to set: Enter does nothing"},
   };
   for (const auto& c : cases) {
     Editor e;
@@ -144,7 +145,9 @@ TEST(KeyboardOperation, AKeyBoundToNothingActsAtThePointerAsAClickWould) {
     bool leaves;
   } cases[] = {
       {"a letter on Next Base", next, Key::character('x'), 2, 0, false},
-      {"Enter on Next Base, not typing", next, kEnter, 2, 0, false},
+      {"a blank on Next Base", next, Key::character(' '), 2, 0, false},
+      {"Enter on Next Base, not typing, does nothing", next, kEnter, 1, 0, false},
+      {"Backspace on Next Base, not typing, does nothing", next, Key::backspace(), 1, 0, false},
       {"a key without a character does nothing", next, Key::code(PcKey::kInsert), 1, 0, false},
       {"+ on Next Base does only its own action", next, kPlus, 1, 0, false},
       {"Page Down on QUIT/EXIT does only its own action", quit, kPageDown, 1, 8, false},
