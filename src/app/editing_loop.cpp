@@ -145,7 +145,7 @@ void editing_loop(ProgramState& s) {
   // The first pass, with the pointer state all zero.
   bool going = s.base.empty_slot() || drawing_pass(s);
   while (going) {
-    draw_status_line(s.platform.console(), s.file->name(), s.base_number, s.base, s.stored);
+    draw_status_line(s.platform.console(), stores_status(s.file->name(), s.base_number, s.base, s.stored));
     going = take_input(s, wait_for_input(s.platform, s.pointer, wait_ends(s)));
   }
   // Leaving: nothing unsaved is written.

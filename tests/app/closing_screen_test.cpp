@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/display/cp437.h"
+#include "screen/colours.h"
 #include "support/rig.h"
 #include "support/stores_cells.h"
 
@@ -131,6 +132,19 @@ TEST_F(ClosingScreenTest, AButtonStillHeldEndsItAtOnce) {
   rig.script.then_idle(2);
   show(Stored("\nBye"));
   EXPECT_EQ(rig.script.waits(), 2);  // the long pause and one input wait
+}
+
+TEST_F(ClosingScreenTest, TheStatusLineSaysHowToLeaveOnceItTakesInput) {
+  std::vector<std::string> shown;
+  auto look = [&](Devices& d) {
+    shown.push_back(d.console.row_text(layout::kStatusRow));
+    EXPECT_EQ(d.console.cell(layout::kStatusRow, 2).bg, colours::kStatus.background);
+  };
+  rig.script.then(look).then(look).then_key(Key::escape());  // the pause, then the wait
+  show(Stored("\nBye"));
+  std::string ends = " Escape or a left click ends";
+  ends.resize(TextConsole::kColumns, ' ');
+  EXPECT_EQ(shown, (std::vector<std::string>{std::string(TextConsole::kColumns, ' '), ends}));
 }
 
 TEST_F(ClosingScreenTest, FaultsInTheStoredValues) {

@@ -405,6 +405,9 @@ LIST, MARK, EDIT, BUTTON_COLOURS, STATUS_COLOURS, WARNING, CLOSING, HELP = (
     tuple(LAYOUT["colours"][role])
     for role in ("list", "mark", "edit", "buttons", "status", "warning", "closing", "help"))
 CLOSING_TEXT = os.path.join(SOURCE_DIR, "src", "savegame", "closing_text.txt")
+STATUS_ROW = LAYOUT["status_row"]
+# What the closing screen's status line says once its pause is over and it takes input.
+CLOSING_READY = "Escape or a left click ends"
 
 
 def base_record(data, n):
@@ -518,8 +521,10 @@ class EditorTest(TerminalTest):
         self.assert_file(expected)
 
     def wait_closing(self, t):
+        """The closing screen once its pause is over: it takes input from then on."""
         first = closing_lines()[0]
-        return t.wait_text(CLOSING_ROW, first, col=CLOSING_COLUMN)
+        t.wait_text(CLOSING_ROW, first, col=CLOSING_COLUMN)
+        return t.wait_text(STATUS_ROW, " " + CLOSING_READY)
 
     def wait_header(self, t, name, n):
         return t.wait_text(HEADER_ROW, header(name, n))

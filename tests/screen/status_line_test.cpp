@@ -89,7 +89,9 @@ TEST_F(StatusLineTest, AnEmptySlotSaysThatEscapeLeaves) {
   then_click(layout::kButtonRow, column_of(layout::ButtonAction::kNextBase));
   then_escape();
   editing_loop(rig_.state);
-  const std::string row = status_row("GAME_3/BASE.DAT   base 1 of 8   empty slot: Escape leaves");
+  // No key but Escape works there: the line names none.
+  std::string row = " GAME_3/BASE.DAT   base 1 of 8   empty slot: Escape leaves";
+  row.resize(TextConsole::kColumns, ' ');
   EXPECT_EQ(shown_, (std::vector<std::string>{row, row}));
 }
 
@@ -98,7 +100,7 @@ TEST_F(StatusLineTest, ItsOwnColoursAndTheCursorLeftAsItWas) {
   TextConsole& c = rig_.console();
   c.color(7, 1);
   c.locate(49, 1);
-  draw_status_line(c, "GAME_3/BASE.DAT", 1, rig_.state.base, rig_.state.stored);
+  draw_status_line(c, stores_status("GAME_3/BASE.DAT", 1, rig_.state.base, rig_.state.stored));
   for (int column = 1; column <= TextConsole::kColumns; ++column) {
     const Cell& cell = c.cell(layout::kStatusRow, column);
     ASSERT_EQ(std::pair(cell.fg, cell.bg), std::pair(std::uint8_t{0}, std::uint8_t{3})) << column;
