@@ -64,6 +64,9 @@ void closing_screen(ProgramState& s, DataStream& stream) {
   gathered.clear();
 
   s.platform.pause(kClosingPauseCounts);
+  // What was pressed or clicked while the text could not be read yet does not end it.
+  s.platform.keys().clear();
+  s.platform.mouse.forget_presses();
   draw_status_line(c, closing_status(true));
   for (;;) {
     s.platform.mouse.show();

@@ -45,6 +45,30 @@ void draw_stores(ProgramState& s) {
   if (!s.typed.empty()) show_typed(s.platform.console(), s.mark, s.first_shown, s.typed);
 }
 
+// Where a held button's repeats may act: on the button row the button's whole hit range, elsewhere
+// the very cell of its press.
+bool same_target(layout::Cell press, layout::Cell now) {
+  const auto button = layout::button_at(press.row, press.column);
+  return button ? button == layout::button_at(now.row, now.column) : press == now;
+}
+
+// A button that ended the wait: a new press acts, and so does a repeat where the press was made.
+// A repeat anywhere else ends the hold. False when it leaves.
+bool take_button(ProgramState& s) {
+  const layout::Cell at{s.pointer.row, s.pointer.column};
+  const bool new_press = s.platform.mouse.presses() != s.presses_taken;
+  s.presses_taken = s.platform.mouse.presses();
+  if (new_press) s.press_cell = at;
+  if (!new_press && !same_target(s.press_cell, at)) {
+    s.platform.mouse.forget_held_buttons();
+    return true;
+  }
+  // Below the buttons there is nothing to act on.
+  if (at.row > layout::kButtonRow) return true;
+  set_typed_value(s);
+  return drawing_pass(s);
+}
+
 // What the input that ended a wait does: a key, or none for a mouse button or a motion that moves
 // the mark. False when it leaves.
 bool take_input(ProgramState& s, std::optional<Key> input) {
@@ -55,10 +79,7 @@ bool take_input(ProgramState& s, std::optional<Key> input) {
     return true;
   }
   const bool button = s.pointer.left == -1 || s.pointer.right == -1;
-  if (!input && button) {
-    set_typed_value(s);
-    return drawing_pass(s);
-  }
+  if (!input && button) return take_button(s);
   // The mouse may have moved onto another item since the last drawing: that is a move of the mark.
   if (layout::on_list(s.pointer.row) &&
       layout::item_under(s.pointer.row, s.pointer.column, s.first_shown) != s.mark) {
@@ -74,10 +95,11 @@ bool take_input(ProgramState& s, std::optional<Key> input) {
 }
 
 // What ends the input wait besides a press or a key: on the stores screen a motion onto another
-// item, which the mark follows.
+// item, which the mark follows; over the help, a middle press, which closes it too.
 std::function<bool(const PointerState&)> wait_ends(const ProgramState& s) {
-  return [&s](const PointerState& p) {
-    if (s.under_help) return false;
+  const std::size_t middle_presses = s.platform.mouse.middle_presses();
+  return [&s, middle_presses](const PointerState& p) {
+    if (s.under_help) return s.platform.mouse.middle_presses() != middle_presses;
     return layout::on_list(p.row) && layout::item_under(p.row, p.column, s.first_shown) != s.mark;
   };
 }

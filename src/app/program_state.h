@@ -10,6 +10,7 @@
 #include "savegame/data_stream.h"
 #include "savegame/item_catalogue.h"
 #include "savegame/stored_base.h"
+#include "screen/stores_layout.h"
 
 namespace kistwart {
 
@@ -33,6 +34,8 @@ struct ProgramState {
   StoredBase stored;                 // what the file holds of `base`, as last read or saved
   int mark = 0;                      // the marked item, where keys act: under the pointer on the list
   std::string typed;                 // digits typed for the marked count, not set yet
+  std::size_t presses_taken = 0;     // left and right presses the loop has seen, to tell repeats
+  layout::Cell press_cell{};         // where the button held was pressed: it repeats only there
   std::optional<TextConsole::Cells> under_help;  // what the help overlay covers while it is shown
 };
 

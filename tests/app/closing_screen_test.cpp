@@ -126,12 +126,18 @@ TEST_F(ClosingScreenTest, ItsPauseRunsItsLengthWhateverArrives) {
   EXPECT_EQ(rig.script.steps_left(), 0u);
 }
 
-TEST_F(ClosingScreenTest, AButtonStillHeldEndsItAtOnce) {
+TEST_F(ClosingScreenTest, WhatIsPressedBeforeItsPauseEndsDoesNotEndIt) {
+  using std::chrono::milliseconds;
   const layout::Cell quit = testing::button_cell(layout::ButtonAction::kQuit);
+  // QUIT/EXIT still held from the stores screen, clicked again and Escape pressed meanwhile.
   rig.devices.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, quit.row, quit.column});
-  rig.script.then_idle(2);
+  rig.script.at(milliseconds(600), ScriptedBackend::release(quit.row, quit.column))
+      .at(milliseconds(700), ScriptedBackend::press(quit.row, quit.column))
+      .at(milliseconds(800), ScriptedBackend::key(Key::escape()))
+      .at(milliseconds(3000), ScriptedBackend::key(Key::escape()));
   show(Stored("\nBye"));
-  EXPECT_EQ(rig.script.waits(), 2);  // the long pause and one input wait
+  EXPECT_EQ(rig.script.steps_left(), 0u) << "ended before the Escape after the pause";
+  EXPECT_EQ(rig.script.now(), ScriptedBackend::Clock::time_point{} + milliseconds(3000));
 }
 
 TEST_F(ClosingScreenTest, TheStatusLineSaysHowToLeaveOnceItTakesInput) {
