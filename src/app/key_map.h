@@ -87,7 +87,7 @@ struct HelpLine {
 inline constexpr std::array<HelpLine, 3> kClickHelp = {{
     {"Click << or >>", "lower or raise a count; hold to repeat"},
     {"Click a button", "its action"},
-    {"Other keys", "act where the pointer is, as a click"},
+    {"Other character keys", "on a button, that button; elsewhere nothing"},
 }};
 
 // The keys in a few short lines, for the help text of the command line. Keep it with the table.
