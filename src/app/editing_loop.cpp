@@ -1,5 +1,6 @@
 #include "app/editing_loop.h"
 
+#include "app/keeping_work.h"
 #include "app/key_map.h"
 #include "app/keyboard_operation.h"
 #include "screen/status_line.h"
@@ -65,8 +66,10 @@ bool take_button(ProgramState& s) {
   }
   // Below the buttons there is nothing to act on.
   if (at.row > layout::kButtonRow) return true;
-  set_typed_value(s);
-  return drawing_pass(s);
+  return as_action(s, [&] {
+    set_typed_value(s);
+    return drawing_pass(s, !new_press);
+  });
 }
 
 // What the input that ended a wait does: a key, or none for a mouse button or a motion that moves
@@ -87,11 +90,16 @@ bool take_input(ProgramState& s, std::optional<Key> input) {
     redraw(s);
   }
   if (!input) return true;
-  if (const auto action = key_action(*input)) return carry_out(s, *action, *input);
+  if (const auto action = key_action(*input)) {
+    if (does_nothing(s, *action)) return true;
+    return as_action(s, [&] { return carry_out(s, *action, *input); });
+  }
   // Keys bound to nothing do as ever: one with a character makes a pass at the pointer.
   if (!input->as_character()) return true;
-  set_typed_value(s);
-  return drawing_pass(s);
+  return as_action(s, [&] {
+    set_typed_value(s);
+    return drawing_pass(s);
+  });
 }
 
 // What ends the input wait besides a press or a key: on the stores screen a motion onto another
@@ -104,6 +112,12 @@ std::function<bool(const PointerState&)> wait_ends(const ProgramState& s) {
   };
 }
 
+// What the status line says: a question while one stands, else the base and its state.
+StatusLine status_of(const ProgramState& s) {
+  if (s.asked) return question_status(s.base_number, leave_words(*s.asked));
+  return stores_status(s.file->name(), s.base_number, s.base, s.stored);
+}
+
 }  // namespace
 
 void redraw(ProgramState& s) {
@@ -113,7 +127,7 @@ void redraw(ProgramState& s) {
   draw_stores(s);
 }
 
-bool carry_out(ProgramState& s, layout::ButtonAction action) {
+bool carry_out(ProgramState& s, layout::ButtonAction action, bool repeat) {
   switch (action) {
     case layout::ButtonAction::kPageUp: show_from(s, layout::kPageUpStart); break;
     case layout::ButtonAction::kPageDown: show_from(s, layout::kPageDownStart); break;
@@ -121,21 +135,25 @@ bool carry_out(ProgramState& s, layout::ButtonAction action) {
       s.file->write(s.base_number, s.base);
       s.stored.saved(s.base, std::time(nullptr));
       break;
-    case layout::ButtonAction::kQuit: return false;
-    case layout::ButtonAction::kPrevBase: previous_base(s); break;
-    case layout::ButtonAction::kNextBase: next_base(s); break;
+    case layout::ButtonAction::kQuit: return !may_drop_changes(s, Leave::kQuit, repeat);
+    case layout::ButtonAction::kPrevBase:
+      if (may_drop_changes(s, Leave::kPrevBase, repeat)) previous_base(s);
+      break;
+    case layout::ButtonAction::kNextBase:
+      if (may_drop_changes(s, Leave::kNextBase, repeat)) next_base(s);
+      break;
   }
   return true;
 }
 
-bool drawing_pass(ProgramState& s) {
+bool drawing_pass(ProgramState& s, bool repeat) {
   s.platform.console().locate(1, 1);
   const PointerState& p = s.pointer;
   s.item_under_pointer = layout::item_under(p.row, p.column, s.first_shown);
   if (layout::on_list(p.row)) s.mark = s.item_under_pointer;
 
   if (auto action = layout::button_at(p.row, p.column)) {
-    if (!carry_out(s, *action)) return false;
+    if (!carry_out(s, *action, repeat)) return false;
   }
   draw_stores(s);
   return true;
@@ -167,7 +185,7 @@ void editing_loop(ProgramState& s) {
   // The first pass, with the pointer state all zero.
   bool going = s.base.empty_slot() || drawing_pass(s);
   while (going) {
-    draw_status_line(s.platform.console(), stores_status(s.file->name(), s.base_number, s.base, s.stored));
+    draw_status_line(s.platform.console(), status_of(s));
     going = take_input(s, wait_for_input(s.platform, s.pointer, wait_ends(s)));
   }
   // Leaving: nothing unsaved is written.

@@ -21,15 +21,16 @@ inline constexpr std::int64_t kInputPauseCounts = 6000;
 std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer,
                                   const std::function<bool(const PointerState&)>& ends = {});
 
-// What a button does; false when QUIT/EXIT leaves the loop.
-bool carry_out(ProgramState& state, layout::ButtonAction action);
+// What a button does; false when QUIT/EXIT leaves the loop. A held button's `repeat` is never
+// the second time that a step or a leave with changes takes.
+bool carry_out(ProgramState& state, layout::ButtonAction action, bool repeat = false);
 
 // A drawing after a key or a motion: as a pass draws, but no button acts.
 void redraw(ProgramState& state);
 
 // One pass that draws: the item under the pointer, the button under it, the header and the list.
 // False when QUIT/EXIT leaves the loop.
-bool drawing_pass(ProgramState& state);
+bool drawing_pass(ProgramState& state, bool repeat = false);
 
 // Runs until Escape or QUIT/EXIT, then closes the base file.
 void editing_loop(ProgramState& state);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/editing_loop.h"
+#include "app/keeping_work.h"
 #include "screen/help_overlay.h"
 
 namespace kistwart {
@@ -67,6 +68,10 @@ void show_help(ProgramState& s) {
 
 }  // namespace
 
+bool does_nothing(const ProgramState& s, KeyAction action) {
+  return (action == KeyAction::kSetTyped || action == KeyAction::kTakeBack) && s.typed.empty();
+}
+
 void set_typed_value(ProgramState& s) {
   if (s.typed.empty()) return;
   s.base.counts[static_cast<std::size_t>(s.mark)] = typed_value(s.typed);
@@ -76,17 +81,18 @@ void set_typed_value(ProgramState& s) {
 bool carry_out(ProgramState& s, KeyAction action, Key key) {
   const bool typing_key = action == KeyAction::kType || action == KeyAction::kSetTyped ||
                           action == KeyAction::kTakeBack;
+  if (does_nothing(s, action)) return true;
   if (action == KeyAction::kEscape) {
-    if (s.typed.empty()) return false;  // the loop left, as ever
+    // The loop left, as ever, unless that drops changes unasked.
+    if (s.typed.empty()) return !may_drop_changes(s, Leave::kEscape, false);
     s.typed.clear();
     redraw(s);
     return true;
   }
-  // Enter and Backspace with nothing typed are bound all the same: they do nothing.
-  if (typing_key && action != KeyAction::kType && s.typed.empty()) return true;
   // Every other action first sets what was typed, and then acts on the new value.
   if (!typing_key) set_typed_value(s);
   if (action == KeyAction::kQuit) {
+    if (!may_drop_changes(s, Leave::kQuit, false)) return true;
     s.platform.console().locate(1, 1);  // where QUIT/EXIT leaves it
     return false;
   }

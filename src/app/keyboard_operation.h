@@ -15,6 +15,9 @@ bool carry_out(ProgramState& state, KeyAction action, Key key);
 // Escape and the typing keys does this first, so that a typed value is never lost.
 void set_typed_value(ProgramState& state);
 
+// Whether a bound key would do nothing now: Enter and Backspace while nothing is typed.
+bool does_nothing(const ProgramState& state, KeyAction action);
+
 // The first input after the help overlay only closes it: the screen comes back as it was.
 void close_help(ProgramState& state);
 

@@ -14,6 +14,9 @@
 
 namespace kistwart {
 
+// The steps to another base and the leaves that drop the shown base's changes.
+enum class Leave { kPrevBase, kNextBase, kQuit, kEscape };
+
 struct ProgramState {
   explicit ProgramState(Platform& p, std::span<const std::string_view> data = program_data())
       : platform(p), stream(data) {}
@@ -37,6 +40,10 @@ struct ProgramState {
   std::size_t presses_taken = 0;     // left and right presses the loop has seen, to tell repeats
   layout::Cell press_cell{};         // where the button held was pressed: it repeats only there
   std::optional<TextConsole::Cells> under_help;  // what the help overlay covers while it is shown
+  // Ask before a step or a leave drops the shown base's changes. Off, they drop them silently.
+  bool ask = true;
+  std::optional<Leave> asked;        // what the status line asks to do again to drop the changes
+  bool asked_now = false;            // the action being carried out asked, or kept the question
 };
 
 }  // namespace kistwart

@@ -33,6 +33,13 @@ StatusLine stores_status(std::string_view file, int base, const BaseRecord& reco
           .help_hint = !record.empty_slot()};
 }
 
+StatusLine question_status(int base, std::string_view action) {
+  return {.said = "base " + std::to_string(base) + " changed: SAVE Base first, or " + std::string(action) +
+                  " again to drop it",
+          .warning = true,
+          .help_hint = true};
+}
+
 StatusLine closing_status(bool taking_input) { return {.said = taking_input ? "Escape or a left click ends" : ""}; }
 
 std::string status_text(const StatusLine& line) {

@@ -28,6 +28,10 @@ std::string base_state(const BaseRecord& record, const StoredBase& stored);
 // where the keys work, on a base (an empty slot takes only Escape).
 StatusLine stores_status(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored);
 
+// The question before a step or a leave drops a base's changes, in the warning colours: "base 1
+// changed: SAVE Base first, or Next Base again to drop it".
+StatusLine question_status(int base, std::string_view action);
+
 // The closing screen's line: blank during its pause, which takes no input; then how to leave.
 StatusLine closing_status(bool taking_input);
 

@@ -16,9 +16,9 @@ using testing::button_cell;
 using testing::Editor;
 using testing::raise_arrow;
 
-// Runs the loop until Escape, which comes long after everything else.
+// Runs the loop until it leaves, long after everything else.
 void run(Editor& e) {
-  e.script().at(milliseconds(5000), Script::key(Key::escape()));
+  e.script().at(milliseconds(5000), testing::leaving());
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {

@@ -65,6 +65,7 @@ TEST_F(EditingLoopTest, TheHitColumnsOfTheButtonRow) {
     }
     return Action::kNone;
   };
+  s().ask = false;  // the change below is for SAVE Base to show; the steps drop it unasked
   for (int x = 1; x <= TextConsole::kColumns; ++x) {
     testing::write_file(path_, testing::file_bytes(bases_));
     s().base_number = 2;
@@ -101,6 +102,7 @@ TEST_F(EditingLoopTest, SaveWritesExactlyTheRecordAtItsOffset) {
 }
 
 TEST_F(EditingLoopTest, PrevAndNextReloadFromTheFileDroppingChanges) {
+  s().ask = false;  // as the steps always were, and are with --no-ask
   s().base.counts[1] = 99;
   point(button_cell(ButtonAction::kPrevBase));  // Prev at base 1: base 1 again
   drawing_pass(s());
@@ -164,7 +166,7 @@ int raised_by(const std::vector<Click>& clicks, const std::vector<Click>& middle
     e.script().at(milliseconds(c.up), Script::release(at.row, at.column, MouseReport::Button::kMiddle));
   }
   for (int when : keys) e.script().at(milliseconds(when), Script::key(Key::character('x')));
-  e.script().at(milliseconds(last + 1000), Script::key(kEscape));
+  e.script().at(milliseconds(last + 1000), testing::leaving());
   const int before = e.s().base.counts[12];
   editing_loop(e.s());
   EXPECT_EQ(e.script().steps_left(), 0u) << "Escape was not read";
@@ -220,7 +222,7 @@ TEST(ClickTiming, APressActsWhereItWasMadeWhenAMoveFollowsInTheSameWait) {
       d.mouse.report({MouseReport::Kind::kMotion, MouseReport::Button::kLeft, button.row, button.column});
       d.mouse.report({MouseReport::Kind::kRelease, MouseReport::Button::kLeft, button.row, button.column});
     });
-    e.script().then_idle(2).then_key(kEscape);
+    e.script().then_idle(2).then(testing::leaving());
     const auto item = static_cast<std::size_t>(c.item);
     const int before = e.s().base.counts[item];
     editing_loop(e.s());
@@ -234,7 +236,7 @@ TEST_F(EditingLoopTest, EscapeWaitsWhileAButtonIsHeld) {
   const layout::Cell at = raise_arrow(12);
   rig_.script.then([at](Devices& d) {
     d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, at.row, at.column});
-    d.keys.push(Key::escape());
+    testing::leaving()(d);
   });
   rig_.script.then_idle(3).then_release(at.row, at.column);
   editing_loop(s());

@@ -31,7 +31,7 @@ std::vector<Key> typing(std::string_view number, Key then) {
 // Runs the loop over these keys, then Escape unless the keys leave it themselves.
 void run(Editor& e, const std::vector<Key>& keys, bool leaves = false) {
   for (Key k : keys) e.script().then_key(k);
-  if (!leaves) e.script().then_key(kEscape);
+  if (!leaves) e.script().then(testing::leaving());
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {
@@ -75,7 +75,8 @@ TEST(KeyboardOperation, KeysAndTheirEffects) {
       {.what = "Ctrl+S saves", .keys = {kPlus, Key::ctrl('s')}, .mark = 0, .change = 1, .saved = true},
       {.what = "F2 saves", .keys = {Key::tab(), kPlus, Key::code(PcKey::kF2)}, .mark = 0, .base_number = 2, .change = 1,
        .saved = true},
-      {.what = "q quits", .keys = {kPlus, Key::character('q')}, .mark = 0, .change = 1, .leaves = true},
+      {.what = "q quits, asked again after a change", .keys = {kPlus, Key::character('q'), Key::character('q')},
+       .mark = 0, .change = 1, .leaves = true},
       {.what = "F10 quits", .keys = {Key::code(PcKey::kF10)}, .mark = 0, .leaves = true},
       {.what = "Escape leaves", .keys = {kEscape}, .mark = 0, .leaves = true},
   };
@@ -181,7 +182,7 @@ TEST(KeyboardOperation, AClickHeldOnAfterClosingTheHelpDoesNotRepeat) {
   e.script().at(std::chrono::milliseconds(0), ScriptedBackend::key(kF1));
   e.script().at(std::chrono::milliseconds(300), ScriptedBackend::press(arrow.row, arrow.column));
   e.script().at(std::chrono::milliseconds(1500), ScriptedBackend::release(arrow.row, arrow.column));
-  e.script().at(std::chrono::milliseconds(1600), ScriptedBackend::key(kEscape));
+  e.script().at(std::chrono::milliseconds(1600), testing::leaving());
   run(e, {}, true);
   EXPECT_EQ(e.s().base.counts[0], 0);
 }

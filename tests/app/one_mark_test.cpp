@@ -17,7 +17,7 @@ constexpr Key kEscape = Key::escape(), kPlus = Key::character('+');
 
 // Runs the loop over the script given so far, then Escape.
 void run(Editor& e) {
-  e.script().then_key(kEscape);
+  e.script().then(testing::leaving());
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {

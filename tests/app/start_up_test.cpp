@@ -231,7 +231,8 @@ TEST_F(StartUpTest, AMissingBaseFileIsCreatedAndBaseOneIsEmpty) {
 
 TEST_F(StartUpTest, AWholeRunLeavesByEscapeAndTheClosingScreen) {
   const layout::Cell raise = testing::raise_arrow(12);
-  rig_.script.then_click(raise.row, raise.column)  // a change, never saved
+  rig_.script.then_click(raise.row, raise.column)  // a change, never saved: Escape asks, then leaves
+      .then_key(Key::escape())
       .then_key(Key::escape())
       .then_idle(1)  // the closing pause
       .then_key(Key::escape());

@@ -16,9 +16,9 @@ using testing::raise_arrow;
 
 constexpr Key kEscape = Key::escape(), kPlus = Key::character('+');
 
-// Runs the loop over the script given so far, then Escape.
+// Runs the loop over the script given so far, then leaves.
 void run(Editor& e) {
-  e.script().then_key(kEscape);
+  e.script().then(testing::leaving());
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {

@@ -6,10 +6,10 @@ import signal
 import time
 import unittest
 
-from tmux_harness import (BAR, FIRST_LIST_ROW, HEADER_ROW, LAST_LIST_ROW, LAYOUT, LIST, MARK,
+from tmux_harness import (ASKED, BAR, FIRST_LIST_ROW, HEADER_ROW, LAST_LIST_ROW, LAYOUT, LIST, MARK,
                           NEXT_BASE, PAGE_DOWN, PAGE_DOWN_START, PAGE_UP, POINTER_START, PREV_BASE,
-                          SAVE_BASE, EditorTest, arrow, base_record, header, item_line, item_text,
-                          name_columns, pointed, shown_count, shown_counts, with_counts)
+                          SAVE_BASE, STATUS_ROW, EditorTest, arrow, base_record, header, item_line,
+                          item_text, name_columns, pointed, shown_count, shown_counts, with_counts)
 
 LIST_ROWS = range(FIRST_LIST_ROW, LAST_LIST_ROW + 1)
 
@@ -28,6 +28,12 @@ class EditingTest(EditorTest):
         return t.wait_for(lambda s: shown_count(s, item, start) == target
                           and s.colours(name_row, names[0]) == MARK,
                           f"item {item} at {target}, marked")
+
+    def drop_changes(self, t, button):
+        """A click on a step's button with the base changed: it asks, and a second click steps."""
+        t.click(BAR, button)
+        t.wait_for(lambda s: ASKED in s.text(STATUS_ROW), "the question")
+        t.click(BAR, button)
 
     def assert_counts(self, screen, expected, start=0):
         shown = shown_counts(screen, start)
@@ -110,9 +116,9 @@ class EditingTest(EditorTest):
             wait_base(n)
 
         # In front of the empty slot 4, Next Base stays on base 3 and reads it again: the
-        # change goes.
+        # change goes, once the second click has dropped it (the first asks).
         self.edit(t, 2, ">>")
-        t.click(BAR, NEXT_BASE)
+        self.drop_changes(t, NEXT_BASE)
         t.wait_for(lambda s: shown_count(s, 2) == bases[3][1][2], "base 3 read again")
         wait_base(3)
 
@@ -120,7 +126,7 @@ class EditingTest(EditorTest):
         t.click(BAR, PREV_BASE)
         wait_base(2)
         self.edit(t, 0, ">>")
-        t.click(BAR, PREV_BASE)
+        self.drop_changes(t, PREV_BASE)
         wait_base(1)
         t.click(BAR, NEXT_BASE)
         wait_base(2)

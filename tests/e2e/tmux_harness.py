@@ -408,6 +408,8 @@ CLOSING_TEXT = os.path.join(SOURCE_DIR, "src", "savegame", "closing_text.txt")
 STATUS_ROW = LAYOUT["status_row"]
 # What the closing screen's status line says once its pause is over and it takes input.
 CLOSING_READY = "Escape or a left click ends"
+# What the status line says when a step or a leave would drop changes and waits to be asked again.
+ASKED = "again to drop it"
 
 
 def base_record(data, n):
@@ -530,8 +532,14 @@ class EditorTest(TerminalTest):
         return t.wait_text(HEADER_ROW, header(name, n))
 
     def leave(self, t):
-        """QUIT/EXIT, then Escape on the closing screen: a normal end."""
+        """QUIT/EXIT (again where the base was changed and it asks first), then Escape on the
+        closing screen: a normal end."""
         t.click(BAR, QUIT)
+        first = closing_lines()[0]
+        s = t.wait_for(lambda s: s.text(CLOSING_ROW, CLOSING_COLUMN).startswith(first)
+                       or ASKED in s.text(STATUS_ROW), "the closing screen or the question")
+        if ASKED in s.text(STATUS_ROW):
+            t.click(BAR, QUIT)
         self.wait_closing(t)
         t.send("\x1b")
         self.assertEqual(t.wait_exit(), 0)

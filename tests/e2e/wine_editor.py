@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from tmux_harness import (BAR, BUTTON_COLOURS, COLUMNS, HEADER_ROW, MARK, POINTER_START,
+from tmux_harness import (ASKED, BAR, BUTTON_COLOURS, COLUMNS, HEADER_ROW, MARK, POINTER_START,
                           QUIT_LABEL, ROWS, STATUS_COLOURS, EditorTest, base_record, count_columns,
                           header, name_columns, pointed, shown_count, shown_counts, with_counts)
 
@@ -119,6 +119,8 @@ class WineEditorTest(EditorTest):
         self.wait_file(saved)
         t.send("+")
         t.wait_for(lambda s: shown_count(s, 46) == counts1[46] + 2, "item 46 raised again")
+        t.key("Escape")  # the base was changed: it asks first
+        t.wait_for(lambda s: ASKED in s.text(ROWS), "the question")
         t.key("Escape")
         self.wait_closing(t)
         t.key("Escape")

@@ -42,8 +42,12 @@ class StatusLineTest : public ::testing::Test {
       d.mouse.report({MouseReport::Kind::kRelease, MouseReport::Button::kLeft, row, column});
     });
   }
+  // Escape, and again where the first only asks.
   void then_escape() {
-    then([](Devices& d) { d.keys.push(Key::escape()); });
+    then([](Devices& d) {
+      d.keys.push(Key::escape());
+      d.keys.push(Key::escape());
+    });
   }
   int column_of(layout::ButtonAction action) { return layout::button(action).hit_first; }
 
@@ -93,6 +97,12 @@ TEST_F(StatusLineTest, AnEmptySlotSaysThatEscapeLeaves) {
   std::string row = " GAME_3/BASE.DAT   base 1 of 8   empty slot: Escape leaves";
   row.resize(TextConsole::kColumns, ' ');
   EXPECT_EQ(shown_, (std::vector<std::string>{row, row}));
+}
+
+TEST(StatusLine, AQuestionInTheWarningColours) {
+  const StatusLine question = question_status(3, "Next Base");
+  EXPECT_EQ(status_text(question), status_row("base 3 changed: SAVE Base first, or Next Base again to drop it"));
+  EXPECT_TRUE(question.warning);
 }
 
 TEST_F(StatusLineTest, ItsOwnColoursAndTheCursorLeftAsItWas) {

@@ -1,0 +1,25 @@
+#pragma once
+// Keeping the user's work: a step to another base or a leave that would drop the shown base's
+// changes asks once first.
+
+#include <functional>
+#include <string_view>
+
+#include "app/program_state.h"
+
+namespace kistwart {
+
+// How the status line names a step or a leave: "Next Base", "QUIT/EXIT", "Escape".
+std::string_view leave_words(Leave action);
+
+// Whether a step or a leave may drop the shown base's changes now: yes where nothing would be
+// lost, where asking is off, and when it comes again right after it asked (by any of its ways);
+// else it asks on the status line, and the action does nothing. A held button's repeats are not
+// "again": they keep the question as it is.
+bool may_drop_changes(ProgramState& state, Leave action, bool repeat);
+
+// One input that acts: the last action's question goes, unless this one asks (again). Returns
+// what `act` returns: false when it leaves.
+bool as_action(ProgramState& state, const std::function<bool()>& act);
+
+}  // namespace kistwart
