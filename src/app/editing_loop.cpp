@@ -12,6 +12,7 @@ namespace {
 void read_base(ProgramState& s) {
   s.file->read(s.base_number, s.base);
   s.stored.read(s.base);
+  s.history.clear();
 }
 
 void previous_base(ProgramState& s) {
@@ -42,7 +43,10 @@ void show_from(ProgramState& s, int start) {
 void draw_stores(ProgramState& s) {
   draw_header(s.platform.console(), s.base, s.base_number);
   StoresScreen screen{s.platform.console(), s.platform.mouse, s.pointer, s.base, s.item_names};
-  draw_stores_list(screen, s.mark, s.first_shown);
+  const auto counts = s.base.counts;
+  if (const auto item = draw_stores_list(screen, s.mark, s.first_shown)) {
+    count_changed(s, *item, counts[static_cast<std::size_t>(*item)], s.presses_taken);
+  }
   if (!s.typed.empty()) show_typed(s.platform.console(), s.mark, s.first_shown, s.typed);
 }
 
@@ -112,10 +116,10 @@ std::function<bool(const PointerState&)> wait_ends(const ProgramState& s) {
   };
 }
 
-// What the status line says: a question while one stands, else the base and its state.
+// What the status line says: a question while one stands, else the base, its state and a note.
 StatusLine status_of(const ProgramState& s) {
   if (s.asked) return question_status(s.base_number, leave_words(*s.asked));
-  return stores_status(s.file->name(), s.base_number, s.base, s.stored);
+  return stores_status(s.file->name(), s.base_number, s.base, s.stored, s.note);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // Keeping the user's work: a step to another base or a leave that would drop the shown base's
-// changes asks once first.
+// changes asks once first, and those changes can be undone and redone.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -18,8 +20,16 @@ std::string_view leave_words(Leave action);
 // "again": they keep the question as it is.
 bool may_drop_changes(ProgramState& state, Leave action, bool repeat);
 
-// One input that acts: the last action's question goes, unless this one asks (again). Returns
-// what `act` returns: false when it leaves.
+// One input that acts: the last action's note goes, and so does its question, unless this one
+// asks (again). Returns what `act` returns: false when it leaves.
 bool as_action(ProgramState& state, const std::function<bool()>& act);
+
+// The user changed a count from `before` to what it is now: a change to undo. `press` tells the
+// presses apart, so that a press and its repeats are one change; 0 for a key.
+void count_changed(ProgramState& state, int item, std::int16_t before, std::size_t press = 0);
+
+// The last change of the shown base taken back, or made again; the status line says which.
+void undo_change(ProgramState& state);
+void redo_change(ProgramState& state);
 
 }  // namespace kistwart

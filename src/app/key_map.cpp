@@ -7,6 +7,7 @@ namespace kistwart {
 namespace {
 
 bool binds(const KeyBinding& binding, Key key) {
+  if (binding.console_only && !kCtrlZAndYAreKeys) return false;
   if (binding.run == 1) return binding.key == key;
   const auto first = binding.key.as_character();
   const auto typed = key.as_character();
@@ -34,7 +35,7 @@ std::vector<std::string> key_help_lines() {
   std::vector<std::pair<std::string, std::string_view>> told;  // the keys' words, what they do
   for (const KeyBinding& binding : kKeyBindings) {
     if (!binding.does.empty()) told.emplace_back("", binding.does);
-    if (binding.word.empty()) continue;
+    if (binding.word.empty() || (binding.console_only && !kCtrlZAndYAreKeys)) continue;
     std::string& words = told.back().first;
     if (!words.empty()) words += ", ";
     words += binding.word;

@@ -30,9 +30,19 @@ enum class KeyAction {
   kPrevBase,
   kSave,
   kQuit,
+  kUndo,        // the last change of the shown base taken back
+  kRedo,        // and made again
   kHelp,        // the overlay of every key and click
   kEscape,      // typing dropped; else the loop left, as ever
 };
+
+// Ctrl+Z and Ctrl+Y reach the program as keys in the Windows console only: a POSIX terminal stops
+// the program at Ctrl+Z (some at Ctrl+Y too).
+#ifdef _WIN32
+inline constexpr bool kCtrlZAndYAreKeys = true;
+#else
+inline constexpr bool kCtrlZAndYAreKeys = false;
+#endif
 
 // A key and what it does. The help tells the keys in lines: a binding with `does` starts a line,
 // and the bindings after it that say no `does` of their own add their words to it.
@@ -42,9 +52,10 @@ struct KeyBinding {
   std::string_view word = {};  // how the help names the key; none where it is told with another
   std::string_view does = {};  // what the keys of the line that starts here do
   int run = 1;                 // keys in a row from `key` on that the binding holds
+  bool console_only = false;   // bound only where kCtrlZAndYAreKeys
 };
 
-inline constexpr std::array<KeyBinding, 26> kKeyBindings = {{
+inline constexpr std::array<KeyBinding, 30> kKeyBindings = {{
     {Key::code(PcKey::kUp), KeyAction::kMarkUp, "Up", "mark the item above or below"},
     {Key::code(PcKey::kDown), KeyAction::kMarkDown, "Down"},
     {Key::code(PcKey::kLeft), KeyAction::kMarkAcross, "Left", "mark the item beside it in the other column"},
@@ -69,6 +80,10 @@ inline constexpr std::array<KeyBinding, 26> kKeyBindings = {{
     {Key::code(PcKey::kF2), KeyAction::kSave, "F2"},
     {Key::character('q'), KeyAction::kQuit, "q", "quit"},
     {Key::code(PcKey::kF10), KeyAction::kQuit, "F10"},
+    {Key::character('u'), KeyAction::kUndo, "u", "undo or redo the last change of the base"},
+    {.key = Key::ctrl('z'), .action = KeyAction::kUndo, .word = "Ctrl+Z", .console_only = true},
+    {Key::ctrl('r'), KeyAction::kRedo, "Ctrl+R"},
+    {.key = Key::ctrl('y'), .action = KeyAction::kRedo, .word = "Ctrl+Y", .console_only = true},
     {Key::code(PcKey::kF1), KeyAction::kHelp, "F1", "this help"},
     {Key::character('?'), KeyAction::kHelp, "?"},
     {Key::escape(), KeyAction::kEscape, "Escape", "drop the typing, else leave without saving"},

@@ -49,7 +49,7 @@ std::int16_t typed_value(std::string_view digits) {
   return static_cast<std::int16_t>(value);
 }
 
-// Typing a new value for the marked count; Enter and Backspace do nothing while nothing is typed.
+// Typing a new value for the marked count.
 void type(ProgramState& s, KeyAction action, Key key) {
   switch (action) {
     case KeyAction::kType: s.typed += static_cast<char>(*key.as_character()); break;
@@ -74,8 +74,11 @@ bool does_nothing(const ProgramState& s, KeyAction action) {
 
 void set_typed_value(ProgramState& s) {
   if (s.typed.empty()) return;
-  s.base.counts[static_cast<std::size_t>(s.mark)] = typed_value(s.typed);
+  std::int16_t& count = s.base.counts[static_cast<std::size_t>(s.mark)];
+  const std::int16_t before = count;
+  count = typed_value(s.typed);
   s.typed.clear();
+  count_changed(s, s.mark, before);
 }
 
 bool carry_out(ProgramState& s, KeyAction action, Key key) {
@@ -111,7 +114,9 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     case KeyAction::kRaise:
     case KeyAction::kLower: {
       std::int16_t& count = s.base.counts[static_cast<std::size_t>(s.mark)];
+      const std::int16_t before = count;
       count = static_cast<std::int16_t>(std::clamp(count + (action == KeyAction::kRaise ? 1 : -1), 0, 255));
+      count_changed(s, s.mark, before);
       break;
     }
     case KeyAction::kType:
@@ -122,6 +127,8 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     case KeyAction::kNextBase: carry_out(s, layout::ButtonAction::kNextBase); break;
     case KeyAction::kPrevBase: carry_out(s, layout::ButtonAction::kPrevBase); break;
     case KeyAction::kSave: carry_out(s, layout::ButtonAction::kSave); break;
+    case KeyAction::kUndo: undo_change(s); break;
+    case KeyAction::kRedo: redo_change(s); break;
     case KeyAction::kQuit:
     case KeyAction::kHelp:
     case KeyAction::kEscape: break;  // done above

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard operation of the stores screen: a bound key (key_map.h) moves the mark, changes or
-// types the marked count, does a button's action or shows the help, from the mark, where the
-// pointer goes too.
+// types the marked count, does a button's action, undoes or redoes a change, or shows the help,
+// from the mark, where the pointer goes too.
 
 #include "app/key_map.h"
 #include "app/program_state.h"

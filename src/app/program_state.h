@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/change_history.h"
 #include "platform/input/mouse_services.h"
 #include "platform/platform.h"
 #include "savegame/base_file.h"
@@ -42,8 +43,10 @@ struct ProgramState {
   std::optional<TextConsole::Cells> under_help;  // what the help overlay covers while it is shown
   // Ask before a step or a leave drops the shown base's changes. Off, they drop them silently.
   bool ask = true;
+  ChangeHistory history;             // the shown base's changes since it was read, to undo
   std::optional<Leave> asked;        // what the status line asks to do again to drop the changes
   bool asked_now = false;            // the action being carried out asked, or kept the question
+  std::string note;                  // what the last action tells on the status line
 };
 
 }  // namespace kistwart

@@ -27,10 +27,12 @@ std::string base_state(const BaseRecord& record, const StoredBase& stored) {
   return "unchanged";
 }
 
-StatusLine stores_status(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored) {
-  return {.said = std::string(file) + "   base " + std::to_string(base) + " of " + std::to_string(kBaseCount) +
-                  "   " + base_state(record, stored),
-          .help_hint = !record.empty_slot()};
+StatusLine stores_status(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored,
+                         std::string_view note) {
+  const std::string where = note.empty()
+                                ? std::string(file) + "   base " + std::to_string(base) + " of " + std::to_string(kBaseCount)
+                                : std::string(note);
+  return {.said = where + "   " + base_state(record, stored), .help_hint = !record.empty_slot()};
 }
 
 StatusLine question_status(int base, std::string_view action) {

@@ -25,8 +25,10 @@ struct StatusLine {
 std::string base_state(const BaseRecord& record, const StoredBase& stored);
 
 // The stores screen's line: "GAME_1/BASE.DAT   base 1 of 8   changed, not saved", and "F1 keys"
-// where the keys work, on a base (an empty slot takes only Escape).
-StatusLine stores_status(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored);
+// where the keys work, on a base (an empty slot takes only Escape). What the last action has to
+// tell ("undone: Lasergewehr 12 -> 8") stands before the state instead of the file and the base.
+StatusLine stores_status(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored,
+                         std::string_view note = {});
 
 // The question before a step or a leave drops a base's changes, in the warning colours: "base 1
 // changed: SAVE Base first, or Next Base again to drop it".

@@ -23,12 +23,13 @@ void draw_header(TextConsole& c, const BaseRecord& base, int base_number) {
   c.print_number(static_cast<std::int16_t>(base_number), Ending::kLine);
 }
 
-void draw_stores_list(StoresScreen& s, int marked_item, int first_shown) {
+std::optional<int> draw_stores_list(StoresScreen& s, int marked_item, int first_shown) {
   TextConsole& c = s.console;
   const PointerState& p = s.pointer;
   // A click on an arrow changes one count once; the list is then drawn a second time to show it.
   enum class Pass { kFirst, kChanged, kSecond };
   Pass pass = Pass::kFirst;
+  std::optional<int> changed;
 
   for (;;) {
     int row = kFirstListRow - 1;
@@ -61,6 +62,7 @@ void draw_stores_list(StoresScreen& s, int marked_item, int first_shown) {
         colours::use(c, colours::kMark);
         --count;
         pass = Pass::kChanged;
+        changed = item;
       }
       c.print("<");
       c.print("<");
@@ -69,6 +71,7 @@ void draw_stores_list(StoresScreen& s, int marked_item, int first_shown) {
         colours::use(c, colours::kMark);
         ++count;
         pass = Pass::kChanged;
+        changed = item;
       }
       // Every drawn count is kept within 0-255, also one that came so from the file.
       s.base.counts[i] = static_cast<std::int16_t>(std::clamp(count, 0, 255));
@@ -86,6 +89,13 @@ void draw_stores_list(StoresScreen& s, int marked_item, int first_shown) {
     c.print(button.label, Ending::kLine);
   }
   s.mouse.show();
+  return changed;
+}
+
+std::string plain_item_name(const ItemNames& names, int item) {
+  std::string name = names[static_cast<std::size_t>(item)];
+  name.erase(name.find_last_not_of("_ ") + 1);
+  return name;
 }
 
 void show_typed(TextConsole& c, int item, int start, std::string_view digits) {

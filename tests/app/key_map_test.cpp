@@ -41,6 +41,11 @@ TEST(KeyMap, EachKeyStandsForItsAction) {
       {code(PcKey::kF2), A::kSave},
       {character('q'), A::kQuit},
       {code(PcKey::kF10), A::kQuit},
+      {character('u'), A::kUndo},
+      {Key::ctrl('r'), A::kRedo},
+      // Where Ctrl+Z arrives as a key, with Ctrl+Y; a POSIX terminal stops the program at Ctrl+Z.
+      {Key::ctrl('z'), kCtrlZAndYAreKeys ? std::optional(A::kUndo) : std::nullopt},
+      {Key::ctrl('y'), kCtrlZAndYAreKeys ? std::optional(A::kRedo) : std::nullopt},
       {code(PcKey::kF1), A::kHelp},
       {character('?'), A::kHelp},
       {Key::escape(), A::kEscape},
@@ -82,6 +87,10 @@ TEST(KeyMap, TheHelpTellsEveryNamedKeyOnceAndEveryActionByANamedKey) {
   }
   std::set<KeyAction> told;
   for (const KeyBinding& binding : kKeyBindings) {
+    if (binding.console_only && !kCtrlZAndYAreKeys) {
+      EXPECT_EQ(words.count(std::string(binding.word)), 0u) << binding.word << " is no key here";
+      continue;
+    }
     if (!binding.word.empty()) {
       EXPECT_EQ(words.count(std::string(binding.word)), 1u) << binding.word;
       told.insert(binding.action);

@@ -90,6 +90,21 @@ class KeysTest(EditorTest):
         self.leave(t)
         self.assert_file(self.original)
 
+    def test_u_brings_a_count_back(self):
+        t = self.start_editor()
+        _, counts1 = base_record(self.original, 1)
+        t.send("++")
+        t.wait_for(lambda s: shown_count(s, 0) == counts1[0] + 2, "item 0 raised twice")
+        t.send("u")
+        s = t.wait_for(lambda s: shown_count(s, 0) == counts1[0] + 1, "one raise undone")
+        self.assertIn(f" {counts1[0] + 2} -> {counts1[0] + 1}   changed, not saved", s.text(STATUS_ROW))
+        self.assertTrue(s.text(STATUS_ROW).startswith(" undone: "), s.text(STATUS_ROW))
+        t.send("u")
+        s = t.wait_for(lambda s: shown_count(s, 0) == counts1[0], "both undone")
+        self.assertIn("   unchanged", s.text(STATUS_ROW))
+        self.leave(t)  # nothing to ask: the base is as the file has it
+        self.assert_file(self.original)
+
     def test_the_help_overlay_shows_and_any_key_or_click_closes_it(self):
         t = self.start_editor()
         stores = t.screen()

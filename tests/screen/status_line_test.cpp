@@ -99,7 +99,13 @@ TEST_F(StatusLineTest, AnEmptySlotSaysThatEscapeLeaves) {
   EXPECT_EQ(shown_, (std::vector<std::string>{row, row}));
 }
 
-TEST(StatusLine, AQuestionInTheWarningColours) {
+TEST(StatusLine, ANoteStandsBeforeTheStateAndAQuestionInTheWarningColours) {
+  BaseRecord record = sample_base("Alpha");
+  StoredBase stored;
+  stored.read(record);
+  record.counts[1] = 7;
+  EXPECT_EQ(status_text(stores_status("GAME_1/BASE.DAT", 1, record, stored, "undone: Gewehr 8 -> 7")),
+            status_row("undone: Gewehr 8 -> 7   changed, not saved"));
   const StatusLine question = question_status(3, "Next Base");
   EXPECT_EQ(status_text(question), status_row("base 3 changed: SAVE Base first, or Next Base again to drop it"));
   EXPECT_TRUE(question.warning);
