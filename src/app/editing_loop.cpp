@@ -81,8 +81,8 @@ bool take_button(ProgramState& s) {
 bool take_input(ProgramState& s, std::optional<Key> input) {
   // An empty slot draws nothing, and no button works on it: only Escape leaves.
   if (s.base.empty_slot()) return input != Key::escape();
-  if (s.under_help) {
-    close_help(s);
+  if (s.under_overlay) {
+    close_overlay(s);
     return true;
   }
   const bool button = s.pointer.left == -1 || s.pointer.right == -1;
@@ -111,7 +111,7 @@ bool take_input(ProgramState& s, std::optional<Key> input) {
 std::function<bool(const PointerState&)> wait_ends(const ProgramState& s) {
   const std::size_t middle_presses = s.platform.mouse.middle_presses();
   return [&s, middle_presses](const PointerState& p) {
-    if (s.under_help) return s.platform.mouse.middle_presses() != middle_presses;
+    if (s.under_overlay) return s.platform.mouse.middle_presses() != middle_presses;
     return layout::on_list(p.row) && layout::item_under(p.row, p.column, s.first_shown) != s.mark;
   };
 }

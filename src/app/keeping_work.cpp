@@ -1,7 +1,9 @@
 #include "app/keeping_work.h"
 
 #include <string>
+#include <vector>
 
+#include "screen/changes_overlay.h"
 #include "screen/stores_view.h"
 
 namespace kistwart {
@@ -67,6 +69,27 @@ void redo_change(ProgramState& s) {
   }
   s.base.counts[static_cast<std::size_t>(change->item)] = change->after;
   s.note = change_note(s, "redone", change->item, change->before, change->after);
+}
+
+void show_changes(ProgramState& s) {
+  std::vector<std::string> lines;
+  try {
+    // Against what the file holds now: that is what SAVE Base would change.
+    BaseRecord in_file;
+    s.file->read(s.base_number, in_file);
+    std::vector<CountDifference> differences;
+    for (int item = 0; item < kItemCount; ++item) {
+      const auto i = static_cast<std::size_t>(item);
+      if (in_file.counts[i] != s.base.counts[i]) differences.push_back({item, in_file.counts[i], s.base.counts[i]});
+    }
+    lines = change_lines(s.item_names, differences);
+  } catch (const RuntimeError& error) {
+    // Nothing is lost for a list that cannot be made: the editing goes on.
+    lines = {s.file->name() + " cannot be read now: " + std::string(message(error.code()))};
+  }
+  TextConsole& c = s.platform.console();
+  s.under_overlay = c.cells();
+  draw_changes_overlay(c, s.base_number, lines);
 }
 
 }  // namespace kistwart

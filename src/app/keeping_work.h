@@ -1,6 +1,6 @@
 #pragma once
 // Keeping the user's work: a step to another base or a leave that would drop the shown base's
-// changes asks once first, and those changes can be undone and redone.
+// changes asks once first, and those changes can be undone, redone and looked at.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,5 +31,8 @@ void count_changed(ProgramState& state, int item, std::int16_t before, std::size
 // The last change of the shown base taken back, or made again; the status line says which.
 void undo_change(ProgramState& state);
 void redo_change(ProgramState& state);
+
+// The overlay of every count that differs from the file; the caller's input closes it.
+void show_changes(ProgramState& state);
 
 }  // namespace kistwart

@@ -32,6 +32,7 @@ enum class KeyAction {
   kQuit,
   kUndo,        // the last change of the shown base taken back
   kRedo,        // and made again
+  kChanges,     // the overlay of the counts that differ from the file
   kHelp,        // the overlay of every key and click
   kEscape,      // typing dropped; else the loop left, as ever
 };
@@ -55,7 +56,7 @@ struct KeyBinding {
   bool console_only = false;   // bound only where kCtrlZAndYAreKeys
 };
 
-inline constexpr std::array<KeyBinding, 30> kKeyBindings = {{
+inline constexpr std::array<KeyBinding, 32> kKeyBindings = {{
     {Key::code(PcKey::kUp), KeyAction::kMarkUp, "Up", "mark the item above or below"},
     {Key::code(PcKey::kDown), KeyAction::kMarkDown, "Down"},
     {Key::code(PcKey::kLeft), KeyAction::kMarkAcross, "Left", "mark the item beside it in the other column"},
@@ -84,6 +85,8 @@ inline constexpr std::array<KeyBinding, 30> kKeyBindings = {{
     {.key = Key::ctrl('z'), .action = KeyAction::kUndo, .word = "Ctrl+Z", .console_only = true},
     {Key::ctrl('r'), KeyAction::kRedo, "Ctrl+R"},
     {.key = Key::ctrl('y'), .action = KeyAction::kRedo, .word = "Ctrl+Y", .console_only = true},
+    {Key::code(PcKey::kF3), KeyAction::kChanges, "F3", "the counts that differ from the file"},
+    {Key::character('d'), KeyAction::kChanges, "d"},
     {Key::code(PcKey::kF1), KeyAction::kHelp, "F1", "this help"},
     {Key::character('?'), KeyAction::kHelp, "?"},
     {Key::escape(), KeyAction::kEscape, "Escape", "drop the typing, else leave without saving"},
@@ -111,8 +114,8 @@ inline constexpr std::array<std::string_view, 6> kKeySummary = {{
     "  Mouse: click << or >> to lower or raise a count (hold to repeat) or a button.",
     "  Keys:  arrows, Home, End mark an item; + and - change it; digits and Enter",
     "         type a new count; Page Up, Page Down page; Tab, Shift+Tab next and",
-    "         previous base; Ctrl+S or F2 save; q or F10 quit; F1 or ? all keys;",
-    "         Escape leaves without saving.",
+    "         previous base; Ctrl+S or F2 save; u undo, Ctrl+R redo; F3 changes;",
+    "         q or F10 quit; F1 or ? all keys; Escape leaves.",
 }};
 
 // The width of the keys' column in a help line.

@@ -61,7 +61,7 @@ void type(ProgramState& s, KeyAction action, Key key) {
 
 void show_help(ProgramState& s) {
   TextConsole& c = s.platform.console();
-  s.under_help = c.cells();
+  s.under_overlay = c.cells();
   const std::vector<std::string> lines = key_help_lines();
   draw_help_overlay(c, lines);
 }
@@ -99,8 +99,9 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     s.platform.console().locate(1, 1);  // where QUIT/EXIT leaves it
     return false;
   }
-  if (action == KeyAction::kHelp) {
-    show_help(s);
+  if (action == KeyAction::kHelp || action == KeyAction::kChanges) {
+    if (action == KeyAction::kHelp) show_help(s);
+    if (action == KeyAction::kChanges) show_changes(s);
     return true;
   }
   // A key acts from the mark, where the pointer goes too.
@@ -130,6 +131,7 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     case KeyAction::kUndo: undo_change(s); break;
     case KeyAction::kRedo: redo_change(s); break;
     case KeyAction::kQuit:
+    case KeyAction::kChanges:
     case KeyAction::kHelp:
     case KeyAction::kEscape: break;  // done above
   }
@@ -137,9 +139,9 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
   return true;
 }
 
-void close_help(ProgramState& s) {
-  s.platform.console().restore(*s.under_help);
-  s.under_help.reset();
+void close_overlay(ProgramState& s) {
+  s.platform.console().restore(*s.under_overlay);
+  s.under_overlay.reset();
   s.platform.mouse.forget_held_buttons();  // a click held on does not go on to repeat
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard operation of the stores screen: a bound key (key_map.h) moves the mark, changes or
-// types the marked count, does a button's action, undoes or redoes a change, or shows the help,
-// from the mark, where the pointer goes too.
+// types the marked count, does a button's action, undoes or redoes a change, or shows the help or
+// the changes, from the mark, where the pointer goes too.
 
 #include "app/key_map.h"
 #include "app/program_state.h"
@@ -18,7 +18,7 @@ void set_typed_value(ProgramState& state);
 // Whether a bound key would do nothing now: Enter and Backspace while nothing is typed.
 bool does_nothing(const ProgramState& state, KeyAction action);
 
-// The first input after the help overlay only closes it: the screen comes back as it was.
-void close_help(ProgramState& state);
+// The first input after an overlay only closes it: the screen comes back as it was.
+void close_overlay(ProgramState& state);
 
 }  // namespace kistwart

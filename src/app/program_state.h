@@ -40,7 +40,7 @@ struct ProgramState {
   std::string typed;                 // digits typed for the marked count, not set yet
   std::size_t presses_taken = 0;     // left and right presses the loop has seen, to tell repeats
   layout::Cell press_cell{};         // where the button held was pressed: it repeats only there
-  std::optional<TextConsole::Cells> under_help;  // what the help overlay covers while it is shown
+  std::optional<TextConsole::Cells> under_overlay;  // what an overlay covers while it is shown
   // Ask before a step or a leave drops the shown base's changes. Off, they drop them silently.
   bool ask = true;
   ChangeHistory history;             // the shown base's changes since it was read, to undo

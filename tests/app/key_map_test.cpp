@@ -46,6 +46,8 @@ TEST(KeyMap, EachKeyStandsForItsAction) {
       // Where Ctrl+Z arrives as a key, with Ctrl+Y; a POSIX terminal stops the program at Ctrl+Z.
       {Key::ctrl('z'), kCtrlZAndYAreKeys ? std::optional(A::kUndo) : std::nullopt},
       {Key::ctrl('y'), kCtrlZAndYAreKeys ? std::optional(A::kRedo) : std::nullopt},
+      {code(PcKey::kF3), A::kChanges},
+      {character('d'), A::kChanges},
       {code(PcKey::kF1), A::kHelp},
       {character('?'), A::kHelp},
       {Key::escape(), A::kEscape},

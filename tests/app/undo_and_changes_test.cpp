@@ -1,4 +1,4 @@
-// Undo and redo of the shown base's changes.
+// Undo and redo of the shown base's changes, and the overlay of the counts that differ from the file.
 
 #include <gtest/gtest.h>
 
@@ -88,6 +88,39 @@ TEST(UndoRedo, AHeldArrowIsOneChangeAndAStepForgetsTheHistory) {
   editing_loop(e.s());
   EXPECT_EQ(e.s().base_number, 2);
   EXPECT_EQ(e.file()[kRecordSize * 0 + 96 + 2 * 12], 12 + 7);  // a second's hold: seven steps, saved
+}
+
+// The screen's rows as text, for what an overlay shows.
+std::string screen_text(const Devices& d) {
+  std::string text;
+  for (int row = 1; row <= TextConsole::kRows; ++row) text += d.console.row_text(row) + "\n";
+  return text;
+}
+
+TEST(ChangesOverlay, ListsEveryCountThatDiffersFromTheFileAndAnyInputClosesIt) {
+  for (const Key show : {Key::code(PcKey::kF3), Key::character('d')}) {
+    Editor e;
+    std::string unchanged, changed;
+    TextConsole::Cells before{}, after{};
+    const layout::Cell down = testing::line_cell(50);
+    e.script().then_key(show).then([&](Devices& d) { unchanged = screen_text(d); }).then_key(Key::character('x'));
+    e.script().then_key(kPlus).then_move(down.row, down.column).then(digits("7")).then_key(Key::enter());
+    e.script().then([&](Devices& d) { before = d.console.cells(); }).then_key(show);
+    e.script().then([&](Devices& d) { changed = screen_text(d); }).then_key(kPlus);
+    e.script().then([&](Devices& d) { after = d.console.cells(); });
+    run(e, {});
+    EXPECT_NE(unchanged.find("No count differs from the file."), std::string::npos) << unchanged;
+    EXPECT_NE(changed.find("Changes of base 1 against the file"), std::string::npos) << changed;
+    // The names in a column, then the file's count and the one shown.
+    std::string first = name(e, 0), second = name(e, 50);
+    const std::size_t width = std::max(first.size(), second.size()) + 2;
+    first.resize(width, ' ');
+    second.resize(width, ' ');
+    EXPECT_NE(changed.find(first + "  0 -> 1"), std::string::npos) << changed;
+    EXPECT_NE(changed.find(second + "  0 -> 7"), std::string::npos) << changed;
+    EXPECT_TRUE(before == after) << "the screen under the overlay was not given back";
+    EXPECT_EQ(e.s().base.counts[0], 1) << "the key that closed the overlay did more";
+  }
 }
 
 }  // namespace
