@@ -89,7 +89,7 @@ inline constexpr std::array<KeyBinding, 32> kKeyBindings = {{
     {Key::character('d'), KeyAction::kChanges, "d"},
     {Key::code(PcKey::kF1), KeyAction::kHelp, "F1", "this help"},
     {Key::character('?'), KeyAction::kHelp, "?"},
-    {Key::escape(), KeyAction::kEscape, "Escape", "drop the typing, else leave without saving"},
+    {Key::escape(), KeyAction::kEscape, "Escape", "drop the typing, else leave (nothing is saved)"},
 }};
 
 // What a key does on the stores screen; nothing for a key bound to nothing.
@@ -104,7 +104,7 @@ struct HelpLine {
 // What the help tells after the keys: the clicks, and the keys bound to nothing.
 inline constexpr std::array<HelpLine, 3> kClickHelp = {{
     {"Click << or >>", "lower or raise a count; hold to repeat"},
-    {"Click a button", "its action"},
+    {"Click a button", "its action; with changes a step or quit asks first"},
     {"Other character keys", "on a button, that button; elsewhere nothing"},
 }};
 
