@@ -1,4 +1,5 @@
-// Clicks on the stores screen: where a press acts, and where a held button's repeats stop.
+// Clicks on the stores screen: each acts once, at once, where it was made; where a held button's
+// repeats stop.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,94 @@ void run(Editor& e) {
     ADD_FAILURE() << "the loop did not end";
   }
   EXPECT_EQ(e.script().steps_left(), 0u) << "the loop ended early";
+}
+
+// The left button down and up at these times, in ms from the start.
+struct Click {
+  int down, up;
+};
+
+// Clicks on ">>" of item 12 (and middle clicks there, and keys bound to nothing typed at these
+// times), then Escape: how much the count changed.
+int raised_by(const std::vector<Click>& clicks, const std::vector<Click>& middle_clicks = {},
+              const std::vector<int>& keys = {}) {
+  testing::Editor e;
+  const layout::Cell at = raise_arrow(12);
+  int last = 0;
+  for (const Click& c : clicks) {
+    e.script().at(milliseconds(c.down), Script::press(at.row, at.column));
+    e.script().at(milliseconds(c.up), Script::release(at.row, at.column));
+    last = std::max(last, c.up);
+  }
+  for (const Click& c : middle_clicks) {
+    e.script().at(milliseconds(c.down), Script::press(at.row, at.column, MouseReport::Button::kMiddle));
+    e.script().at(milliseconds(c.up), Script::release(at.row, at.column, MouseReport::Button::kMiddle));
+  }
+  for (int when : keys) e.script().at(milliseconds(when), Script::key(Key::character('x')));
+  e.script().at(milliseconds(last + 1000), testing::leaving());
+  const int before = e.s().base.counts[12];
+  editing_loop(e.s());
+  EXPECT_EQ(e.script().steps_left(), 0u) << "Escape was not read";
+  return e.s().base.counts[12] - before;
+}
+
+std::vector<Click> clicks_at(int count, int per_second, int length) {
+  std::vector<Click> clicks;
+  for (int i = 0; i < count; ++i) clicks.push_back({i * 1000 / per_second, i * 1000 / per_second + length});
+  return clicks;
+}
+
+TEST(ClickTiming, AClickActsOnceHoweverLongAndAHeldButtonRepeatsAfterADelay) {
+  const struct {
+    const char* what;
+    std::vector<Click> clicks;
+    int change;
+  } cases[] = {
+      {"a 0.05 s click", {{0, 50}}, 1},
+      {"a 0.15 s click", {{0, 150}}, 1},
+      {"a 0.25 s click", {{0, 250}}, 1},
+      {"a 0.35 s click", {{0, 350}}, 1},
+      {"a click late in a wait", {{170, 230}}, 1},
+      {"held 1 s: the press, then every 0.1 s from 0.4 s on", {{0, 1000}}, 7},
+      {"15 clicks at 20 a second", clicks_at(15, 20, 25), 15},
+      {"15 clicks at 5 a second", clicks_at(15, 5, 120), 15},
+      {"two clicks within one wait", {{0, 20}, {40, 60}}, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(raised_by(c.clicks), c.change) << c.what;
+}
+
+TEST(ClickTiming, AMiddleClickLeavesAHeldRepeatGoing) {
+  EXPECT_EQ(raised_by({{0, 1000}}, {{550, 600}, {700, 720}}), 7);
+}
+
+TEST(ClickTiming, KeysTypedWhileAButtonIsHeldDoNotHurryItsRepeat) {
+  EXPECT_EQ(raised_by({{0, 1000}}, {}, {450, 520, 610, 680, 790, 860}), 7);
+}
+
+TEST(ClickTiming, APressActsWhereItWasMadeWhenAMoveFollowsInTheSameWait) {
+  // ">>" on the list's last row, then down onto a button before the wait is over.
+  const struct {
+    int item;
+    ButtonAction onto;
+  } cases[] = {{87, ButtonAction::kQuit}, {43, ButtonAction::kPrevBase}};
+  for (const auto& c : cases) {
+    testing::Editor e;
+    const layout::Cell arrow = raise_arrow(c.item);
+    const layout::Cell button{layout::kButtonRow, arrow.column};
+    ASSERT_EQ(layout::button_at(button.row, button.column), c.onto);
+    e.script().then([&](Devices& d) {
+      d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, arrow.row, arrow.column});
+      d.mouse.report({MouseReport::Kind::kMotion, MouseReport::Button::kLeft, button.row, button.column});
+      d.mouse.report({MouseReport::Kind::kRelease, MouseReport::Button::kLeft, button.row, button.column});
+    });
+    e.script().then_idle(2).then(testing::leaving());
+    const auto item = static_cast<std::size_t>(c.item);
+    const int before = e.s().base.counts[item];
+    editing_loop(e.s());
+    EXPECT_EQ(e.script().steps_left(), 0u) << "left before Escape, item " << c.item;
+    EXPECT_EQ(e.s().base.counts[item], before + 1) << "item " << c.item;
+    EXPECT_EQ(e.count_text(c.item), " " + std::to_string(before + 1) + "  ") << "item " << c.item;
+  }
 }
 
 // The press, and a drag with the button held to another cell 0.45 s on, after the first repeat.
