@@ -107,7 +107,7 @@ bool take_input(ProgramState& s, std::optional<Key> input) {
 }
 
 // What ends the input wait besides a press or a key: on the stores screen a motion onto another
-// item, which the mark follows; over the help, a middle press, which closes it too.
+// item, which the mark follows; over an overlay, a middle press, which closes it too.
 std::function<bool(const PointerState&)> wait_ends(const ProgramState& s) {
   const std::size_t middle_presses = s.platform.mouse.middle_presses();
   return [&s, middle_presses](const PointerState& p) {

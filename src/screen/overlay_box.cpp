@@ -24,7 +24,8 @@ void frame_row(TextConsole& c, int row, int column, char left, std::string_view 
 
 void draw_overlay_box(TextConsole& c, std::string_view title, std::span<const std::string> lines,
                       std::string_view footer) {
-  std::size_t widest = footer.size();
+  // The title stands in the top edge with a blank either side, a stretch of the edge before and after.
+  std::size_t widest = std::max(footer.size(), title.size() + 2);
   for (const std::string& line : lines) widest = std::max(widest, line.size());
   const int inner = static_cast<int>(widest) + 2;  // a blank either side
   const int height = static_cast<int>(lines.size()) + 4;  // frame, lines, a blank, the footer

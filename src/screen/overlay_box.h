@@ -14,7 +14,8 @@ namespace kistwart {
 // Lines a box holds: it stays within the list's rows with its frame, a blank line and the footer.
 inline constexpr int kMostOverlayLines = layout::kListRows - 4;
 
-// At most kMostOverlayLines lines; each at most 74 characters, so that the box fits 80 columns.
+// At most kMostOverlayLines lines; each, and the title and the footer, at most 76 characters, so
+// that the box fits 80 columns.
 void draw_overlay_box(TextConsole& console, std::string_view title, std::span<const std::string> lines,
                       std::string_view footer);
 

@@ -35,5 +35,17 @@ TEST_F(ChangesOverlayTest, CountsPastWhatTheBoxHoldsAreToldAsHowManyMore) {
   EXPECT_EQ(change_lines(names, differences).size(), static_cast<std::size_t>(kMostOverlayLines));
 }
 
+TEST_F(ChangesOverlayTest, TheBoxHoldsItsTitleWhole) {
+  TextConsole console;
+  console.set_screen_size();
+  const std::vector<std::string> lines = change_lines(names, {});
+  draw_changes_overlay(console, 1, lines);
+  std::string top;
+  for (int row = 1; row <= TextConsole::kRows && top.empty(); ++row) {
+    if (console.row_text(row).find("Changes of base 1") != std::string::npos) top = console.row_text(row);
+  }
+  EXPECT_NE(top.find("\u2500 Changes of base 1 against the file \u2500"), std::string::npos) << top;
+}
+
 }  // namespace
 }  // namespace kistwart
