@@ -5,6 +5,7 @@
 #include "app/editing_loop.h"
 #include "app/number_reader.h"
 #include "screen/colours.h"
+#include "screen/status_line.h"
 #include "screen/stores_layout.h"
 
 namespace kistwart {
@@ -31,6 +32,7 @@ void closing_screen(ProgramState& s, DataStream& stream) {
   float row = layout::kClosingTextRow;  // of the next line
   std::string gathered;  // the characters of the line read so far, with the LF before them
 
+  draw_status_line(c, closing_status(false));
   colours::use(c, colours::kClosing);
   for (;;) {
     const std::string_view entry = stream.read();
@@ -62,6 +64,10 @@ void closing_screen(ProgramState& s, DataStream& stream) {
   gathered.clear();
 
   s.platform.pause(kClosingPauseCounts);
+  // What was pressed or clicked while the text could not be read yet does not end it.
+  s.platform.keys().clear();
+  s.platform.mouse.forget_presses();
+  draw_status_line(c, closing_status(true));
   for (;;) {
     s.platform.mouse.show();
     if (wait_for_input(s.platform, s.pointer) == Key::escape() || s.pointer.left == -1) break;

@@ -1,8 +1,10 @@
 #pragma once
 // The editing loop: one pass draws the current base and carries out the button under the pointer,
 // then wait_for_input waits for the next input. A key bound on the stores screen does its own action
-// instead (keyboard_operation.h); any other key with a character makes a pass as a click does.
+// instead (keyboard_operation.h); any other key with a character makes a pass as a click does. The
+// mark is the item under the pointer while the pointer is on the list; off it, the mark stays.
 
+#include <functional>
 #include <optional>
 
 #include "app/program_state.h"
@@ -14,19 +16,21 @@ namespace kistwart {
 // Counts of the input wait's pause: 100 ms.
 inline constexpr std::int64_t kInputPauseCounts = 6000;
 
-// Waits until a mouse button goes down (or repeats, held) or a key is pressed. Returns the key, or
-// none for a button.
-std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer);
+// Waits until a mouse button goes down (or repeats, held) or a key is pressed, or until `ends`
+// says that the pointer's state after a poll asks for a drawing. Returns the key, or none.
+std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer,
+                                  const std::function<bool(const PointerState&)>& ends = {});
 
-// What a button does; false when QUIT/EXIT leaves the loop.
-bool carry_out(ProgramState& state, layout::ButtonAction action);
+// What a button does; false when QUIT/EXIT leaves the loop. A held button's `repeat` is never
+// the second time that a step or a leave with changes takes.
+bool carry_out(ProgramState& state, layout::ButtonAction action, bool repeat = false);
 
-// A drawing after a key: as a pass draws, but no button acts.
+// A drawing after a key or a motion: as a pass draws, but no button acts.
 void redraw(ProgramState& state);
 
 // One pass that draws: the item under the pointer, the button under it, the header and the list.
 // False when QUIT/EXIT leaves the loop.
-bool drawing_pass(ProgramState& state);
+bool drawing_pass(ProgramState& state, bool repeat = false);
 
 // Runs until Escape or QUIT/EXIT, then closes the base file.
 void editing_loop(ProgramState& state);

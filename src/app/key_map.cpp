@@ -7,6 +7,7 @@ namespace kistwart {
 namespace {
 
 bool binds(const KeyBinding& binding, Key key) {
+  if (binding.console_only && !kCtrlZAndYAreKeys) return false;
   if (binding.run == 1) return binding.key == key;
   const auto first = binding.key.as_character();
   const auto typed = key.as_character();
@@ -22,12 +23,10 @@ std::string help_line(std::string_view keys, std::string_view does) {
 
 }  // namespace
 
-std::optional<KeyAction> key_action(Key key, bool typing) {
+std::optional<KeyAction> key_action(Key key) {
   const auto binding = std::find_if(kKeyBindings.begin(), kKeyBindings.end(),
                                     [key](const KeyBinding& b) { return binds(b, key); });
   if (binding == kKeyBindings.end()) return std::nullopt;
-  const bool typing_only = binding->action == KeyAction::kSetTyped || binding->action == KeyAction::kTakeBack;
-  if (typing_only && !typing) return std::nullopt;
   return binding->action;
 }
 
@@ -36,7 +35,7 @@ std::vector<std::string> key_help_lines() {
   std::vector<std::pair<std::string, std::string_view>> told;  // the keys' words, what they do
   for (const KeyBinding& binding : kKeyBindings) {
     if (!binding.does.empty()) told.emplace_back("", binding.does);
-    if (binding.word.empty()) continue;
+    if (binding.word.empty() || (binding.console_only && !kCtrlZAndYAreKeys)) continue;
     std::string& words = told.back().first;
     if (!words.empty()) words += ", ";
     words += binding.word;

@@ -22,17 +22,28 @@ enum class KeyAction {
   kRaise,       // the marked count up by one, as a click on its ">>"
   kLower,       // and down, as "<<"
   kType,        // a digit of a new value for the marked count
-  kSetTyped,    // the typed value becomes the count (only while typing)
-  kTakeBack,    // the last typed digit goes (only while typing)
+  kSetTyped,    // the typed value becomes the count; nothing while nothing is typed
+  kTakeBack,    // the last typed digit goes; nothing while nothing is typed
   kPageUp,      // the buttons' actions
   kPageDown,
   kNextBase,
   kPrevBase,
   kSave,
   kQuit,
+  kUndo,        // the last change of the shown base taken back
+  kRedo,        // and made again
+  kChanges,     // the overlay of the counts that differ from the file
   kHelp,        // the overlay of every key and click
   kEscape,      // typing dropped; else the loop left, as ever
 };
+
+// Ctrl+Z and Ctrl+Y reach the program as keys in the Windows console only: a POSIX terminal stops
+// the program at Ctrl+Z (some at Ctrl+Y too).
+#ifdef _WIN32
+inline constexpr bool kCtrlZAndYAreKeys = true;
+#else
+inline constexpr bool kCtrlZAndYAreKeys = false;
+#endif
 
 // A key and what it does. The help tells the keys in lines: a binding with `does` starts a line,
 // and the bindings after it that say no `does` of their own add their words to it.
@@ -42,9 +53,10 @@ struct KeyBinding {
   std::string_view word = {};  // how the help names the key; none where it is told with another
   std::string_view does = {};  // what the keys of the line that starts here do
   int run = 1;                 // keys in a row from `key` on that the binding holds
+  bool console_only = false;   // bound only where kCtrlZAndYAreKeys
 };
 
-inline constexpr std::array<KeyBinding, 26> kKeyBindings = {{
+inline constexpr std::array<KeyBinding, 32> kKeyBindings = {{
     {Key::code(PcKey::kUp), KeyAction::kMarkUp, "Up", "mark the item above or below"},
     {Key::code(PcKey::kDown), KeyAction::kMarkDown, "Down"},
     {Key::code(PcKey::kLeft), KeyAction::kMarkAcross, "Left", "mark the item beside it in the other column"},
@@ -69,14 +81,19 @@ inline constexpr std::array<KeyBinding, 26> kKeyBindings = {{
     {Key::code(PcKey::kF2), KeyAction::kSave, "F2"},
     {Key::character('q'), KeyAction::kQuit, "q", "quit"},
     {Key::code(PcKey::kF10), KeyAction::kQuit, "F10"},
+    {Key::character('u'), KeyAction::kUndo, "u", "undo the last change of the base"},
+    {.key = Key::ctrl('z'), .action = KeyAction::kUndo, .word = "Ctrl+Z", .console_only = true},
+    {Key::ctrl('r'), KeyAction::kRedo, "Ctrl+R", "redo the change undone last"},
+    {.key = Key::ctrl('y'), .action = KeyAction::kRedo, .word = "Ctrl+Y", .console_only = true},
+    {Key::code(PcKey::kF3), KeyAction::kChanges, "F3", "the counts that differ from the file"},
+    {Key::character('d'), KeyAction::kChanges, "d"},
     {Key::code(PcKey::kF1), KeyAction::kHelp, "F1", "this help"},
     {Key::character('?'), KeyAction::kHelp, "?"},
-    {Key::escape(), KeyAction::kEscape, "Escape", "drop the typing, else leave without saving"},
+    {Key::escape(), KeyAction::kEscape, "Escape", "drop the typing, else leave (nothing is saved)"},
 }};
 
-// What a key does on the stores screen; nothing for a key bound to nothing. Enter and Backspace
-// act only while typing and are otherwise bound to nothing.
-std::optional<KeyAction> key_action(Key key, bool typing);
+// What a key does on the stores screen; nothing for a key bound to nothing.
+std::optional<KeyAction> key_action(Key key);
 
 // A line of the help: what is pressed or clicked, and what it does.
 struct HelpLine {
@@ -87,8 +104,8 @@ struct HelpLine {
 // What the help tells after the keys: the clicks, and the keys bound to nothing.
 inline constexpr std::array<HelpLine, 3> kClickHelp = {{
     {"Click << or >>", "lower or raise a count; hold to repeat"},
-    {"Click a button", "its action"},
-    {"Other keys", "act where the pointer is, as a click"},
+    {"Click a button", "its action; with changes a step or quit asks first"},
+    {"Other character keys", "on a button, that button; elsewhere nothing"},
 }};
 
 // The keys in a few short lines, for the help text of the command line. Keep it with the table.
@@ -97,8 +114,8 @@ inline constexpr std::array<std::string_view, 6> kKeySummary = {{
     "  Mouse: click << or >> to lower or raise a count (hold to repeat) or a button.",
     "  Keys:  arrows, Home, End mark an item; + and - change it; digits and Enter",
     "         type a new count; Page Up, Page Down page; Tab, Shift+Tab next and",
-    "         previous base; Ctrl+S or F2 save; q or F10 quit; F1 or ? all keys;",
-    "         Escape leaves without saving.",
+    "         previous base; Ctrl+S or F2 save; u undo, Ctrl+R redo; F3 changes;",
+    "         q or F10 quit; F1 or ? all keys; Escape leaves.",
 }};
 
 // The width of the keys' column in a help line.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/editing_loop.h"
+#include "app/keeping_work.h"
 #include "screen/help_overlay.h"
 
 namespace kistwart {
@@ -17,7 +19,7 @@ void point_at(ProgramState& s, int item) {
   if (!line) return;
   PointerState& p = s.pointer;
   int offset = layout::kNameOffset;
-  if (p.row >= layout::kFirstListRow && p.row <= layout::kLastListRow) {
+  if (layout::on_list(p.row)) {
     offset = p.column - (p.column >= layout::kListColumns[1] ? layout::kListColumns[1] : layout::kListColumns[0]);
   }
   p.row = static_cast<std::int16_t>(line->row);
@@ -25,67 +27,85 @@ void point_at(ProgramState& s, int item) {
   s.platform.mouse.move_pointer(p.row, p.column);
 }
 
-// The item a move of the mark goes to; from no mark, the first (or the last) item shown.
+// The item a move of the mark goes to.
 int moved_mark(const ProgramState& s, KeyAction action) {
   const int start = s.first_shown;
   const int shown = std::min(layout::kItemsShown, kItemCount - start);
-  if (!s.mark) return start + (action == KeyAction::kMarkLast ? shown - 1 : 0);
-  const int place = *s.mark - start;
+  const int place = s.mark - start;
   switch (action) {
     case KeyAction::kMarkUp: return start + std::max(place - 1, 0);
     case KeyAction::kMarkDown: return start + std::min(place + 1, shown - 1);
     case KeyAction::kMarkAcross: return start + (place + layout::kListRows) % (2 * layout::kListRows);
     case KeyAction::kMarkFirst: return start;
     case KeyAction::kMarkLast: return start + shown - 1;
-    default: return *s.mark;
+    default: return s.mark;
   }
+}
+
+// The value of typed digits, however many: larger than 255 is 255.
+std::int16_t typed_value(std::string_view digits) {
+  int value = 0;
+  for (char digit : digits) value = std::min(value * 10 + (digit - '0'), 255);
+  return static_cast<std::int16_t>(value);
 }
 
 // Typing a new value for the marked count.
 void type(ProgramState& s, KeyAction action, Key key) {
-  constexpr std::size_t kMostDigits = 3;
   switch (action) {
-    case KeyAction::kType:
-      if (s.typed.size() < kMostDigits) s.typed += static_cast<char>(*key.as_character());
-      break;
-    case KeyAction::kTakeBack:
-      s.typed.pop_back();
-      break;
-    case KeyAction::kSetTyped:
-      s.base.counts[static_cast<std::size_t>(*s.mark)] = static_cast<std::int16_t>(std::min(std::stoi(s.typed), 255));
-      s.typed.clear();
-      break;
-    default:
-      break;
+    case KeyAction::kType: s.typed += static_cast<char>(*key.as_character()); break;
+    case KeyAction::kTakeBack: s.typed.pop_back(); break;
+    case KeyAction::kSetTyped: set_typed_value(s); break;
+    default: break;
   }
 }
 
 void show_help(ProgramState& s) {
   TextConsole& c = s.platform.console();
-  s.under_help = c.cells();
+  s.under_overlay = c.cells();
   const std::vector<std::string> lines = key_help_lines();
   draw_help_overlay(c, lines);
 }
 
 }  // namespace
 
+bool does_nothing(const ProgramState& s, KeyAction action) {
+  return (action == KeyAction::kSetTyped || action == KeyAction::kTakeBack) && s.typed.empty();
+}
+
+void set_typed_value(ProgramState& s) {
+  if (s.typed.empty()) return;
+  std::int16_t& count = s.base.counts[static_cast<std::size_t>(s.mark)];
+  const std::int16_t before = count;
+  count = typed_value(s.typed);
+  s.typed.clear();
+  count_changed(s, s.mark, before);
+}
+
 bool carry_out(ProgramState& s, KeyAction action, Key key) {
   const bool typing_key = action == KeyAction::kType || action == KeyAction::kSetTyped ||
                           action == KeyAction::kTakeBack;
-  if (action == KeyAction::kEscape && s.typed.empty()) return false;  // the loop left, as ever
+  if (does_nothing(s, action)) return true;
+  if (action == KeyAction::kEscape) {
+    // The loop left, as ever, unless that drops changes unasked.
+    if (s.typed.empty()) return !may_drop_changes(s, Leave::kEscape, false);
+    s.typed.clear();
+    redraw(s);
+    return true;
+  }
+  // Every other action first sets what was typed, and then acts on the new value.
+  if (!typing_key) set_typed_value(s);
   if (action == KeyAction::kQuit) {
+    if (!may_drop_changes(s, Leave::kQuit, false)) return true;
     s.platform.console().locate(1, 1);  // where QUIT/EXIT leaves it
     return false;
   }
-  if (action == KeyAction::kHelp) {
-    show_help(s);
+  if (action == KeyAction::kHelp || action == KeyAction::kChanges) {
+    if (action == KeyAction::kHelp) show_help(s);
+    if (action == KeyAction::kChanges) show_changes(s);
     return true;
   }
-  if (!typing_key) s.typed.clear();
-  const bool on_mark = typing_key || action == KeyAction::kRaise || action == KeyAction::kLower;
-  if (on_mark && !s.mark) return true;
-  // A key acts from the mark, where the pointer goes too, even if the mouse moved since.
-  if (s.mark) point_at(s, *s.mark);
+  // A key acts from the mark, where the pointer goes too.
+  point_at(s, s.mark);
   switch (action) {
     case KeyAction::kMarkUp:
     case KeyAction::kMarkDown:
@@ -94,8 +114,10 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     case KeyAction::kMarkLast: point_at(s, moved_mark(s, action)); break;
     case KeyAction::kRaise:
     case KeyAction::kLower: {
-      std::int16_t& count = s.base.counts[static_cast<std::size_t>(*s.mark)];
+      std::int16_t& count = s.base.counts[static_cast<std::size_t>(s.mark)];
+      const std::int16_t before = count;
       count = static_cast<std::int16_t>(std::clamp(count + (action == KeyAction::kRaise ? 1 : -1), 0, 255));
+      count_changed(s, s.mark, before);
       break;
     }
     case KeyAction::kType:
@@ -106,17 +128,20 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     case KeyAction::kNextBase: carry_out(s, layout::ButtonAction::kNextBase); break;
     case KeyAction::kPrevBase: carry_out(s, layout::ButtonAction::kPrevBase); break;
     case KeyAction::kSave: carry_out(s, layout::ButtonAction::kSave); break;
+    case KeyAction::kUndo: undo_change(s); break;
+    case KeyAction::kRedo: redo_change(s); break;
     case KeyAction::kQuit:
+    case KeyAction::kChanges:
     case KeyAction::kHelp:
-    case KeyAction::kEscape: break;  // the typing dropped
+    case KeyAction::kEscape: break;  // done above
   }
   redraw(s);
   return true;
 }
 
-void close_help(ProgramState& s) {
-  s.platform.console().restore(*s.under_help);
-  s.under_help.reset();
+void close_overlay(ProgramState& s) {
+  s.platform.console().restore(*s.under_overlay);
+  s.under_overlay.reset();
   s.platform.mouse.forget_held_buttons();  // a click held on does not go on to repeat
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/change_history.h"
 #include "app/options.h"
 #include "platform/input/mouse_services.h"
 #include "platform/platform.h"
@@ -12,8 +13,12 @@
 #include "savegame/data_stream.h"
 #include "savegame/item_catalogue.h"
 #include "savegame/stored_base.h"
+#include "screen/stores_layout.h"
 
 namespace kistwart {
+
+// The steps to another base and the leaves that drop the shown base's changes.
+enum class Leave { kPrevBase, kNextBase, kQuit, kEscape };
 
 struct ProgramState {
   explicit ProgramState(Platform& p, std::span<const std::string_view> data = program_data())
@@ -36,9 +41,15 @@ struct ProgramState {
   PointerState pointer;              // as the last poll left it
   std::optional<BaseFile> file;      // the savegame's base file while it is open
   StoredBase stored;                 // what the file holds of `base`, as last read or saved
-  std::optional<int> mark;           // the item the last drawing marked: where keys act
+  int mark = 0;                      // the marked item, where keys act: under the pointer on the list
   std::string typed;                 // digits typed for the marked count, not set yet
-  std::optional<TextConsole::Cells> under_help;  // what the help overlay covers while it is shown
+  std::size_t presses_taken = 0;     // left and right presses the loop has seen, to tell repeats
+  layout::Cell press_cell{};         // where the button held was pressed: it repeats only there
+  std::optional<TextConsole::Cells> under_overlay;  // what an overlay covers while it is shown
+  ChangeHistory history;             // the shown base's changes since it was read, to undo
+  std::optional<Leave> asked;        // what the status line asks to do again to drop the changes
+  bool asked_now = false;            // the action being carried out asked, or kept the question
+  std::string note;                  // what the last action tells on the status line
 };
 
 }  // namespace kistwart

@@ -6,6 +6,7 @@
 #include "app/number_reader.h"
 #include "platform/display/window_size.h"
 #include "screen/colours.h"
+#include "screen/stores_layout.h"
 
 namespace kistwart {
 namespace {
@@ -115,6 +116,9 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
   s.first_shown = 0;
   s.file->read(1, s.base);
   s.stored.read(s.base);
+  // The pointer starts on the mark: one highlight, where keys and clicks act alike.
+  s.mark = 0;
+  platform.mouse.move_pointer(layout::kPointerStart.row, layout::kPointerStart.column);
   return StartUp::kEditing;
 }
 

@@ -57,6 +57,7 @@ void standard_error_report(Platform& platform, const RuntimeError& error) {
     console.print("Hit any key to return to system");
     platform.pause(kReportPauseCounts);
     platform.keys().clear();
+    platform.mouse.forget_presses();
     while (!platform.key_poll()) platform.pause(kKeyWaitCounts);
     platform.keys().clear();
     console.print("", Ending::kLine);

@@ -18,7 +18,7 @@ inline constexpr Colours kMark{7, 4};      // the item under the pointer, an arr
 inline constexpr Colours kEdit{0, 7};      // a count field while a new value is typed
 inline constexpr Colours kButtons{11, 4};  // the button bar's labels
 inline constexpr Colours kStatus{0, 3};    // the status line: apart from the list and the buttons
-inline constexpr Colours kWarning{15, 4};  // the small-window notice
+inline constexpr Colours kWarning{15, 4};  // the small-window notice, a question on the status line
 inline constexpr Colours kClosing{10, 1};  // the closing text
 inline constexpr Colours kHelp{0, 7};      // the help overlay
 

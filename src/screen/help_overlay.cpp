@@ -1,45 +1,11 @@
 #include "screen/help_overlay.h"
 
-#include <algorithm>
-
-#include "screen/colours.h"
-#include "screen/stores_layout.h"
+#include "screen/overlay_box.h"
 
 namespace kistwart {
-namespace {
-
-constexpr std::string_view kTitle = " Keys and clicks ";
-constexpr std::string_view kFooter = "Any key or click closes this help.";
-// CP437 frame glyphs.
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
-constexpr char kAcross = '\xC4', kDown = '\xB3';
-
-void frame_row(TextConsole& c, int row, int column, char left, std::string_view text, char right, int inner) {
-  std::string line(1, left);
-  line += text;
-  line.resize(static_cast<std::size_t>(inner) + 1, left == kDown ? ' ' : kAcross);
-  line += right;
-  c.locate(row, column);
-  c.print(line);
-}
-
-}  // namespace
 
 void draw_help_overlay(TextConsole& c, std::span<const std::string> lines) {
-  std::size_t widest = kFooter.size();
-  for (const std::string& line : lines) widest = std::max(widest, line.size());
-  const int inner = static_cast<int>(widest) + 2;  // a blank either side
-  const int height = static_cast<int>(lines.size()) + 4;  // frame, lines, a blank, the footer
-  const int top = layout::kFirstListRow + (layout::kListRows - height) / 2;
-  const int left = (TextConsole::kColumns - inner - 2) / 2 + 1;
-
-  colours::use(c, colours::kHelp);
-  frame_row(c, top, left, kTopLeft, std::string(1, kAcross) + std::string(kTitle), kTopRight, inner);
-  int row = top + 1;
-  for (const std::string& line : lines) frame_row(c, row++, left, kDown, " " + line, kDown, inner);
-  frame_row(c, row++, left, kDown, "", kDown, inner);
-  frame_row(c, row++, left, kDown, " " + std::string(kFooter), kDown, inner);
-  frame_row(c, row, left, kBottomLeft, "", kBottomRight, inner);
+  draw_overlay_box(c, "Keys and clicks", lines, "Any key or click closes this help.");
 }
 
 }  // namespace kistwart

@@ -27,25 +27,41 @@ std::string base_state(const BaseRecord& record, const StoredBase& stored) {
   return "unchanged";
 }
 
-std::string status_text(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored) {
+StatusLine stores_status(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored,
+                         std::string_view note) {
+  const std::string where = note.empty()
+                                ? std::string(file) + "   base " + std::to_string(base) + " of " + std::to_string(kBaseCount)
+                                : std::string(note);
+  return {.said = where + "   " + base_state(record, stored), .help_hint = !record.empty_slot()};
+}
+
+StatusLine question_status(int base, std::string_view action) {
+  return {.said = "base " + std::to_string(base) + " changed: SAVE Base first, or " + std::string(action) +
+                  " again to drop it",
+          .warning = true,
+          .help_hint = true};
+}
+
+StatusLine closing_status(bool taking_input) { return {.said = taking_input ? "Escape or a left click ends" : ""}; }
+
+std::string status_text(const StatusLine& line) {
   constexpr auto kWidth = static_cast<std::size_t>(TextConsole::kColumns);
-  std::string text = " " + std::string(file) + "   base " + std::to_string(base) + " of " +
-                     std::to_string(kBaseCount) + "   " + base_state(record, stored);
-  text.resize(kWidth - kHelpHint.size(), ' ');
-  text += kHelpHint;
+  const std::size_t hint = line.help_hint ? kHelpHint.size() : 0;
+  std::string text = " " + line.said;
+  text.resize(kWidth - hint, ' ');
+  if (line.help_hint) text += kHelpHint;
   return text;
 }
 
-void draw_status_line(TextConsole& c, std::string_view file, int base, const BaseRecord& record,
-                      const StoredBase& stored) {
+void draw_status_line(TextConsole& c, const StatusLine& line) {
   const int row = c.row();
   const int column = c.column();
   const int foreground = c.foreground();
   const int background = c.background();
-  colours::use(c, colours::kStatus);
+  colours::use(c, line.warning ? colours::kWarning : colours::kStatus);
   c.locate(layout::kStatusRow, 1);
   // All 80 columns without a line end: on the last row, a line end would scroll the screen.
-  c.print(status_text(file, base, record, stored));
+  c.print(status_text(line));
   c.color(foreground, background);
   if (column <= TextConsole::kColumns) c.locate(row, column);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The status line on the stores screen's free last row: the file, the base, whether the base on
-// the screen is as the file holds it, and where help is. It shows; it never asks.
+// The status line on the screen's free last row: on the stores screen the file, the base,
+// whether the base on the screen is as the file holds it, and where help is; on the closing screen
+// how to leave. It names only what works where it is shown.
 
 #include <string>
 #include <string_view>
@@ -11,15 +12,35 @@
 
 namespace kistwart {
 
-// The state part of the line: "empty slot: Escape leaves", "changed, not saved",
+// What the line says from its left end, in its own colours or the warning ones, and whether it
+// names the help's key at its right end.
+struct StatusLine {
+  std::string said;
+  bool warning = false;
+  bool help_hint = false;
+};
+
+// The state part of the stores screen's line: "empty slot: Escape leaves", "changed, not saved",
 // "saved HH:MM:SS" (local time) or "unchanged".
 std::string base_state(const BaseRecord& record, const StoredBase& stored);
 
-// The whole line, 80 columns: " GAME_1/BASE.DAT   base 1 of 8   changed, not saved ...  F1 keys ".
-std::string status_text(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored);
+// The stores screen's line: "GAME_1/BASE.DAT   base 1 of 8   changed, not saved", and "F1 keys"
+// where the keys work, on a base (an empty slot takes only Escape). What the last action has to
+// tell ("undone: Lasergewehr 12 -> 8") stands before the state instead of the file and the base.
+StatusLine stores_status(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored,
+                         std::string_view note = {});
 
-// Draws the line on its row in its own colours; the cursor and colours stay as they were.
-void draw_status_line(TextConsole& console, std::string_view file, int base, const BaseRecord& record,
-                      const StoredBase& stored);
+// The question before a step or a leave drops a base's changes, in the warning colours: "base 1
+// changed: SAVE Base first, or Next Base again to drop it".
+StatusLine question_status(int base, std::string_view action);
+
+// The closing screen's line: blank during its pause, which takes no input; then how to leave.
+StatusLine closing_status(bool taking_input);
+
+// The whole line, 80 columns: " GAME_1/BASE.DAT   base 1 of 8   changed, not saved ...  F1 keys ".
+std::string status_text(const StatusLine& line);
+
+// Draws the line on its row in its colours; the cursor and colours stay as they were.
+void draw_status_line(TextConsole& console, const StatusLine& line);
 
 }  // namespace kistwart

@@ -68,6 +68,12 @@ struct Cell {
   friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
 
+// Rows where the pointer is on the list, and the mark follows it.
+constexpr bool on_list(int row) { return row >= kFirstListRow && row <= kLastListRow; }
+
+// Where the pointer stands when the stores screen starts: on the mark, item 0's first cell.
+inline constexpr Cell kPointerStart{kFirstListRow, kListColumns[0] + kNameOffset};
+
 // Where item `item`'s line starts for a given first_shown, if it is shown.
 constexpr std::optional<Cell> item_cell(int item, int start) {
   const int place = item - start;

@@ -23,20 +23,23 @@ void draw_header(TextConsole& c, const BaseRecord& base, int base_number) {
   c.print_number(static_cast<std::int16_t>(base_number), Ending::kLine);
 }
 
-void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
+std::optional<int> draw_stores_list(StoresScreen& s, int marked_item, int first_shown) {
   TextConsole& c = s.console;
   const PointerState& p = s.pointer;
   // A click on an arrow changes one count once; the list is then drawn a second time to show it.
   enum class Pass { kFirst, kChanged, kSecond };
   Pass pass = Pass::kFirst;
+  std::optional<int> changed;
 
   for (;;) {
     int row = kFirstListRow - 1;
     int column = 1;
     for (int item = first_shown; item <= kItemCount - 1; ++item) {
       const auto i = static_cast<std::size_t>(item);
-      const bool under_pointer = item == pointed_item && p.row < kRowAfterList;
-      if (under_pointer) colours::use(c, colours::kMark);
+      const bool marked = item == marked_item;
+      // The arrows act only for the item under the pointer, which the mark is while on the list.
+      const bool under_pointer = marked && p.row < kRowAfterList && item_under(p.row, p.column, first_shown) == item;
+      if (marked) colours::use(c, colours::kMark);
       row += 1;
       if (row == kRowAfterList) {
         row = kFirstListRow;
@@ -59,6 +62,7 @@ void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
         colours::use(c, colours::kMark);
         --count;
         pass = Pass::kChanged;
+        changed = item;
       }
       c.print("<");
       c.print("<");
@@ -67,6 +71,7 @@ void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
         colours::use(c, colours::kMark);
         ++count;
         pass = Pass::kChanged;
+        changed = item;
       }
       // Every drawn count is kept within 0-255, also one that came so from the file.
       s.base.counts[i] = static_cast<std::int16_t>(std::clamp(count, 0, 255));
@@ -84,13 +89,22 @@ void draw_stores_list(StoresScreen& s, int pointed_item, int first_shown) {
     c.print(button.label, Ending::kLine);
   }
   s.mouse.show();
+  return changed;
+}
+
+std::string plain_item_name(const ItemNames& names, int item) {
+  std::string name = names[static_cast<std::size_t>(item)];
+  name.erase(name.find_last_not_of("_ ") + 1);
+  return name;
 }
 
 void show_typed(TextConsole& c, int item, int start, std::string_view digits) {
   const auto line = item_cell(item, start);
   if (!line) return;
-  // A blank, the digits and a mark where the next one goes, in the field's five columns.
+  // A blank, the digits and a mark where the next one goes, in the field's five columns; of more
+  // digits than fit, the last ones typed.
   std::string field = " " + std::string(digits) + "_";
+  if (field.size() > kCountWidth) field.erase(0, field.size() - kCountWidth);
   field.resize(kCountWidth, ' ');
   colours::use(c, colours::kEdit);
   c.locate(line->row, line->column + kCountOffset);

@@ -2,6 +2,8 @@
 // The stores screen: the header, the two-column list of item names and counts, count editing with
 // "<<" and ">>", and the button bar.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/input/mouse_services.h"
@@ -23,10 +25,13 @@ struct StoresScreen {
 // "Base Name:", the base's name and its number on the header row.
 void draw_header(TextConsole& console, const BaseRecord& base, int base_number);
 
-// Draws the list from item `first_shown`, marking `pointed_item`; a left button held on an arrow
-// of that item changes its count by one and the list is drawn again. Ends with the button bar and
-// the pointer.
-void draw_stores_list(StoresScreen& screen, int pointed_item, int first_shown);
+// Draws the list from item `first_shown`, marking `marked_item`; a left button held on an arrow
+// of that item, under the pointer, changes its count by one and the list is drawn again. Ends
+// with the button bar and the pointer. Returns the item an arrow changed, if one did.
+std::optional<int> draw_stores_list(StoresScreen& screen, int marked_item, int first_shown);
+
+// An item's name as a message tells it: without the underscores that fill it to its width.
+std::string plain_item_name(const ItemNames& names, int item);
 
 // Digits typed for an item's count, drawn in its count field until they are set or dropped.
 void show_typed(TextConsole& console, int item, int start, std::string_view digits);

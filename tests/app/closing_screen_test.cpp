@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/display/cp437.h"
+#include "screen/colours.h"
 #include "support/rig.h"
 #include "support/stores_cells.h"
 
@@ -125,12 +126,31 @@ TEST_F(ClosingScreenTest, ItsPauseRunsItsLengthWhateverArrives) {
   EXPECT_EQ(rig.script.steps_left(), 0u);
 }
 
-TEST_F(ClosingScreenTest, AButtonStillHeldEndsItAtOnce) {
+TEST_F(ClosingScreenTest, WhatIsPressedBeforeItsPauseEndsDoesNotEndIt) {
+  using std::chrono::milliseconds;
   const layout::Cell quit = testing::button_cell(layout::ButtonAction::kQuit);
+  // QUIT/EXIT still held from the stores screen, clicked again and Escape pressed meanwhile.
   rig.devices.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, quit.row, quit.column});
-  rig.script.then_idle(2);
+  rig.script.at(milliseconds(600), ScriptedBackend::release(quit.row, quit.column))
+      .at(milliseconds(700), ScriptedBackend::press(quit.row, quit.column))
+      .at(milliseconds(800), ScriptedBackend::key(Key::escape()))
+      .at(milliseconds(3000), ScriptedBackend::key(Key::escape()));
   show(Stored("\nBye"));
-  EXPECT_EQ(rig.script.waits(), 2);  // the long pause and one input wait
+  EXPECT_EQ(rig.script.steps_left(), 0u) << "ended before the Escape after the pause";
+  EXPECT_EQ(rig.script.now(), ScriptedBackend::Clock::time_point{} + milliseconds(3000));
+}
+
+TEST_F(ClosingScreenTest, TheStatusLineSaysHowToLeaveOnceItTakesInput) {
+  std::vector<std::string> shown;
+  auto look = [&](Devices& d) {
+    shown.push_back(d.console.row_text(layout::kStatusRow));
+    EXPECT_EQ(d.console.cell(layout::kStatusRow, 2).bg, colours::kStatus.background);
+  };
+  rig.script.then(look).then(look).then_key(Key::escape());  // the pause, then the wait
+  show(Stored("\nBye"));
+  std::string ends = " Escape or a left click ends";
+  ends.resize(TextConsole::kColumns, ' ');
+  EXPECT_EQ(shown, (std::vector<std::string>{std::string(TextConsole::kColumns, ' '), ends}));
 }
 
 TEST_F(ClosingScreenTest, FaultsInTheStoredValues) {

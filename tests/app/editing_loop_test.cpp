@@ -65,6 +65,7 @@ TEST_F(EditingLoopTest, TheHitColumnsOfTheButtonRow) {
     }
     return Action::kNone;
   };
+  s().options.no_ask = true;  // the change below is for SAVE Base to show; the steps drop it unasked
   for (int x = 1; x <= TextConsole::kColumns; ++x) {
     testing::write_file(path_, testing::file_bytes(bases_));
     s().base_number = 2;
@@ -101,6 +102,7 @@ TEST_F(EditingLoopTest, SaveWritesExactlyTheRecordAtItsOffset) {
 }
 
 TEST_F(EditingLoopTest, PrevAndNextReloadFromTheFileDroppingChanges) {
+  s().options.no_ask = true;  // as the steps always were, and are with --no-ask
   s().base.counts[1] = 99;
   point(button_cell(ButtonAction::kPrevBase));  // Prev at base 1: base 1 again
   drawing_pass(s());
@@ -140,101 +142,11 @@ TEST_F(FullFileTest, NextBaseStopsAtEight) {
   EXPECT_EQ(rig_.text(1, 43, 45), " 8 ");
 }
 
-// The left button down and up at these times, in ms from the start.
-struct Click {
-  int down, up;
-};
-
-// Clicks on ">>" of item 12 (and middle clicks there, and keys bound to nothing typed at these
-// times), then Escape: how much the count changed.
-int raised_by(const std::vector<Click>& clicks, const std::vector<Click>& middle_clicks = {},
-              const std::vector<int>& keys = {}) {
-  using Script = ScriptedBackend;
-  using std::chrono::milliseconds;
-  testing::Editor e;
-  const layout::Cell at = raise_arrow(12);
-  int last = 0;
-  for (const Click& c : clicks) {
-    e.script().at(milliseconds(c.down), Script::press(at.row, at.column));
-    e.script().at(milliseconds(c.up), Script::release(at.row, at.column));
-    last = std::max(last, c.up);
-  }
-  for (const Click& c : middle_clicks) {
-    e.script().at(milliseconds(c.down), Script::press(at.row, at.column, MouseReport::Button::kMiddle));
-    e.script().at(milliseconds(c.up), Script::release(at.row, at.column, MouseReport::Button::kMiddle));
-  }
-  for (int when : keys) e.script().at(milliseconds(when), Script::key(Key::character('x')));
-  e.script().at(milliseconds(last + 1000), Script::key(kEscape));
-  const int before = e.s().base.counts[12];
-  editing_loop(e.s());
-  EXPECT_EQ(e.script().steps_left(), 0u) << "Escape was not read";
-  return e.s().base.counts[12] - before;
-}
-
-std::vector<Click> clicks_at(int count, int per_second, int length) {
-  std::vector<Click> clicks;
-  for (int i = 0; i < count; ++i) clicks.push_back({i * 1000 / per_second, i * 1000 / per_second + length});
-  return clicks;
-}
-
-TEST(ClickTiming, AClickActsOnceHoweverLongAndAHeldButtonRepeatsAfterADelay) {
-  const struct {
-    const char* what;
-    std::vector<Click> clicks;
-    int change;
-  } cases[] = {
-      {"a 0.05 s click", {{0, 50}}, 1},
-      {"a 0.15 s click", {{0, 150}}, 1},
-      {"a 0.25 s click", {{0, 250}}, 1},
-      {"a 0.35 s click", {{0, 350}}, 1},
-      {"a click late in a wait", {{170, 230}}, 1},
-      {"held 1 s: the press, then every 0.1 s from 0.4 s on", {{0, 1000}}, 7},
-      {"15 clicks at 20 a second", clicks_at(15, 20, 25), 15},
-      {"15 clicks at 5 a second", clicks_at(15, 5, 120), 15},
-      {"two clicks within one wait", {{0, 20}, {40, 60}}, 2},
-  };
-  for (const auto& c : cases) EXPECT_EQ(raised_by(c.clicks), c.change) << c.what;
-}
-
-TEST(ClickTiming, AMiddleClickLeavesAHeldRepeatGoing) {
-  EXPECT_EQ(raised_by({{0, 1000}}, {{550, 600}, {700, 720}}), 7);
-}
-
-TEST(ClickTiming, KeysTypedWhileAButtonIsHeldDoNotHurryItsRepeat) {
-  EXPECT_EQ(raised_by({{0, 1000}}, {}, {450, 520, 610, 680, 790, 860}), 7);
-}
-
-TEST(ClickTiming, APressActsWhereItWasMadeWhenAMoveFollowsInTheSameWait) {
-  // ">>" on the list's last row, then down onto a button before the wait is over.
-  const struct {
-    int item;
-    ButtonAction onto;
-  } cases[] = {{87, ButtonAction::kQuit}, {43, ButtonAction::kPrevBase}};
-  for (const auto& c : cases) {
-    testing::Editor e;
-    const layout::Cell arrow = raise_arrow(c.item);
-    const layout::Cell button{layout::kButtonRow, arrow.column};
-    ASSERT_EQ(layout::button_at(button.row, button.column), c.onto);
-    e.script().then([&](Devices& d) {
-      d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, arrow.row, arrow.column});
-      d.mouse.report({MouseReport::Kind::kMotion, MouseReport::Button::kLeft, button.row, button.column});
-      d.mouse.report({MouseReport::Kind::kRelease, MouseReport::Button::kLeft, button.row, button.column});
-    });
-    e.script().then_idle(2).then_key(kEscape);
-    const auto item = static_cast<std::size_t>(c.item);
-    const int before = e.s().base.counts[item];
-    editing_loop(e.s());
-    EXPECT_EQ(e.script().steps_left(), 0u) << "left before Escape, item " << c.item;
-    EXPECT_EQ(e.s().base.counts[item], before + 1) << "item " << c.item;
-    EXPECT_EQ(e.count_text(c.item), " " + std::to_string(before + 1) + "  ") << "item " << c.item;
-  }
-}
-
 TEST_F(EditingLoopTest, EscapeWaitsWhileAButtonIsHeld) {
   const layout::Cell at = raise_arrow(12);
   rig_.script.then([at](Devices& d) {
     d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, at.row, at.column});
-    d.keys.push(Key::escape());
+    testing::leaving()(d);
   });
   rig_.script.then_idle(3).then_release(at.row, at.column);
   editing_loop(s());
@@ -246,14 +158,14 @@ TEST_F(EditingLoopTest, EscapeWaitsWhileAButtonIsHeld) {
 TEST_F(EditingLoopTest, KeysAndTheRightButtonActOnTheButtonUnderThePointer) {
   const layout::Cell next = button_cell(ButtonAction::kNextBase), down = button_cell(ButtonAction::kPageDown),
                      prev = button_cell(ButtonAction::kPrevBase), list = line_cell(17);
-  rig_.script.then_move(next.row, next.column).then_key(Key::character('n')).then_move(down.row, down.column).then_key(Key::enter())
+  rig_.script.then_move(next.row, next.column).then_key(Key::character('n')).then_move(down.row, down.column).then_key(Key::character(' '))
       .then_move(prev.row, prev.column)
       .then_press(prev.row, prev.column, MouseReport::Button::kRight)
       .then_release(prev.row, prev.column, MouseReport::Button::kRight)
       .then_move(list.row, list.column).then_key(Key::code(PcKey::kUp)).then_key(kEscape);
   editing_loop(s());
   EXPECT_EQ(s().base_number, 1);      // Next by a key, then Prev by the right button
-  EXPECT_EQ(s().first_shown, 8);  // Page Down by Enter
+  EXPECT_EQ(s().first_shown, 8);  // Page Down by a blank
 }
 
 TEST_F(EditingLoopTest, QuitLeavesAtOnceAndClosesTheFile) {

@@ -14,50 +14,56 @@ TEST(KeyMap, EachKeyStandsForItsAction) {
   const auto character = Key::character;
   const struct {
     Key key;
-    std::optional<KeyAction> idle, typing;  // what it does, and while digits are being typed
+    std::optional<KeyAction> action;
   } cases[] = {
-      {code(PcKey::kUp), A::kMarkUp, A::kMarkUp},
-      {code(PcKey::kDown), A::kMarkDown, A::kMarkDown},
-      {code(PcKey::kLeft), A::kMarkAcross, A::kMarkAcross},
-      {code(PcKey::kRight), A::kMarkAcross, A::kMarkAcross},
-      {code(PcKey::kHome), A::kMarkFirst, A::kMarkFirst},
-      {code(PcKey::kEnd), A::kMarkLast, A::kMarkLast},
-      {character('+'), A::kRaise, A::kRaise},
-      {code(PcKey::kKeypadPlus), A::kRaise, A::kRaise},
-      {character('-'), A::kLower, A::kLower},
-      {code(PcKey::kKeypadMinus), A::kLower, A::kLower},
-      {character('0'), A::kType, A::kType},
-      {character('5'), A::kType, A::kType},
-      {character('9'), A::kType, A::kType},
-      {Key::enter(), std::nullopt, A::kSetTyped},
-      {Key::backspace(), std::nullopt, A::kTakeBack},
-      {code(PcKey::kPageUp), A::kPageUp, A::kPageUp},
-      {code(PcKey::kPageDown), A::kPageDown, A::kPageDown},
-      {Key::tab(), A::kNextBase, A::kNextBase},
-      {code(PcKey::kCtrlPageDown), A::kNextBase, A::kNextBase},
-      {code(PcKey::kShiftTab), A::kPrevBase, A::kPrevBase},
-      {code(PcKey::kCtrlPageUp), A::kPrevBase, A::kPrevBase},
-      {Key::ctrl('s'), A::kSave, A::kSave},
-      {code(PcKey::kF2), A::kSave, A::kSave},
-      {character('q'), A::kQuit, A::kQuit},
-      {code(PcKey::kF10), A::kQuit, A::kQuit},
-      {code(PcKey::kF1), A::kHelp, A::kHelp},
-      {character('?'), A::kHelp, A::kHelp},
-      {Key::escape(), A::kEscape, A::kEscape},
+      {code(PcKey::kUp), A::kMarkUp},
+      {code(PcKey::kDown), A::kMarkDown},
+      {code(PcKey::kLeft), A::kMarkAcross},
+      {code(PcKey::kRight), A::kMarkAcross},
+      {code(PcKey::kHome), A::kMarkFirst},
+      {code(PcKey::kEnd), A::kMarkLast},
+      {character('+'), A::kRaise},
+      {code(PcKey::kKeypadPlus), A::kRaise},
+      {character('-'), A::kLower},
+      {code(PcKey::kKeypadMinus), A::kLower},
+      {character('0'), A::kType},
+      {character('5'), A::kType},
+      {character('9'), A::kType},
+      {Key::enter(), A::kSetTyped},  // both bound, also while nothing is typed
+      {Key::backspace(), A::kTakeBack},
+      {code(PcKey::kPageUp), A::kPageUp},
+      {code(PcKey::kPageDown), A::kPageDown},
+      {Key::tab(), A::kNextBase},
+      {code(PcKey::kCtrlPageDown), A::kNextBase},
+      {code(PcKey::kShiftTab), A::kPrevBase},
+      {code(PcKey::kCtrlPageUp), A::kPrevBase},
+      {Key::ctrl('s'), A::kSave},
+      {code(PcKey::kF2), A::kSave},
+      {character('q'), A::kQuit},
+      {code(PcKey::kF10), A::kQuit},
+      {character('u'), A::kUndo},
+      {Key::ctrl('r'), A::kRedo},
+      // Where Ctrl+Z arrives as a key, with Ctrl+Y; a POSIX terminal stops the program at Ctrl+Z.
+      {Key::ctrl('z'), kCtrlZAndYAreKeys ? std::optional(A::kUndo) : std::nullopt},
+      {Key::ctrl('y'), kCtrlZAndYAreKeys ? std::optional(A::kRedo) : std::nullopt},
+      {code(PcKey::kF3), A::kChanges},
+      {character('d'), A::kChanges},
+      {code(PcKey::kF1), A::kHelp},
+      {character('?'), A::kHelp},
+      {Key::escape(), A::kEscape},
       // Bound to nothing: they do as ever.
-      {character('x'), std::nullopt, std::nullopt},
-      {character('Q'), std::nullopt, std::nullopt},
-      {character(' '), std::nullopt, std::nullopt},
-      {character('/'), std::nullopt, std::nullopt},  // either side of the digits
-      {character(':'), std::nullopt, std::nullopt},
-      {code(PcKey::kInsert), std::nullopt, std::nullopt},
-      {code(PcKey::kCtrl2), std::nullopt, std::nullopt},
-      {code(static_cast<PcKey>('+')), std::nullopt, std::nullopt},  // a code is no character
-      {code(static_cast<PcKey>('0')), std::nullopt, std::nullopt},
+      {character('x'), std::nullopt},
+      {character('Q'), std::nullopt},
+      {character(' '), std::nullopt},
+      {character('/'), std::nullopt},  // either side of the digits
+      {character(':'), std::nullopt},
+      {code(PcKey::kInsert), std::nullopt},
+      {code(PcKey::kCtrl2), std::nullopt},
+      {code(static_cast<PcKey>('+')), std::nullopt},  // a code is no character
+      {code(static_cast<PcKey>('0')), std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(key_action(c.key, false), c.idle) << c.key;
-    EXPECT_EQ(key_action(c.key, true), c.typing) << c.key << " while typing";
+    EXPECT_EQ(key_action(c.key), c.action) << c.key;
   }
 }
 
@@ -83,6 +89,10 @@ TEST(KeyMap, TheHelpTellsEveryNamedKeyOnceAndEveryActionByANamedKey) {
   }
   std::set<KeyAction> told;
   for (const KeyBinding& binding : kKeyBindings) {
+    if (binding.console_only && !kCtrlZAndYAreKeys) {
+      EXPECT_EQ(words.count(std::string(binding.word)), 0u) << binding.word << " is no key here";
+      continue;
+    }
     if (!binding.word.empty()) {
       EXPECT_EQ(words.count(std::string(binding.word)), 1u) << binding.word;
       told.insert(binding.action);

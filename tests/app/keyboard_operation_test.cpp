@@ -31,7 +31,7 @@ std::vector<Key> typing(std::string_view number, Key then) {
 // Runs the loop over these keys, then Escape unless the keys leave it themselves.
 void run(Editor& e, const std::vector<Key>& keys, bool leaves = false) {
   for (Key k : keys) e.script().then_key(k);
-  if (!leaves) e.script().then_key(kEscape);
+  if (!leaves) e.script().then(testing::leaving());
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {
@@ -75,7 +75,8 @@ TEST(KeyboardOperation, KeysAndTheirEffects) {
       {.what = "Ctrl+S saves", .keys = {kPlus, Key::ctrl('s')}, .mark = 0, .change = 1, .saved = true},
       {.what = "F2 saves", .keys = {Key::tab(), kPlus, Key::code(PcKey::kF2)}, .mark = 0, .base_number = 2, .change = 1,
        .saved = true},
-      {.what = "q quits", .keys = {kPlus, Key::character('q')}, .mark = 0, .change = 1, .leaves = true},
+      {.what = "q quits, asked again after a change", .keys = {kPlus, Key::character('q'), Key::character('q')},
+       .mark = 0, .change = 1, .leaves = true},
       {.what = "F10 quits", .keys = {Key::code(PcKey::kF10)}, .mark = 0, .leaves = true},
       {.what = "Escape leaves", .keys = {kEscape}, .mark = 0, .leaves = true},
   };
@@ -107,8 +108,9 @@ TEST(KeyboardOperation, DigitsTypeACountInPlaceThatEnterSets) {
   }
   e.script().then_key(kEnter).then(look);
   run(e, {});
-  EXPECT_EQ(shown, (std::vector<std::string>{" 1_  ", " 12_ ", " 1_  ", " 17_ ", " 173_", " 173_", " 173 "}));
-  EXPECT_EQ(e.s().base.counts[5], 173);
+  // A fourth digit is typed too, the last ones typed in view; larger than 255 is 255.
+  EXPECT_EQ(shown, (std::vector<std::string>{" 1_  ", " 12_ ", " 1_  ", " 17_ ", " 173_", "1739_", " 255 "}));
+  EXPECT_EQ(e.s().base.counts[5], 255);
 }
 
 TEST(KeyboardOperation, TypedValues) {
@@ -118,11 +120,10 @@ TEST(KeyboardOperation, TypedValues) {
     const char* what;
   } cases[] = {
       {typing("999", kEnter), 255, "larger than 255 is 255"},
-      {typing("042", kEnter), 42, "a leading zero"},
+      {typing("1000", kEnter), 255, "so is a fourth digit"},
+      {typing("00000000000000000042", kEnter), 42, "leading zeros"},
       {typing("4", kEscape), 0, "Escape drops the typing only"},
-      {{Key::character('4'), Key::backspace(), kEnter}, 0, "nothing left to set: Enter as ever"},
-      {{Key::character('4'), kDown, kUp, kEnter}, 0, "a move drops the typing"},
-      {typing("4", kPlus), 1, "a bound key drops the typing and acts"},
+      {{Key::character('4'), Key::backspace(), kEnter}, 0, "nothing left to set: Enter does nothing"},
   };
   for (const auto& c : cases) {
     Editor e;
@@ -145,7 +146,9 @@ TEST(KeyboardOperation, AKeyBoundToNothingActsAtThePointerAsAClickWould) {
     bool leaves;
   } cases[] = {
       {"a letter on Next Base", next, Key::character('x'), 2, 0, false},
-      {"Enter on Next Base, not typing", next, kEnter, 2, 0, false},
+      {"a blank on Next Base", next, Key::character(' '), 2, 0, false},
+      {"Enter on Next Base, not typing, does nothing", next, kEnter, 1, 0, false},
+      {"Backspace on Next Base, not typing, does nothing", next, Key::backspace(), 1, 0, false},
       {"a key without a character does nothing", next, Key::code(PcKey::kInsert), 1, 0, false},
       {"+ on Next Base does only its own action", next, kPlus, 1, 0, false},
       {"Page Down on QUIT/EXIT does only its own action", quit, kPageDown, 1, 8, false},
@@ -179,7 +182,7 @@ TEST(KeyboardOperation, AClickHeldOnAfterClosingTheHelpDoesNotRepeat) {
   e.script().at(std::chrono::milliseconds(0), ScriptedBackend::key(kF1));
   e.script().at(std::chrono::milliseconds(300), ScriptedBackend::press(arrow.row, arrow.column));
   e.script().at(std::chrono::milliseconds(1500), ScriptedBackend::release(arrow.row, arrow.column));
-  e.script().at(std::chrono::milliseconds(1600), ScriptedBackend::key(kEscape));
+  e.script().at(std::chrono::milliseconds(1600), testing::leaving());
   run(e, {}, true);
   EXPECT_EQ(e.s().base.counts[0], 0);
 }

@@ -168,6 +168,10 @@ TEST_F(StartUpTest, ReadyToEditAfterStartUp) {
   EXPECT_EQ(s.stream.position(), 97u);  // on the first closing value
   EXPECT_EQ(s.pointer.row, 0);            // not polled yet
   EXPECT_EQ(s.pointer.column, 0);
+  // The drawn pointer stands on the mark, item 0's first cell: one highlight.
+  EXPECT_EQ(s.mark, 0);
+  EXPECT_EQ((layout::Cell{rig_.devices.mouse.pointer_row(), rig_.devices.mouse.pointer_column()}),
+            testing::line_cell(0));
   EXPECT_EQ(rig_.platform.mouse.present, -1);
   EXPECT_TRUE(rig_.console().full_screen());
   for (const Cell& cell : rig_.console().cells()) ASSERT_EQ(cell, (Cell{' ', 7, 1}));
@@ -235,7 +239,8 @@ TEST_F(StartUpTest, AMissingBaseFileIsCreatedAndBaseOneIsEmpty) {
 
 TEST_F(StartUpTest, AWholeRunLeavesByEscapeAndTheClosingScreen) {
   const layout::Cell raise = testing::raise_arrow(12);
-  rig_.script.then_click(raise.row, raise.column)  // a change, never saved
+  rig_.script.then_click(raise.row, raise.column)  // a change, never saved: Escape asks, then leaves
+      .then_key(Key::escape())
       .then_key(Key::escape())
       .then_idle(1)  // the closing pause
       .then_key(Key::escape());

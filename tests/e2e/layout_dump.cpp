@@ -54,9 +54,10 @@ int main() {
   // Where "Base Name:" starts, and the closing text's first line.
   std::printf("  \"header_cell\": %s, \"closing_text_cell\": %s,\n", pair(kHeaderRow, kHeaderColumn).c_str(),
               pair(kClosingTextRow, kClosingTextColumn).c_str());
-  // Where the pointer stands before any mouse report: as a driver starts.
+  // Where the editor's pointer stands before any mouse report, and where a driver starts it.
   const MouseDriver driver;
-  std::printf("  \"pointer_start\": %s,\n", pair(driver.pointer_row(), driver.pointer_column()).c_str());
+  std::printf("  \"pointer_start\": %s, \"driver_start\": %s,\n", pair(kPointerStart.row, kPointerStart.column).c_str(),
+              pair(driver.pointer_row(), driver.pointer_column()).c_str());
   std::printf("  \"first_list_row\": %d, \"last_list_row\": %d,\n", kFirstListRow, kLastListRow);
   std::printf("  \"button_row\": %d, \"status_row\": %d,\n", kButtonRow, kStatusRow);
   std::printf("  \"list_columns\": [%d, %d],\n", kListColumns[0], kListColumns[1]);

@@ -21,6 +21,8 @@ class CapabilitiesTest(EditorTest):
         t.click(*arrow(7, ">>"))
         clicked = t.wait_for(lambda s: item_text(s, 7) != before
                              and "changed, not saved" in s.text(STATUS), "the count raised")
+        t.send("\x1b")  # asks first: the base has changed
+        t.wait_for(lambda s: "again to drop it" in s.text(STATUS), "the question")
         t.send("\x1b")
         closing = self.wait_closing(t)
         self.assertEqual(t.key_until_exit("\x1b"), 0)

@@ -4,7 +4,7 @@ import time
 import unittest
 
 from tmux_harness import (BAR, CLOSING, CLOSING_COLUMN, CLOSING_ROW, LAST_LIST_ROW, LIST, QUIT, ROWS,
-                          COLUMNS, EditorTest, closing_lines, pointed)
+                          STATUS_ROW, COLUMNS, EditorTest, closing_lines, pointed)
 
 TOP, LEFT = CLOSING_ROW, CLOSING_COLUMN
 PAUSE = 1.4  # seconds before the closing screen takes input
@@ -34,8 +34,9 @@ class ClosingTest(EditorTest):
                 # Around the text the stores screen stays, cell for cell.
                 inside = {(TOP + i, c) for i, l in enumerate(lines)
                           for c in range(LEFT, LEFT + len(l))}
+                # The status line says how to leave instead.
                 changed = [(r, c) for r in range(1, ROWS + 1) for c in range(1, COLUMNS + 1)
-                           if (r, c) not in inside | pointers
+                           if (r, c) not in inside | pointers and r != STATUS_ROW
                            and s.cell(r, c) != stores.cell(r, c)]
                 self.assertFalse(changed, f"cells changed around the text:\n{s.dump()}")
 

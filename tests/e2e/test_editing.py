@@ -6,10 +6,10 @@ import signal
 import time
 import unittest
 
-from tmux_harness import (BAR, FIRST_LIST_ROW, HEADER_ROW, LAST_LIST_ROW, LAYOUT, LIST, MARK,
-                          NEXT_BASE, PAGE_DOWN, PAGE_DOWN_START, PAGE_UP, PREV_BASE, SAVE_BASE,
-                          EditorTest, arrow, base_record, header, item_line, item_text,
-                          name_columns, pointed, shown_count, shown_counts, with_counts)
+from tmux_harness import (ASKED, BAR, FIRST_LIST_ROW, HEADER_ROW, LAST_LIST_ROW, LAYOUT, LIST, MARK,
+                          NEXT_BASE, PAGE_DOWN, PAGE_DOWN_START, PAGE_UP, POINTER_START, PREV_BASE,
+                          SAVE_BASE, STATUS_ROW, EditorTest, arrow, base_record, header, item_line,
+                          item_text, name_columns, pointed, shown_count, shown_counts, with_counts)
 
 LIST_ROWS = range(FIRST_LIST_ROW, LAST_LIST_ROW + 1)
 
@@ -29,6 +29,12 @@ class EditingTest(EditorTest):
                           and s.colours(name_row, names[0]) == MARK,
                           f"item {item} at {target}, marked")
 
+    def drop_changes(self, t, button):
+        """A click on a step's button with the base changed: it asks, and a second click steps."""
+        t.click(BAR, button)
+        t.wait_for(lambda s: ASKED in s.text(STATUS_ROW), "the question")
+        t.click(BAR, button)
+
     def assert_counts(self, screen, expected, start=0):
         shown = shown_counts(screen, start)
         wrong = {i: (expected[i], shown[i]) for i in shown if shown[i] != expected[i]}
@@ -40,7 +46,11 @@ class EditingTest(EditorTest):
         s = t.screen()
         self.assert_rows(s, {HEADER_ROW: header(name, 1)})
         self.assert_counts(s, counts)
-        self.assert_colours(s, *name_columns(0), MARK)  # the first pass marks item 0
+        # The first pass marks item 0, and the pointer stands on the mark: one highlight.
+        row, names = name_columns(0)
+        self.assertEqual(s.colours(*POINTER_START), pointed(MARK))
+        self.assertEqual(POINTER_START, (row, names[0]))
+        self.assert_colours(s, row, names[1:], MARK)
 
         for item, which, second, count in [(7, ">>", False, 7), (8, "<<", True, 119),
                                            (3, "<<", False, 0),  # stays at 0
@@ -106,9 +116,9 @@ class EditingTest(EditorTest):
             wait_base(n)
 
         # In front of the empty slot 4, Next Base stays on base 3 and reads it again: the
-        # change goes.
+        # change goes, once the second click has dropped it (the first asks).
         self.edit(t, 2, ">>")
-        t.click(BAR, NEXT_BASE)
+        self.drop_changes(t, NEXT_BASE)
         t.wait_for(lambda s: shown_count(s, 2) == bases[3][1][2], "base 3 read again")
         wait_base(3)
 
@@ -116,7 +126,7 @@ class EditingTest(EditorTest):
         t.click(BAR, PREV_BASE)
         wait_base(2)
         self.edit(t, 0, ">>")
-        t.click(BAR, PREV_BASE)
+        self.drop_changes(t, PREV_BASE)
         wait_base(1)
         t.click(BAR, NEXT_BASE)
         wait_base(2)

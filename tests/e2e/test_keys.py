@@ -2,8 +2,9 @@
 
 import unittest
 
-from tmux_harness import (MARK, PAGE_DOWN_START, EditorTest, base_record, count_columns, item_line,
-                          name_columns, shown_count, with_counts)
+from tmux_harness import (ASKED, COLUMNS, HEADER_ROW, MARK, PAGE_DOWN_START, STATUS_ROW, EditorTest,
+                          base_record, count_columns, header, item_line, name_columns, shown_count,
+                          with_counts)
 
 
 class KeysTest(EditorTest):
@@ -46,7 +47,9 @@ class KeysTest(EditorTest):
         self.wait_file(saved)
         t.key("BTab")  # back to base 1, and on: nothing more is written
         self.wait_header(t, base_record(self.original, 1)[0], 1)
-        t.send("-")
+        t.send("+")
+        t.key("C-PageDown")  # the base was changed: it asks first
+        t.wait_for(lambda s: ASKED in s.text(STATUS_ROW), "the question")
         t.key("C-PageDown")
         self.wait_header(t, name2, 2)
         t.send("q")
@@ -55,6 +58,52 @@ class KeysTest(EditorTest):
         self.assertEqual(t.wait_exit(), 0)
         self.assert_restored(t)
         self.assert_file(saved)
+
+    def test_a_typed_value_is_what_f2_saves(self):
+        t = self.start_editor()
+        t.send("12")
+        row, first, last = count_columns(0)
+        t.wait_for(lambda s: s.text(row, first, last) == " 12_ ", "the typed digits in place")
+        t.key("F2")
+        saved = with_counts(self.original, 1, {0: 12})
+        self.wait_file(saved)
+        self.leave(t)
+        self.assert_file(saved)
+
+    def test_tab_drops_changes_only_when_pressed_again(self):
+        t = self.start_editor()
+        name1, counts1 = base_record(self.original, 1)
+        t.send("+")
+        t.wait_for(lambda s: shown_count(s, 0) == counts1[0] + 1, "item 0 raised")
+        t.key("Tab")
+        s = t.wait_for(lambda s: ASKED in s.text(STATUS_ROW), "the question")
+        self.assertEqual(s.text(STATUS_ROW).rstrip(),
+                         " base 1 changed: SAVE Base first, or Next Base again to drop it"
+                         .ljust(COLUMNS - 8) + "F1 keys")
+        self.assertEqual(shown_count(s, 0), counts1[0] + 1, "the first Tab dropped the change")
+        self.assert_rows(s, {HEADER_ROW: header(name1, 1)})
+        t.key("Tab")
+        self.wait_header(t, base_record(self.original, 2)[0], 2)
+        t.key("BTab")  # base 1 as the file has it: the change is gone
+        s = self.wait_header(t, name1, 1)
+        self.assertEqual(shown_count(s, 0), counts1[0])
+        self.leave(t)
+        self.assert_file(self.original)
+
+    def test_u_brings_a_count_back(self):
+        t = self.start_editor()
+        _, counts1 = base_record(self.original, 1)
+        t.send("++")
+        t.wait_for(lambda s: shown_count(s, 0) == counts1[0] + 2, "item 0 raised twice")
+        t.send("u")
+        s = t.wait_for(lambda s: shown_count(s, 0) == counts1[0] + 1, "one raise undone")
+        self.assertIn(f" {counts1[0] + 2} -> {counts1[0] + 1}   changed, not saved", s.text(STATUS_ROW))
+        self.assertTrue(s.text(STATUS_ROW).startswith(" undone: "), s.text(STATUS_ROW))
+        t.send("u")
+        s = t.wait_for(lambda s: shown_count(s, 0) == counts1[0], "both undone")
+        self.assertIn("   unchanged", s.text(STATUS_ROW))
+        self.leave(t)  # nothing to ask: the base is as the file has it
+        self.assert_file(self.original)
 
     def test_the_help_overlay_shows_and_any_key_or_click_closes_it(self):
         t = self.start_editor()

@@ -6,7 +6,7 @@ import signal
 import time
 import unittest
 
-from tmux_harness import ANSI_OF_VGA, PALETTE, POINTER_START, PROBE, TerminalTest
+from tmux_harness import ANSI_OF_VGA, DRIVER_START, PALETTE, PROBE, TerminalTest
 
 # CP437 glyphs of the bytes below 32 and of 127; the rest decode with Python's codec.
 LOW = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -68,7 +68,7 @@ class ProbeTest(TerminalTest):
     def test_mouse(self):
         t = self.start_probe(env={"COLORTERM": "truecolor"})
         # Before any report the pointer stands where a driver starts, drawn as 7 on 1 inverted.
-        row, col = POINTER_START
+        row, col = DRIVER_START
         s = t.wait_for(lambda s: self.log(s) == [f"Y={row} X={col} L=0 R=0"], "the first poll")
         self.assert_colours(s, row, [col], (0, 6))
 
@@ -96,7 +96,7 @@ class ProbeTest(TerminalTest):
         s = t.screen()
         self.assert_colours(s, 26, [17], (0, 6))
         self.assert_colours(s, 21, [12], (7, 1))
-        self.assert_colours(s, POINTER_START[0], [POINTER_START[1]], (7, 1))
+        self.assert_colours(s, DRIVER_START[0], [DRIVER_START[1]], (7, 1))
 
         # A short click is down for exactly one poll: the log never shows it down at two polls.
         t.click(22, 14)

@@ -8,8 +8,8 @@ import subprocess
 import time
 import unittest
 
-from tmux_harness import (BAR, COLUMNS, FIRST_LIST_ROW, HEADER_ROW, KISTWART, LIST, QUIT_LABEL,
-                          SAVE_BASE, SOURCE_DIR, TerminalTest)
+from tmux_harness import (BAR, CLOSING_READY, COLUMNS, FIRST_LIST_ROW, HEADER_ROW, KISTWART, LIST,
+                          QUIT_LABEL, SAVE_BASE, SOURCE_DIR, TerminalTest)
 
 HELP = [
     "",
@@ -194,7 +194,7 @@ class StartUpTest(TerminalTest):
                              FIRST_LIST_ROW: "Stingray Raketenwerfer_____ :  2   <<>> "
                                 "UNKNOWN.___________________ :  0   <<>>"})
         t.send("\x1b")
-        t.wait_for(lambda s: s.find("Keep on hunting"), "the closing screen")
+        t.wait_for(lambda s: s.find(CLOSING_READY), "the closing screen, past its pause")
         t.send("\x1b")
         self.assertEqual(t.wait_exit(), 0)
         self.assert_restored(t)

@@ -10,9 +10,9 @@ from tmux_harness import (BAR, COLUMNS, HEADER_ROW, KISTWART, LAYOUT, QUIT_LABEL
 STATUS = LAYOUT["status_row"]
 
 
-def status(said):
-    """The status row: what it says on the left, "F1 keys" at its right end."""
-    return (" " + said).ljust(COLUMNS - 8) + "F1 keys "
+def status(said, hint=True):
+    """The status row: what it says on the left, "F1 keys" at its right end where keys work."""
+    return (" " + said).ljust(COLUMNS - 8) + "F1 keys " if hint else (" " + said).ljust(COLUMNS)
 
 
 class StatusLineTest(EditorTest):
@@ -37,10 +37,12 @@ class StatusLineTest(EditorTest):
     def test_empty_slot(self):
         os.mkdir(os.path.join(self.dir, "GAME_1"))  # its BASE.DAT is made empty: base 1 is no base
         t = self.start(KISTWART, ["1"])
-        s = self.wait_status(t, re.escape(status("GAME_1/BASE.DAT   base 1 of 8   empty slot: Escape leaves")))
+        s = self.wait_status(t, re.escape(status("GAME_1/BASE.DAT   base 1 of 8   empty slot: Escape leaves",
+                                                 hint=False)))
         self.assertEqual([r for r in range(1, ROWS) if s.line(r)], [], "nothing else is drawn")
         t.send("\x1b")
         self.wait_closing(t)
+        self.wait_status(t, re.escape(status("Escape or a left click ends", hint=False)))
         t.send("\x1b")
         self.assertEqual(t.wait_exit(), 0)
 

@@ -388,7 +388,8 @@ ITEMS = LAYOUT["record"]["items"]
 BAR = LAYOUT["button_row"]
 HEADER_ROW, HEADER_COLUMN = LAYOUT["header_cell"]                 # where "Base Name:" starts
 CLOSING_ROW, CLOSING_COLUMN = LAYOUT["closing_text_cell"]         # the closing text's first line
-POINTER_START = tuple(LAYOUT["pointer_start"])  # the pointer's cell before any mouse report
+POINTER_START = tuple(LAYOUT["pointer_start"])  # the editor's pointer before any mouse report
+DRIVER_START = tuple(LAYOUT["driver_start"])    # a mouse driver's pointer before any report
 FIRST_LIST_ROW, LAST_LIST_ROW = LAYOUT["first_list_row"], LAYOUT["last_list_row"]
 PAGE_DOWN_START = LAYOUT["starts"]["page_down"]
 BUTTONS = {b["action"]: b for b in LAYOUT["buttons"]}
@@ -410,6 +411,11 @@ LIST, MARK, EDIT, BUTTON_COLOURS, STATUS_COLOURS, WARNING, CLOSING, HELP = (
     tuple(LAYOUT["colours"][role])
     for role in ("list", "mark", "edit", "buttons", "status", "warning", "closing", "help"))
 CLOSING_TEXT = os.path.join(SOURCE_DIR, "src", "savegame", "closing_text.txt")
+STATUS_ROW = LAYOUT["status_row"]
+# What the closing screen's status line says once its pause is over and it takes input.
+CLOSING_READY = "Escape or a left click ends"
+# What the status line says when a step or a leave would drop changes and waits to be asked again.
+ASKED = "again to drop it"
 
 
 def base_record(data, n):
@@ -523,15 +529,23 @@ class EditorTest(TerminalTest):
         self.assert_file(expected)
 
     def wait_closing(self, t):
+        """The closing screen once its pause is over: it takes input from then on."""
         first = closing_lines()[0]
-        return t.wait_text(CLOSING_ROW, first, col=CLOSING_COLUMN)
+        t.wait_text(CLOSING_ROW, first, col=CLOSING_COLUMN)
+        return t.wait_text(STATUS_ROW, " " + CLOSING_READY)
 
     def wait_header(self, t, name, n):
         return t.wait_text(HEADER_ROW, header(name, n))
 
     def leave(self, t):
-        """QUIT/EXIT, then Escape on the closing screen: a normal end."""
+        """QUIT/EXIT (again where the base was changed and it asks first), then Escape on the
+        closing screen: a normal end."""
         t.click(BAR, QUIT)
+        first = closing_lines()[0]
+        s = t.wait_for(lambda s: s.text(CLOSING_ROW, CLOSING_COLUMN).startswith(first)
+                       or ASKED in s.text(STATUS_ROW), "the closing screen or the question")
+        if ASKED in s.text(STATUS_ROW):
+            t.click(BAR, QUIT)
         self.wait_closing(t)
         t.send("\x1b")
         self.assertEqual(t.wait_exit(), 0)

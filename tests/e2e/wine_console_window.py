@@ -257,7 +257,14 @@ class ConsoleWindowTest(unittest.TestCase):
         column = CLOSING_COLUMN + len(first) - len(first.lstrip())
         w.wait_for(lambda g: colours(g, CLOSING_ROW, column) == CLOSING, "the closing screen",
                    lambda g: colours(g, CLOSING_ROW, column))
-        w.click(CLOSING_ROW, column)
+        # Clicks during the closing screen's pause are dropped: one after it ends the program.
+        deadline = time.monotonic() + WAIT
+        while self.program.poll() is None and time.monotonic() < deadline:
+            w.click(CLOSING_ROW, column)
+            try:
+                self.program.wait(timeout=0.5)
+            except subprocess.TimeoutExpired:
+                pass
         self.assertEqual(self.program.wait(timeout=WAIT), 0)
         self.wait_file(saved)
 

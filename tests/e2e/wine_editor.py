@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from tmux_harness import (BAR, BUTTON_COLOURS, COLUMNS, HEADER_ROW, LIST, MARK, POINTER_START,
+from tmux_harness import (ASKED, BAR, BUTTON_COLOURS, COLUMNS, HEADER_ROW, MARK, POINTER_START,
                           QUIT_LABEL, ROWS, STATUS_COLOURS, EditorTest, base_record, count_columns,
                           header, name_columns, pointed, shown_count, shown_counts, with_counts)
 
@@ -82,11 +82,12 @@ class WineEditorTest(EditorTest):
         self.assert_rows(s, {HEADER_ROW: header(name1, 1)})
         self.assertEqual(shown_counts(s), {i: counts1[i] for i in shown_counts(s)})
         # The console's colours are the VGA ones: the buttons' and the status line's, and the
-        # pointer, before any mouse report, inverts its cell (7 on 1 shows as 0 on 6).
+        # pointer, before any mouse report, stands on the mark and inverts its cell (7 on 4 shows
+        # as 0 on 3).
         label, column = QUIT_LABEL
         self.assert_colours(s, BAR, range(column, column + len(label)), BUTTON_COLOURS)
         self.assert_colours(s, ROWS, range(1, COLUMNS + 1), STATUS_COLOURS)
-        self.assertEqual(s.colours(*POINTER_START), pointed(LIST))
+        self.assertEqual(s.colours(*POINTER_START), pointed(MARK))
 
         t.key("Tab")
         self.wait_header(t, name2, 2)
@@ -118,6 +119,8 @@ class WineEditorTest(EditorTest):
         self.wait_file(saved)
         t.send("+")
         t.wait_for(lambda s: shown_count(s, 46) == counts1[46] + 2, "item 46 raised again")
+        t.key("Escape")  # the base was changed: it asks first
+        t.wait_for(lambda s: ASKED in s.text(ROWS), "the question")
         t.key("Escape")
         self.wait_closing(t)
         t.key("Escape")

@@ -42,8 +42,12 @@ class StatusLineTest : public ::testing::Test {
       d.mouse.report({MouseReport::Kind::kRelease, MouseReport::Button::kLeft, row, column});
     });
   }
+  // Escape, and again where the first only asks.
   void then_escape() {
-    then([](Devices& d) { d.keys.push(Key::escape()); });
+    then([](Devices& d) {
+      d.keys.push(Key::escape());
+      d.keys.push(Key::escape());
+    });
   }
   int column_of(layout::ButtonAction action) { return layout::button(action).hit_first; }
 
@@ -89,8 +93,22 @@ TEST_F(StatusLineTest, AnEmptySlotSaysThatEscapeLeaves) {
   then_click(layout::kButtonRow, column_of(layout::ButtonAction::kNextBase));
   then_escape();
   editing_loop(rig_.state);
-  const std::string row = status_row("GAME_3/BASE.DAT   base 1 of 8   empty slot: Escape leaves");
+  // No key but Escape works there: the line names none.
+  std::string row = " GAME_3/BASE.DAT   base 1 of 8   empty slot: Escape leaves";
+  row.resize(TextConsole::kColumns, ' ');
   EXPECT_EQ(shown_, (std::vector<std::string>{row, row}));
+}
+
+TEST(StatusLine, ANoteStandsBeforeTheStateAndAQuestionInTheWarningColours) {
+  BaseRecord record = sample_base("Alpha");
+  StoredBase stored;
+  stored.read(record);
+  record.counts[1] = 7;
+  EXPECT_EQ(status_text(stores_status("GAME_1/BASE.DAT", 1, record, stored, "undone: Gewehr 8 -> 7")),
+            status_row("undone: Gewehr 8 -> 7   changed, not saved"));
+  const StatusLine question = question_status(3, "Next Base");
+  EXPECT_EQ(status_text(question), status_row("base 3 changed: SAVE Base first, or Next Base again to drop it"));
+  EXPECT_TRUE(question.warning);
 }
 
 TEST_F(StatusLineTest, ItsOwnColoursAndTheCursorLeftAsItWas) {
@@ -98,7 +116,7 @@ TEST_F(StatusLineTest, ItsOwnColoursAndTheCursorLeftAsItWas) {
   TextConsole& c = rig_.console();
   c.color(7, 1);
   c.locate(49, 1);
-  draw_status_line(c, "GAME_3/BASE.DAT", 1, rig_.state.base, rig_.state.stored);
+  draw_status_line(c, stores_status("GAME_3/BASE.DAT", 1, rig_.state.base, rig_.state.stored));
   for (int column = 1; column <= TextConsole::kColumns; ++column) {
     const Cell& cell = c.cell(layout::kStatusRow, column);
     ASSERT_EQ(std::pair(cell.fg, cell.bg), std::pair(std::uint8_t{0}, std::uint8_t{3})) << column;

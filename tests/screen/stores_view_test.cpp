@@ -169,16 +169,30 @@ TEST_F(StoresViewTest, ArrowsChangeTheCountOfTheItemUnderThePointer) {
   }
 }
 
-TEST_F(StoresViewTest, NothingIsMarkedOrChangedBelowTheList) {
+TEST_F(StoresViewTest, BelowTheListTheMarkStaysAndNoArrowActs) {
+  const layout::Cell mark = line_cell(44);  // its row's ">>" column is where the pointer stands
   for (int row = layout::kLastListRow + 1; row <= TextConsole::kRows; ++row) {
     record = testing::sample_base("Testbasis");
     const BaseRecord before = record;
-    point(row, raise_arrow(0).column, true);
+    pointer = PointerState{static_cast<std::int16_t>(row), static_cast<std::int16_t>(raise_arrow(44).column), -1, 0};
+    draw(44);
     EXPECT_EQ(record.counts, before.counts) << row;
     for (int r = layout::kFirstListRow; r <= layout::kLastListRow; ++r) {
-      for (int column : layout::kListColumns) ASSERT_FALSE(marked(r, column)) << row << " marks row " << r;
+      for (int column : layout::kListColumns) {
+        ASSERT_EQ(marked(r, column), r == mark.row && column == mark.column) << row << ": row " << r;
+      }
     }
   }
+}
+
+TEST_F(StoresViewTest, TheArrowsActOnlyForTheMarkUnderThePointer) {
+  pointer = PointerState{static_cast<std::int16_t>(raise_arrow(12).row),
+                         static_cast<std::int16_t>(raise_arrow(12).column), -1, 0};
+  const BaseRecord before = record;
+  draw(30);  // a mark the pointer is not on
+  EXPECT_EQ(record.counts, before.counts);
+  EXPECT_TRUE(marked(line_cell(30).row, line_cell(30).column));
+  EXPECT_FALSE(marked(line_cell(12).row, line_cell(12).column));
 }
 
 TEST_F(StoresViewTest, CountsStayWithinZeroTo255) {

@@ -16,8 +16,10 @@ Editor::Editor(std::vector<BaseRecord> bases) : bases_(std::move(bases)) {
   rig_.console().cls();
   s().file = BaseFile::open(1, dir_.path());
   s().file->read(1, s().base);
+  s().stored.read(s().base);
   s().platform.mouse.init();
   s().platform.mouse.confine(3, 1, 50, 80);
+  s().platform.mouse.move_pointer(layout::kPointerStart.row, layout::kPointerStart.column);
 }
 
 void Editor::point(int row, int column, std::int16_t left, std::int16_t right) {

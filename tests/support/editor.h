@@ -13,6 +13,15 @@
 
 namespace kistwart::testing {
 
+// Escape, and Escape again in the same wait: the second leaves where the first only asks (the
+// base was changed); a loop that ends at the first leaves the second unread.
+inline ScriptedBackend::Step leaving() {
+  return [](Devices& d) {
+    d.keys.push(Key::escape());
+    d.keys.push(Key::escape());
+  };
+}
+
 class Editor {
  public:
   // Bases 1 to 3 named Alpha, Beta and Gamma, 4 to 8 empty, as in the sample game.

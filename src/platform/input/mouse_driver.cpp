@@ -55,16 +55,20 @@ void MouseDriver::call(MouseRegisters& r) {
 void MouseDriver::report(const MouseReport& report) {
   x_ = (report.column - 1) * kCellSize;
   y_ = (report.row - 1) * kCellSize;
+  const bool in_range = x_ >= min_x_ && x_ <= max_x_ && y_ >= min_y_ && y_ <= max_y_;
   clamp();
   // Middle button and wheel only move the pointer: they never touch the left and right buttons.
   const int index = button_index(report.button);
   const bool neither = report.button == MouseReport::Button::kNone;
   switch (report.kind) {
     case MouseReport::Kind::kPress:
+      // Clamped, a press beside the range would act at its edge, on what the user did not click.
+      if (!in_range) break;
       if (index >= 0) {
         buttons_[index] = {true, true, x_, y_, now()};
         ++presses_;
       }
+      if (report.button == MouseReport::Button::kMiddle) ++middle_presses_;
       break;
     case MouseReport::Kind::kRelease:
       if (index >= 0) buttons_[index].held = false;

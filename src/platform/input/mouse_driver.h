@@ -22,7 +22,8 @@ struct MouseRegisters {
 // A poll (function 3) reads a left or right button down once for each press, at the cell where
 // the press was made, and again at every poll once the button has been held for kRepeatDelay,
 // until it is released: a click acts once, however long it took, and a held button repeats.
-// Between the two it reads up, while held() tells that it is still down.
+// Between the two it reads up, while held() tells that it is still down. A press outside the
+// pointer's range (functions 7 and 8) is no press: it only moves the pointer to the range's edge.
 class MouseDriver {
  public:
   using Clock = std::chrono::steady_clock;
@@ -47,11 +48,16 @@ class MouseDriver {
 
   // Left and right presses reported so far, so a wait can tell that a button went down.
   std::size_t presses() const { return presses_; }
+  // Middle presses reported so far: they touch no button's state, but may close what is shown.
+  std::size_t middle_presses() const { return middle_presses_; }
   // The left or the right button is down now.
   bool held() const { return buttons_[0].held || buttons_[1].held; }
   // Both buttons read up from now until pressed again, also if they are still down: a click
   // that has done its whole work must not go on to repeat.
   void forget_held() { buttons_[0].held = buttons_[1].held = false; }
+  // As forget_held(), and presses not read yet are dropped too: what was clicked during a pause
+  // that takes no input must not act after it.
+  void forget_presses() { buttons_[0] = buttons_[1] = {}; }
 
   bool pointer_shown() const { return show_count_ >= 0; }
   int pointer_row() const { return y_ / kCellSize + 1; }
@@ -79,6 +85,7 @@ class MouseDriver {
   int show_count_ = -1;        // shown at 0; hides nest below it
   ButtonState buttons_[2] = {};  // left, right
   std::size_t presses_ = 0;
+  std::size_t middle_presses_ = 0;
 };
 
 }  // namespace kistwart

@@ -39,6 +39,11 @@ class MouseServices {
   bool button_held() const { return present != 0 && driver_.held(); }
   // The buttons read up until pressed again, though still down.
   void forget_held_buttons() { driver_.forget_held(); }
+  // As forget_held_buttons(), and presses not polled yet are dropped.
+  void forget_presses() { driver_.forget_presses(); }
+  // Left and right presses, and middle ones, made so far: a new one tells a press from a repeat.
+  std::size_t presses() const { return driver_.presses(); }
+  std::size_t middle_presses() const { return driver_.middle_presses(); }
 
   // -1 once a driver is installed and its reset reported success, else 0.
   std::int16_t present = 0;

@@ -143,6 +143,44 @@ TEST_F(MouseTest, AForgottenButtonReadsUpUntilPressedAgain) {
   EXPECT_EQ(poll().left, -1);
 }
 
+TEST_F(MouseTest, APressOutsideTheRangeOnlyMovesThePointerToItsEdge) {
+  for (Button button : {Button::kLeft, Button::kRight}) {
+    driver.report(press(1, 20, button));  // above the border of rows 3-50
+    driver.report(press(2, 30, button));
+    const PointerState state = poll();
+    EXPECT_EQ(state.row, 3);
+    EXPECT_EQ(state.column, 30);
+    EXPECT_EQ(state.left, 0);
+    EXPECT_EQ(state.right, 0);
+    EXPECT_FALSE(driver.held());
+    EXPECT_EQ(driver.presses(), 0u);
+  }
+}
+
+TEST_F(MouseTest, ForgottenPressesAreNeverRead) {
+  using namespace std::chrono_literals;
+  driver.report(press(15, 38));  // a quick click not polled yet, and a button held
+  driver.report(release(15, 38));
+  driver.report(press(16, 38, Button::kRight));
+  mouse.forget_presses();
+  now += 1s;
+  const PointerState state = poll();
+  EXPECT_EQ(state.left, 0);
+  EXPECT_EQ(state.right, 0);
+  EXPECT_FALSE(mouse.button_held());
+  driver.report(press(15, 38));
+  EXPECT_EQ(poll().left, -1);
+}
+
+TEST_F(MouseTest, MiddlePressesAreCountedApart) {
+  driver.report(press(20, 10, Button::kMiddle));
+  driver.report(release(20, 10, Button::kMiddle));
+  driver.report(press(20, 10, Button::kWheel));
+  driver.report(press(1, 10, Button::kMiddle));  // outside the range
+  EXPECT_EQ(mouse.middle_presses(), 1u);
+  EXPECT_EQ(mouse.presses(), 0u);
+}
+
 TEST_F(MouseTest, ThePointerMovesWhereTheKeysPutIt) {
   mouse.move_pointer(20, 61);
   PointerState state = poll();

@@ -1,0 +1,36 @@
+#include "screen/changes_overlay.h"
+
+#include <algorithm>
+
+#include "screen/overlay_box.h"
+#include "screen/stores_view.h"
+
+namespace kistwart {
+
+std::vector<std::string> change_lines(const ItemNames& names, std::span<const CountDifference> differences) {
+  if (differences.empty()) return {"No count differs from the file."};
+  const auto told = static_cast<std::size_t>(
+      differences.size() > static_cast<std::size_t>(kMostOverlayLines) ? kMostOverlayLines - 1 : kMostOverlayLines);
+  const std::span<const CountDifference> shown = differences.first(std::min(told, differences.size()));
+  std::size_t widest = 0;
+  for (const CountDifference& d : shown) widest = std::max(widest, plain_item_name(names, d.item).size());
+  std::vector<std::string> lines;
+  for (const CountDifference& d : shown) {
+    std::string line = plain_item_name(names, d.item);
+    line.resize(widest + 2, ' ');
+    std::string in_file = std::to_string(d.in_file);
+    line += std::string(in_file.size() < 3 ? 3 - in_file.size() : 0, ' ') + in_file + " -> " + std::to_string(d.shown);
+    lines.push_back(line);
+  }
+  if (shown.size() < differences.size()) {
+    lines.push_back("and " + std::to_string(differences.size() - shown.size()) + " more");
+  }
+  return lines;
+}
+
+void draw_changes_overlay(TextConsole& c, int base_number, std::span<const std::string> lines) {
+  draw_overlay_box(c, "Changes of base " + std::to_string(base_number) + " against the file", lines,
+                   "Any key or click closes this list.");
+}
+
+}  // namespace kistwart

@@ -1,0 +1,28 @@
+#pragma once
+// The changes overlay: every count of the shown base that differs from the file, as the file has
+// it and as it is on the screen.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/display/text_console.h"
+#include "savegame/item_catalogue.h"
+
+namespace kistwart {
+
+// A count that differs from the file.
+struct CountDifference {
+  int item;
+  int in_file;
+  int shown;
+};
+
+// One line a count, "Lasergewehr   8 -> 12", the names in a column; one line that says so where
+// nothing differs. Lines past what a box holds are told as how many more.
+std::vector<std::string> change_lines(const ItemNames& names, std::span<const CountDifference> differences);
+
+// The box with these lines, titled for the base.
+void draw_changes_overlay(TextConsole& console, int base_number, std::span<const std::string> lines);
+
+}  // namespace kistwart
