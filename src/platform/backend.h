@@ -64,6 +64,10 @@ class Backend {
   // Wake::kOnPressOrKey also once a key arrives
   // during it; motion and releases never end it.
   virtual void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) = 0;
+  // Shows the console, then waits with no deadline until `wake` (kOnPress or kOnPressOrKey) ends
+  // the wait, so that nothing wakes the program while nothing happens. A backend that cannot
+  // wait so lets 100 ms pass instead; its caller waits in a loop and comes back.
+  virtual void wait_for_wake(Wake wake) { wait(std::chrono::milliseconds(100), wake); }
   // One plain line to standard error, where the user sees it also when standard output goes
   // elsewhere. The caller has flushed what line mode printed, so the two keep their order.
   virtual void error_line(std::string_view line);

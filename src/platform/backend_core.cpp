@@ -128,12 +128,25 @@ void BackendCore::flush() {
 void BackendCore::wait(std::chrono::microseconds duration, Wake wake) {
   flush();
   start_raw_modes();
-  const auto deadline = now() + duration;
+  wait_until(now() + duration, wake);
+}
+
+void BackendCore::wait_for_wake(Wake wake) {
+  flush();
+  start_raw_modes();
+  wait_until(std::nullopt, wake);
+}
+
+void BackendCore::wait_until(std::optional<Clock::time_point> deadline, Wake wake) {
   const WakeWatch watch(devices_, wake);
   for (;;) {
     auto time = now();
-    int timeout = milliseconds_until(deadline, time);
-    if (system_->input_pending()) timeout = std::min(timeout, milliseconds_until(last_input_ + kEscapeDeadline, time));
+    int timeout = deadline ? milliseconds_until(*deadline, time) : kNoTimeout;
+    if (system_->input_pending()) {
+      // A lone ESC keeps its own timer, with a deadline or without.
+      const int escape = milliseconds_until(last_input_ + kEscapeDeadline, time);
+      timeout = timeout == kNoTimeout ? escape : std::min(timeout, escape);
+    }
     const Ready ready = system_->wait_ready(timeout, Listen::kNotesAndInput);
     if (ready.notes) handle_notes();
     bool came = false;  // input, shown at once: the pointer may have moved
@@ -149,7 +162,7 @@ void BackendCore::wait(std::chrono::microseconds duration, Wake wake) {
       came = true;
     }
     if (came) flush();
-    if (time >= deadline || watch.woken()) return;
+    if ((deadline && time >= *deadline) || watch.woken()) return;
   }
 }
 

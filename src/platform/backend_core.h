@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
@@ -48,9 +49,12 @@ class BackendCore : public Backend {
   void leave_full_screen() override;
   void flush() override;
   void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) override;
+  void wait_for_wake(Wake wake) override;
   Clock::time_point now() const override { return system_->now(); }
 
  private:
+  // Collects input until `deadline` (none: as long as it takes) or until `wake` ends the wait.
+  void wait_until(std::optional<Clock::time_point> deadline, Wake wake);
   bool query_size();
   bool fits() const;
   void start_raw_modes();

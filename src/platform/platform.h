@@ -34,6 +34,9 @@ class Platform {
   // A pause of `counts` busy counts: the screen is shown and input collected meanwhile. It may end
   // early at a press or a key, as `wake` says (Backend::wait).
   void pause(std::int64_t counts, Wake wake = Wake::kNever);
+  // A wait with no deadline: the screen is shown and input collected until a press, or a press
+  // or a key, ends it, as `wake` says (Backend::wait_for_wake).
+  void wait_for_wake(Wake wake) { backend_.wait_for_wake(wake); }
   // 80 columns by 50 rows; "Illegal function call" where the terminal cannot give them. A window
   // that becomes too small later shows `notice` on its last row meanwhile.
   void set_screen_size(WindowNotice notice = {});

@@ -30,6 +30,9 @@ struct Notes {
 // What a wait for readiness listens for: while the screen is being set up, notes only.
 enum class Listen { kNotes, kNotesAndInput };
 
+// A wait for readiness without a timeout: only what it listens for ends it.
+inline constexpr int kNoTimeout = -1;
+
 // What a wait for readiness found.
 struct Ready {
   bool notes = false;  // something was noted
@@ -65,7 +68,8 @@ class System {
   // Blanks the screen after a change of size, which may have moved what it showed.
   virtual void clear_screen() = 0;
 
-  // Waits up to `timeout_ms` for a note or, as `listen` says, for input.
+  // Waits up to `timeout_ms` (kNoTimeout: as long as it takes) for a note or, as `listen` says,
+  // for input.
   virtual Ready wait_ready(int timeout_ms, Listen listen) = 0;
   // Takes the input that waits into the keys and the mouse; true if any came.
   virtual bool read_input(Devices& devices) = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,6 +153,51 @@ TEST_F(BackendCoreTest, AWaitRunsItsLengthUnlessAPressOrAKeyEndsItAsAsked) {
     if (!c.report) {
       EXPECT_EQ(devices.keys.poll(), Key::character('k')) << "the key was read";
     }
+  }
+}
+
+TEST(MillisecondsUntil, RoundsUpSoThatAWaitNeverWakesBeforeItsDeadline) {
+  const auto start = std::chrono::steady_clock::time_point{} + 1h;
+  const struct {
+    std::chrono::microseconds left;
+    int timeout;
+  } cases[] = {{0us, 0}, {-3ms, 0}, {400us, 1}, {1ms, 1}, {1001us, 2}, {100ms, 100}, {2min, 60'000}};
+  for (const auto& c : cases) EXPECT_EQ(milliseconds_until(start + c.left, start), c.timeout) << c.left.count() << " us";
+}
+
+TEST_F(BackendCoreTest, AWaitOfAFractionOfAMillisecondMoreWakesOnce) {
+  start().wait(1000400us);
+  EXPECT_EQ(window.waits, std::vector<int>{1001});
+}
+
+TEST_F(BackendCoreTest, AWaitForAWakeHasNoTimeoutSoNothingWakesItWhileIdle) {
+  const MouseReport press{MouseReport::Kind::kPress, MouseReport::Button::kLeft, 5, 5};
+  const MouseReport motion{MouseReport::Kind::kMotion, MouseReport::Button::kNone, 6, 6};
+  const struct {
+    const char* name;
+    Wake wake;
+    std::function<void(FakeWindow&)> arrive;
+    std::vector<int> waits;  // each wait's timeout until the wake, a second later
+    std::chrono::milliseconds ends_at;
+  } cases[] = {
+      {"a key", Wake::kOnPressOrKey, [](FakeWindow& w) { w.key_at(1s, Key::character('k')); }, {kNoTimeout}, 1s},
+      {"a press", Wake::kOnPress, [&](FakeWindow& w) { w.report_at(1s, press); }, {kNoTimeout}, 1s},
+      {"a motion first", Wake::kOnPressOrKey,
+       [&](FakeWindow& w) { w.report_at(400ms, motion).key_at(1s, Key::character('k')); }, {kNoTimeout, kNoTimeout}, 1s},
+      {"a key where only a press wakes", Wake::kOnPress,
+       [&](FakeWindow& w) { w.key_at(300ms, Key::character('k')).report_at(1s, press); }, {kNoTimeout, kNoTimeout}, 1s},
+      {"a resize first", Wake::kOnPressOrKey,
+       [](FakeWindow& w) { w.size_at(500ms, {60, 90}).key_at(1s, Key::character('k')); }, {kNoTimeout, kNoTimeout}, 1s},
+      {"a lone Escape keeps its timer", Wake::kOnPressOrKey, [](FakeWindow& w) { w.escape_at(1s); },
+       {kNoTimeout, 30}, 1030ms},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    next_case();
+    c.arrive(window);
+    start_in_full_screen().wait_for_wake(c.wake);
+    EXPECT_EQ(window.waits, c.waits);
+    EXPECT_EQ(window.elapsed(), c.ends_at);
   }
 }
 

@@ -85,9 +85,10 @@ Ready FakeSystem::wait_ready(int timeout_ms, Listen listen) {
   const bool for_input = listen == Listen::kNotesAndInput;
   if (for_input && !window_.unread.empty()) return {false, true};
   auto heard = [for_input](const FakeWindow::Arrival& arrival) { return for_input || !arrival.input; };
-  const auto until = window_.now + std::chrono::milliseconds(timeout_ms);
   auto& arrivals = window_.arrivals;
   const auto first = std::find_if(arrivals.begin(), arrivals.end(), heard);
+  if (timeout_ms == kNoTimeout && first == arrivals.end()) throw std::runtime_error("the core waits for ever");
+  const auto until = timeout_ms == kNoTimeout ? first->when : window_.now + std::chrono::milliseconds(timeout_ms);
   if (first == arrivals.end() || first->when > until) {
     window_.now = until;
     return {};

@@ -80,7 +80,8 @@ class FakeSystem final : public System {
   void screen_off() override { window_.acts.emplace_back("screen off"); }
   void clear_screen() override { window_.acts.emplace_back("clear"); }
 
-  // Lets the clock run to the first arrival it listens for, or by the timeout.
+  // Lets the clock run to the first arrival it listens for, or by the timeout. A wait without a
+  // timeout that nothing would end throws.
   Ready wait_ready(int timeout_ms, Listen listen) override;
   bool read_input(Devices& devices) override;
   bool input_pending() const override { return window_.escape_pending; }

@@ -47,7 +47,7 @@ bool select_ready(int input, int output, int timeout_ms, Selected& selected) {
   add(output, writable);
   timeval timeout{timeout_ms / 1000, static_cast<suseconds_t>(timeout_ms % 1000) * 1000};
   selected = {};
-  if (::select(top + 1, &readable, &writable, nullptr, &timeout) < 0) return false;
+  if (::select(top + 1, &readable, &writable, nullptr, timeout_ms == kNoTimeout ? nullptr : &timeout) < 0) return false;
   selected.signal = is_set(signal_pipe(), readable);
   selected.input = is_set(input, readable);
   selected.output = is_set(output, writable);

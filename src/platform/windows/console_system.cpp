@@ -142,7 +142,8 @@ Ready ConsoleSystem::wait_ready(int timeout_ms, Listen listen) {
   // A redirected input is not read: the wait then only listens for the console's endings.
   const bool for_input = listen == Listen::kNotesAndInput;
   const DWORD count = for_input && input_is_console_ ? 2 : 1;
-  const DWORD ready = ::WaitForMultipleObjects(count, handles, FALSE, static_cast<DWORD>(timeout_ms));
+  const DWORD timeout = timeout_ms == kNoTimeout ? INFINITE : static_cast<DWORD>(timeout_ms);
+  const DWORD ready = ::WaitForMultipleObjects(count, handles, FALSE, timeout);
   if (ready == WAIT_FAILED && for_input) {
     throw RuntimeError(ErrorCode::kDeviceIoError,
                        "cannot wait for the console's input: " + system_words_of(::GetLastError()));

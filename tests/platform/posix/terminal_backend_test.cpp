@@ -10,7 +10,9 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -52,6 +54,8 @@ class FakeTerminal {
 
   bool ready() const { return slave_ >= 0; }
   int fd() const { return slave_; }
+  // Bytes as the user types them.
+  void type(std::string_view bytes) { [[maybe_unused]] auto n = ::write(master_, bytes.data(), bytes.size()); }
 
   // All output so far, once none has come for a while.
   std::string output() {
@@ -160,6 +164,80 @@ std::string in_child(const std::function<void()>& act) {
   }
   if (WIFSIGNALED(status)) return by_signal(WTERMSIG(status));
   return "exit " + std::to_string(WEXITSTATUS(status));
+}
+
+// What a child's act cost it: processor time and the times it woke (voluntary context switches:
+// each wait that blocked), or nothing where the child failed.
+struct Cost {
+  std::chrono::microseconds processor{0};
+  long wake_ups = 0;
+  std::chrono::milliseconds took{0};
+};
+
+std::chrono::microseconds processor_time(const rusage& usage) {
+  auto of = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
+  return of(usage.ru_utime) + of(usage.ru_stime);
+}
+
+// Runs `act` on a backend in full screen on `terminal`, in a child of its own (the test's threads
+// stay out of the figures), while `meanwhile` runs here.
+std::optional<Cost> cost_in_child(FakeTerminal& terminal, const std::function<void(TerminalBackend&)>& act,
+                                  const std::function<void()>& meanwhile) {
+  int report[2];
+  if (::pipe(report) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(report[0]);
+    Devices devices;
+    TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+    backend.enter_full_screen();
+    backend.flush();
+    rusage before{};
+    rusage after{};
+    const auto started = std::chrono::steady_clock::now();
+    ::getrusage(RUSAGE_SELF, &before);
+    act(backend);
+    ::getrusage(RUSAGE_SELF, &after);
+    const Cost cost{processor_time(after) - processor_time(before), after.ru_nvcsw - before.ru_nvcsw,
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)};
+    [[maybe_unused]] auto n = ::write(report[1], &cost, sizeof cost);
+    std::_Exit(0);
+  }
+  ::close(report[1]);
+  meanwhile();
+  Cost cost;
+  const bool got = ::read(report[0], &cost, sizeof cost) == static_cast<ssize_t>(sizeof cost);
+  ::close(report[0]);
+  ::waitpid(child, nullptr, 0);
+  if (!got) return std::nullopt;
+  return cost;
+}
+
+TEST(TerminalBackend, WaitsWithoutSpinningAndWithoutWakingWhileNothingHappens) {
+  const struct {
+    const char* name;
+    std::function<void(TerminalBackend&)> act;
+    bool key_after_a_second;
+    long most_wake_ups;
+  } cases[] = {
+      {"a pause of a second", [](TerminalBackend& b) { b.wait(1s); }, false, 2},
+      {"a wait for a key typed a second later", [](TerminalBackend& b) { b.wait_for_wake(Wake::kOnPressOrKey); },
+       true, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTerminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    const auto cost = cost_in_child(terminal, c.act, [&] {
+      if (!c.key_after_a_second) return;
+      std::this_thread::sleep_for(1s);
+      terminal.type("k");
+    });
+    ASSERT_TRUE(cost);
+    EXPECT_GE(cost->took, 900ms);
+    EXPECT_LT(cost->processor, 50ms) << "the wait spins";
+    EXPECT_LE(cost->wake_ups, c.most_wake_ups) << "the wait wakes while nothing happens";
+  }
 }
 
 // Layered, so that a terminal that lacks a later mode still reports clicks.
