@@ -51,6 +51,9 @@ class Backend {
   virtual NoMouse no_mouse() const { return NoMouse::kNone; }
   // Standard input or output is not a terminal.
   virtual bool redirected() const = 0;
+  // Why the program must not take the terminal though a mouse could serve it, in a plain line's
+  // words ("cannot make the signal pipe: Too many open files"); empty where it may.
+  virtual std::string refusal() const { return {}; }
   // Gives the program the 80x50 cell screen; "Illegal function call" where that cannot be had.
   virtual void enter_full_screen() = 0;
   // What a window too small shows while in full screen; a backend with no window keeps nothing.

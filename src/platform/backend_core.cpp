@@ -97,6 +97,7 @@ void BackendCore::enter_full_screen() {
 
 void BackendCore::show_screen() {
   system_->screen_on();
+  screen_shown_ = true;
   // A screen of its own may be the window's size rather than the buffer's.
   query_size();
   renderer_.set_size(size_.rows, size_.columns);
@@ -105,7 +106,7 @@ void BackendCore::show_screen() {
 void BackendCore::leave_full_screen() {
   if (!full_screen_) return;
   full_screen_ = false;
-  system_->screen_off();
+  if (std::exchange(screen_shown_, false)) system_->screen_off();
   restore_modes();
 }
 
@@ -119,7 +120,7 @@ TextConsole::Cells BackendCore::shown_frame() const {
 
 void BackendCore::flush() {
   output_ += devices_.console.take_line_output();
-  if (full_screen_) system_->present(shown_frame(), renderer_, output_);
+  if (screen_shown_) system_->present(shown_frame(), renderer_, output_);
   if (devices_.console.take_bells() > 0) output_ += '\a';
   system_->write(output_);
   output_.clear();
@@ -167,16 +168,22 @@ void BackendCore::wait_until(std::optional<Clock::time_point> deadline, Wake wak
 }
 
 void BackendCore::handle_notes() {
-  for (;;) {
-    const Notes notes = system_->take_notes();
-    if (!notes.any()) return;
+  bool back = false;  // from a stop, whoever made it
+  bool resize = false;
+  for (Notes notes = system_->take_notes(); notes.any(); notes = system_->take_notes()) {
     // An end wins over a stop that came with it.
     if (notes.ending != 0) throw SignalEnd(notes.ending);
     if (notes.stop) {
-      suspend();
-    } else if (notes.resize && full_screen_) {
-      resized();
+      give_back();
+      system_->stop();
     }
+    back = back || notes.stop || notes.resume;
+    resize = resize || notes.resize;
+  }
+  if (back) {
+    come_back();
+  } else if (resize && screen_shown_) {
+    resized();
   }
 }
 
@@ -188,16 +195,18 @@ void BackendCore::resized() {
   flush();
 }
 
-// The terminal is given back before the stop and taken again after it, drawn anew: the shell or
-// another program may have used it meanwhile.
-void BackendCore::suspend() {
-  const bool had_screen = full_screen_;
-  const bool had_raw_modes = raw_modes_;
-  if (had_screen) system_->screen_off();
-  restore_modes();
-  system_->stop();
-  if (had_raw_modes) start_raw_modes();
-  if (had_screen) {
+// The terminal as the user had it, for the stop: the shell or another program may use it
+// meanwhile. What the program had on it stays asked for.
+void BackendCore::give_back() {
+  if (std::exchange(screen_shown_, false)) system_->screen_off();
+  system_->raw_modes_off();
+}
+
+// After a stop, ours or one from outside (SIGSTOP), the modes are set and the full screen entered
+// anew, whatever the shell did with them meanwhile, and everything is drawn again.
+void BackendCore::come_back() {
+  if (raw_modes_) system_->raw_modes_again();
+  if (full_screen_) {
     show_screen();
     flush();
   }

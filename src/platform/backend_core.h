@@ -44,6 +44,7 @@ class BackendCore : public Backend {
   bool mouse_available() const override { return mouse_available_; }
   NoMouse no_mouse() const override;
   bool redirected() const override { return !system_->input_is_terminal() || !system_->output_is_terminal(); }
+  std::string refusal() const override { return system_->refusal(); }
   void enter_full_screen() override;
   void set_window_notice(WindowNotice notice) override { notice_ = std::move(notice); }
   void leave_full_screen() override;
@@ -63,13 +64,15 @@ class BackendCore : public Backend {
   TextConsole::Cells shown_frame() const;
   void handle_notes();
   void resized();
-  void suspend();
+  void give_back();
+  void come_back();
 
   Devices& devices_;
   std::unique_ptr<System> system_;
   bool mouse_available_;
-  bool raw_modes_ = false;  // asked of the system and not given back since
-  bool full_screen_ = false;
+  bool raw_modes_ = false;  // asked of the system and not given up since
+  bool full_screen_ = false;   // the program's screen is up, also while a stop has it given back
+  bool screen_shown_ = false;  // and on the terminal now
   WindowSize size_;
   Renderer renderer_;
   WindowNotice notice_;

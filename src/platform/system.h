@@ -23,8 +23,9 @@ struct WindowSize {
 struct Notes {
   int ending = 0;       // the signal whose ending came first, 0 for none
   bool stop = false;    // the user asked to stop (Ctrl+Z)
+  bool resume = false;  // the process runs again after a stop, whoever made it
   bool resize = false;  // the window changed size or came back: everything is drawn anew
-  bool any() const { return ending != 0 || stop || resize; }
+  bool any() const { return ending != 0 || stop || resume || resize; }
 };
 
 // What a wait for readiness listens for: while the screen is being set up, notes only.
@@ -52,6 +53,8 @@ class System {
   virtual const char* terminal_type() const = 0;
   // How the renderer's VT sequences send colours.
   virtual ColorMode color_mode() const = 0;
+  // Why the full screen must not be taken here, in a plain line's words; empty where it may.
+  virtual std::string refusal() const { return {}; }
 
   // The window's size as it is now.
   virtual WindowSize size() = 0;
@@ -59,6 +62,9 @@ class System {
   virtual void request_size() = 0;
   // Keys one by one, unechoed, with the mouse; harmless when on already.
   virtual void raw_modes_on() = 0;
+  // The same modes set anew, also when on already: while the process was stopped the shell may
+  // have changed them.
+  virtual void raw_modes_again() { raw_modes_on(); }
   // The modes as they were before; input not read yet is dropped. Harmless when off.
   virtual void raw_modes_off() = 0;
   // A screen of the program's own, blank and without a cursor, the mouse reported on it.

@@ -100,6 +100,9 @@ class StartUpTest(TerminalTest):
             # The refusal went into the file; standard error shows it too.
             (("1",), {}, STDOUT_TO_FILE,
              [NO_MOUSE, "kistwart: no mouse: standard output is not a terminal"], 1),
+            # No descriptors left for the signal pipe: the terminal is never taken.
+            (("1",), {}, ["prlimit", "--nofile=4"],
+             ["kistwart: cannot make the signal pipe: Too many open files"], 1),
             (("11",), {}, [], UNKNOWN, 2),
             (("3", "4"), {}, [], UNKNOWN, 2),  # one command tail, "3 4", read as 34
         ]

@@ -51,13 +51,18 @@ class BackendCoreTest : public ::testing::Test {
     backend = std::make_unique<BackendCore>(devices, std::make_unique<FakeSystem>(window));
     return *backend;
   }
-  // In full screen on a window that fits, the console blue and drawn; what it did so far forgotten.
+  // In full screen on a window that fits, the console blue with a blinking word and drawn; what it
+  // did so far forgotten.
   BackendCore& start_in_full_screen() {
     BackendCore& core = start();
     core.enter_full_screen();
     devices.console.set_screen_size();
     devices.console.color(7, 1);
     devices.console.cls();
+    // A blinking word drawn last, which every full repaint must draw blinking again.
+    devices.console.color(28, 1);
+    devices.console.locate(TextConsole::kRows, TextConsole::kColumns - 4);
+    devices.console.print("blink");
     core.flush();
     window.acts.clear();
     window.written.clear();
@@ -252,13 +257,27 @@ TEST_F(BackendCoreTest, AnEndingNotedEndsTheProgramAndWinsOverAStop) {
   }
 }
 
-TEST_F(BackendCoreTest, AStopGivesTheTerminalBackAndComesBackDrawnWhole) {
-  BackendCore& core = start_in_full_screen();
-  window.note_at(20ms, {.stop = true});
-  core.wait(100ms);
-  EXPECT_EQ(joined(window.acts), "screen off, raw modes off, stop, raw modes on, screen on, write");
-  EXPECT_EQ(window.written, whole_drawing({50, 80}));
-  EXPECT_EQ(window.elapsed(), 100ms) << "the wait goes on after the stop";
+TEST_F(BackendCoreTest, EveryReturnFromAStopSetsTheModesAndTheScreenAgainAndDrawsEverything) {
+  const struct {
+    const char* name;
+    Notes notes;  // at 20 ms
+    const char* acts;
+  } cases[] = {
+      {"our stop", {.stop = true}, "screen off, raw modes off, stop, raw modes again, screen on, write"},
+      {"our stop, its return noted with it", {.stop = true, .resume = true},
+       "screen off, raw modes off, stop, raw modes again, screen on, write"},
+      {"a stop from outside (SIGSTOP), then SIGCONT", {.resume = true}, "raw modes again, screen on, write"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    next_case();
+    BackendCore& core = start_in_full_screen();
+    window.note_at(20ms, c.notes);
+    core.wait(100ms);
+    EXPECT_EQ(joined(window.acts), c.acts);
+    EXPECT_EQ(window.written, whole_drawing({50, 80})) << "drawn anew, the blinking cell too";
+    EXPECT_EQ(window.elapsed(), 100ms) << "the wait goes on after the stop";
+  }
 }
 
 TEST_F(BackendCoreTest, AResizeClearsAndDrawsEverythingAtTheNewSize) {

@@ -45,6 +45,7 @@ FakeWindow& FakeWindow::note_at(std::chrono::milliseconds when, Notes notes) {
   return arrive_at(when, false, [notes](FakeWindow& window) {
     if (window.noted.ending == 0) window.noted.ending = notes.ending;
     window.noted.stop = window.noted.stop || notes.stop;
+    window.noted.resume = window.noted.resume || notes.resume;
     window.noted.resize = window.noted.resize || notes.resize;
   });
 }
@@ -71,6 +72,11 @@ void FakeSystem::raw_modes_on() {
   if (window_.raw_modes) return;
   window_.raw_modes = true;
   window_.acts.emplace_back("raw modes on");
+}
+
+void FakeSystem::raw_modes_again() {
+  window_.raw_modes = true;
+  window_.acts.emplace_back("raw modes again");
 }
 
 void FakeSystem::raw_modes_off() {
