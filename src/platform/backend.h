@@ -21,7 +21,7 @@ struct Devices {
 };
 
 // Why no mouse driver can serve the program; the first that applies, standard output first.
-enum class NoMouse { kNone, kOutputNotTerminal, kInputNotTerminal, kTermUnset, kTermDumb };
+enum class NoMouse { kNone, kOutputNotTerminal, kInputNotTerminal, kTermUnset, kTermEmpty, kTermDumb };
 
 // The reason from what the process has: whether its input and output are terminals, and TERM.
 NoMouse no_mouse_reason(bool input_is_terminal, bool output_is_terminal, const char* term);

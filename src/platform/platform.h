@@ -49,7 +49,8 @@ class Platform {
 };
 
 // A plain line may quote a path or an argument the user typed: no control character of theirs may
-// reach the terminal, so each shows as "?".
+// reach the terminal, so each shows as "?": C0, DEL and C1 (bytes 0x80-0x9F, and U+0080-U+009F
+// in UTF-8). Every other character and byte stays as it is.
 std::string without_controls(std::string_view text);
 
 // The standard error report: the message line, then (unless redirected) a key awaited.

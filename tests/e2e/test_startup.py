@@ -95,6 +95,7 @@ class StartUpTest(TerminalTest):
             (("--version",), {"TERM": "dumb"}, [], [f"kistwart {version()}"], 0),
             (("1",), {"TERM": "dumb"}, [], [NO_MOUSE, "kistwart: no mouse: TERM is dumb"], 1),
             (("1",), {}, ["env", "-u", "TERM"], [NO_MOUSE, "kistwart: no mouse: TERM is not set"], 1),
+            (("1",), {"TERM": ""}, [], [NO_MOUSE, "kistwart: no mouse: TERM is empty"], 1),
             (("1",), {}, ["sh", "-c", 'exec "$0" "$@" < /dev/null'],
              [NO_MOUSE, "kistwart: no mouse: standard input is not a terminal"], 1),
             # The refusal went into the file; standard error shows it too.
