@@ -162,12 +162,9 @@ bool ConsoleSystem::read_input(Devices& devices) {
   for (const INPUT_RECORD& record : std::span(records).first(got)) {
     if (record.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
-      auto key = console_key({k.bKeyDown != 0, k.wVirtualKeyCode, static_cast<char16_t>(k.uChar.UnicodeChar),
-                              k.dwControlKeyState});
-      // A held key comes as one record with its count; the keyboard buffer keeps what fits.
-      for (WORD i = 0; key && i < std::max<WORD>(k.wRepeatCount, 1); ++i) {
-        if (!devices.keys.push(*key)) break;
-      }
+      const ConsoleKey plain{k.bKeyDown != 0, k.wVirtualKeyCode, static_cast<char16_t>(k.uChar.UnicodeChar),
+                             k.dwControlKeyState, k.wRepeatCount};
+      for (const Key& key : console_presses(plain)) devices.keys.push(key);
     } else if (record.EventType == MOUSE_EVENT) {
       const MOUSE_EVENT_RECORD& m = record.Event.MouseEvent;
       const ConsoleMouse plain{m.dwMousePosition.X, m.dwMousePosition.Y, m.dwButtonState, m.dwEventFlags};
