@@ -13,9 +13,9 @@ using namespace std::chrono_literals;
 
 // A lone ESC is Escape once no further byte has come for this long.
 constexpr auto kEscapeDeadline = 30ms;
-// How long a window asked for 80x50 is given to grow, looked at in steps of kGraceStepMs.
-constexpr auto kResizeGrace = 500ms;
-constexpr int kGraceStepMs = 25;
+// How often a window too small at start-up is looked at again: not every console tells that its
+// window grew.
+constexpr auto kSizeLook = 100ms;
 
 }  // namespace
 
@@ -77,22 +77,30 @@ void BackendCore::restore_modes() {
 
 void BackendCore::enter_full_screen() {
   if (full_screen_) return;
-  if (!system_->output_is_terminal() || !query_size()) {
-    throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(0, 0));
-  }
-  if (!fits()) {
-    system_->request_size();
-    const auto give_up = now() + kResizeGrace;
-    while (!fits() && now() < give_up) {
-      system_->wait_ready(kGraceStepMs, Listen::kNotes);
-      handle_notes();
-      query_size();
-    }
-    if (!fits()) throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(size_.rows, size_.columns));
-  }
+  if (!system_->output_is_terminal()) throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(0, 0));
+  // A window may not tell its size yet (0x0): it is asked to grow like one too small.
+  query_size();
+  if (!fits()) system_->request_size();
   start_raw_modes();
   show_screen();
   full_screen_ = true;
+  wait_until_large_enough();
+}
+
+// The notice on the last row until the window is large enough; only Escape acts meanwhile, and it
+// gives up: the terminal as it was, then the "Illegal function call" report.
+void BackendCore::wait_until_large_enough() {
+  while (!fits()) {
+    flush();
+    wait_until(now() + kSizeLook, Wake::kOnPressOrKey);
+    for (auto key = devices_.keys.poll(); key; key = devices_.keys.poll()) {
+      if (*key != Key::escape()) continue;
+      leave_full_screen();
+      throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(size_.rows, size_.columns));
+    }
+    const WindowSize before = size_;
+    if (query_size() && (size_.rows != before.rows || size_.columns != before.columns)) resized();
+  }
 }
 
 void BackendCore::show_screen() {
@@ -141,6 +149,10 @@ void BackendCore::wait_for_wake(Wake wake) {
 void BackendCore::wait_until(std::optional<Clock::time_point> deadline, Wake wake) {
   const WakeWatch watch(devices_, wake);
   for (;;) {
+    // While a window too small shows the notice, only Escape is taken: the rest is read aside
+    // and dropped, unseen input must not act.
+    const bool only_escape = full_screen_ && !fits();
+    Devices& input = only_escape ? set_aside_ : devices_;
     auto time = now();
     int timeout = deadline ? milliseconds_until(*deadline, time) : kNoTimeout;
     if (system_->input_pending()) {
@@ -151,7 +163,7 @@ void BackendCore::wait_until(std::optional<Clock::time_point> deadline, Wake wak
     const Ready ready = system_->wait_ready(timeout, Listen::kNotesAndInput);
     if (ready.notes) handle_notes();
     bool came = false;  // input, shown at once: the pointer may have moved
-    if (ready.input && system_->read_input(devices_)) {
+    if (ready.input && system_->read_input(input)) {
       last_input_ = now();
       came = true;
       // What the input said may be a note too: a console's size records come with its keys.
@@ -159,9 +171,10 @@ void BackendCore::wait_until(std::optional<Clock::time_point> deadline, Wake wak
     }
     time = now();
     if (system_->input_pending() && time - last_input_ >= kEscapeDeadline) {
-      system_->take_pending(devices_);
+      system_->take_pending(input);
       came = true;
     }
+    if (only_escape) pass_escapes_on();
     if (came) flush();
     if ((deadline && time >= *deadline) || watch.woken()) return;
   }
@@ -192,7 +205,15 @@ void BackendCore::resized() {
   query_size();
   system_->clear_screen();
   renderer_.set_size(size_.rows, size_.columns);
+  // A button held as the notice came would go on repeating unseen.
+  if (!fits()) devices_.mouse.forget_held();
   flush();
+}
+
+void BackendCore::pass_escapes_on() {
+  for (auto key = set_aside_.keys.poll(); key; key = set_aside_.keys.poll()) {
+    if (*key == Key::escape()) devices_.keys.push(*key);
+  }
 }
 
 // The terminal as the user had it, for the stop: the shell or another program may use it

@@ -58,6 +58,9 @@ class BackendCore : public Backend {
   void wait_until(std::optional<Clock::time_point> deadline, Wake wake);
   bool query_size();
   bool fits() const;
+  void wait_until_large_enough();
+  // Escape, of the input set aside while the notice shows, goes to the program's keys.
+  void pass_escapes_on();
   void start_raw_modes();
   void restore_modes();
   void show_screen();  // the system's full screen, then everything drawn at the next flush
@@ -76,6 +79,7 @@ class BackendCore : public Backend {
   WindowSize size_;
   Renderer renderer_;
   WindowNotice notice_;
+  Devices set_aside_;  // input read while only Escape is taken
   std::string output_;
   Clock::time_point last_input_{};
 };

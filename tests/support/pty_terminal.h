@@ -30,6 +30,8 @@ class FakeTerminal {
   int fd() const { return slave_; }
   // Bytes as the user types them.
   void type(std::string_view bytes);
+  // The window's size as the terminal tells it.
+  void resize(int rows, int columns);
   // All output so far, once none has come for a while.
   std::string output();
   // All output so far, as it stands.

@@ -70,7 +70,12 @@ WindowSize TerminalSystem::size() {
   return {size.ws_row, size.ws_col};
 }
 
-void TerminalSystem::request_size() { write(kResizeRequest); }
+// Not under Konsole, which grows its pty as asked but not its window: the program would draw
+// rows the user cannot see.
+void TerminalSystem::request_size() {
+  const char* konsole = std::getenv("KONSOLE_VERSION");
+  if (konsole == nullptr || *konsole == '\0') write(kResizeRequest);
+}
 
 void TerminalSystem::raw_modes_on() {
   if (!input_mode_) raw_modes_again();

@@ -89,6 +89,29 @@ TEST(TerminalBackend, AsksForEachMouseModeOnItsOwnAndGivesEverythingBackOnEveryW
   }
 }
 
+TEST(TerminalBackend, AsksAWindowTooSmallToGrowButNotUnderKonsole) {
+  // Konsole grows its pty as asked but not its window: the program would draw rows out of sight.
+  for (const char* konsole : {"", "230805"}) {
+    SCOPED_TRACE(*konsole != '\0' ? "under Konsole" : "elsewhere");
+    FakeTerminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    terminal.resize(24, 80);
+    std::string output;
+    testing::beside_child(
+        [&] {
+          ::setenv("KONSOLE_VERSION", konsole, 1);
+          Devices devices;
+          TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+          backend.enter_full_screen();  // until the child is killed
+        },
+        [&](pid_t) {
+          for (int i = 0; i < 50 && !takes_full_screen(output); ++i) output = terminal.output();
+        });
+    EXPECT_TRUE(takes_full_screen(output)) << "the notice shows on the program's own screen";
+    EXPECT_EQ(output.find("\x1b[8;50;80t") != std::string::npos, *konsole == '\0');
+  }
+}
+
 TEST(TerminalBackend, LeavesNoSignalThatWouldEndOrStopItsDefaultWayWhileTheTerminalIsOurs) {
   FakeTerminal terminal;
   ASSERT_TRUE(terminal.ready());

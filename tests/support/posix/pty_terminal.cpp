@@ -37,10 +37,7 @@ FakeTerminal::FakeTerminal() {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
   slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-  winsize size{};
-  size.ws_row = 50;
-  size.ws_col = 80;
-  ::ioctl(slave_, TIOCSWINSZ, &size);
+  resize(50, 80);
   reader_ = std::thread([this] { read_until_stopped(); });
 }
 
@@ -53,6 +50,13 @@ FakeTerminal::~FakeTerminal() {
 
 void FakeTerminal::type(std::string_view bytes) {
   [[maybe_unused]] auto written = ::write(master_, bytes.data(), bytes.size());
+}
+
+void FakeTerminal::resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ::ioctl(slave_, TIOCSWINSZ, &size);
 }
 
 std::string FakeTerminal::output() {
