@@ -70,17 +70,19 @@ void write_all(const std::filesystem::path& path, std::span<const std::uint8_t> 
   std::fclose(f);
 }
 
-// One wait's bytes, as the terminal system decodes them: whole sequences, and at the end what waits
-// for more taken as it stands once the lone-Escape deadline has passed.
-kistwart::ScriptedBackend::Step decoded(std::vector<std::uint8_t> bytes) {
-  return [bytes = std::move(bytes)](Devices& devices) {
+// One wait's bytes, as the terminal system decodes them: whole sequences, the stream's state
+// carried from wait to wait, and at the end what waits for more taken as it stands once the
+// lone-Escape deadline has passed.
+kistwart::ScriptedBackend::Step decoded(std::vector<std::uint8_t> bytes, kistwart::InputState& state) {
+  return [bytes = std::move(bytes), &state](Devices& devices) {
     std::span<const std::uint8_t> rest(bytes);
     while (!rest.empty()) {
-      Decoded d = kistwart::decode_input(rest, false);
-      if (d.kind == Decoded::Kind::kNeedMore) d = kistwart::decode_input(rest, true);
+      Decoded d = kistwart::decode_input(rest, false, state);
+      if (d.kind == Decoded::Kind::kNeedMore) d = kistwart::decode_input(rest, true, state);
+      state = d.state;
       if (d.kind == Decoded::Kind::kKey) devices.keys.push(d.key);
       if (d.kind == Decoded::Kind::kMouse) devices.mouse.report(d.mouse);
-      rest = rest.subspan(d.length);
+      rest = rest.subspan(std::max<std::size_t>(d.length, 1));
     }
   };
 }
@@ -127,10 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Devices devices;
   kistwart::ScriptedBackend script(devices);
+  kistwart::InputState state = kistwart::InputState::kReady;
   for (std::size_t from = 0; from <= input.size();) {
     std::size_t to = from;
     while (to < input.size() && input[to] != kNextWait) ++to;
-    script.then(decoded({input.begin() + static_cast<std::ptrdiff_t>(from), input.begin() + static_cast<std::ptrdiff_t>(to)}));
+    const auto wait = input.subspan(from, to - from);
+    script.then(decoded({wait.begin(), wait.end()}, state));
     from = to + 1;
   }
   for (int i = 0; i < kEscapesAtTheEnd; ++i) {

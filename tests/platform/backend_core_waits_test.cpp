@@ -22,7 +22,9 @@ TEST(MillisecondsUntil, RoundsUpSoThatAWaitNeverWakesBeforeItsDeadline) {
     std::chrono::microseconds left;
     int timeout;
   } cases[] = {{0us, 0}, {-3ms, 0}, {400us, 1}, {1ms, 1}, {1001us, 2}, {100ms, 100}, {2min, 60'000}};
-  for (const auto& c : cases) EXPECT_EQ(milliseconds_until(start + c.left, start), c.timeout) << c.left.count() << " us";
+  for (const auto& c : cases) {
+    EXPECT_EQ(milliseconds_until(start + c.left, start), c.timeout) << c.left.count() << " us";
+  }
 }
 
 TEST_F(BackendCoreTest, AWaitOfAFractionOfAMillisecondMoreWakesOnce) {
@@ -78,7 +80,8 @@ TEST_F(BackendCoreTest, AWaitForAWakeHasNoTimeoutSoNothingWakesItWhileIdle) {
       {"a key", Wake::kOnPressOrKey, [](FakeWindow& w) { w.key_at(1s, Key::character('k')); }, {kNoTimeout}, 1s},
       {"a press", Wake::kOnPress, [&](FakeWindow& w) { w.report_at(1s, press); }, {kNoTimeout}, 1s},
       {"a motion first", Wake::kOnPressOrKey,
-       [&](FakeWindow& w) { w.report_at(400ms, motion).key_at(1s, Key::character('k')); }, {kNoTimeout, kNoTimeout}, 1s},
+       [&](FakeWindow& w) { w.report_at(400ms, motion).key_at(1s, Key::character('k')); },
+       {kNoTimeout, kNoTimeout}, 1s},
       {"a key where only a press wakes", Wake::kOnPress,
        [&](FakeWindow& w) { w.key_at(300ms, Key::character('k')).report_at(1s, press); }, {kNoTimeout, kNoTimeout}, 1s},
       {"a resize first", Wake::kOnPressOrKey,

@@ -1,15 +1,16 @@
 #include "platform/input/input_decoder.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "platform/display/cp437.h"
 #include "platform/input/terminal_keys.h"
+#include "platform/input/terminal_sequences.h"
 
 // One function per family of sequences, each deciding from the bytes it has seen and nothing
 // else: an answer once given never changes when more bytes arrive, so a sequence split across
-// reads decodes as it does whole. Only `stalled` settles what would otherwise wait.
+// reads decodes as it does whole. Only `stalled` settles what would otherwise wait. No sequence
+// is ever cut short for its length: one that the buffer cannot hold is dropped to its end.
 
 namespace kistwart {
 namespace {
@@ -21,7 +22,9 @@ constexpr std::uint8_t kBel = 0x07;
 
 Decoded need_more() { return {}; }
 
-Decoded discard(std::size_t length) { return {.kind = Decoded::Kind::kDiscard, .length = length}; }
+Decoded discard(std::size_t length, InputState then = InputState::kReady) {
+  return {.kind = Decoded::Kind::kDiscard, .length = length, .state = then};
+}
 
 Decoded answer(Key key, std::size_t length) { return {.kind = Decoded::Kind::kKey, .length = length, .key = key}; }
 
@@ -34,6 +37,7 @@ Decoded mouse(MouseReport report, std::size_t length) {
 }
 
 bool is_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
 // ---- Plain bytes ----------------------------------------------------------------------------
 
@@ -77,140 +81,128 @@ Decoded decode_utf8(Bytes bytes, bool stalled) {
   return discard(length);
 }
 
-// ---- Mouse ----------------------------------------------------------------------------------
+// ---- Where a sequence ends -------------------------------------------------------------------
 
-// `code` is the button byte less 32 (X10) or the first SGR parameter; `release` is SGR's 'm'
-// (X10 does not say which button it releases).
-Decoded mouse_report(int code, bool release, int column, int row, std::size_t length) {
-  constexpr int kMotion = 32;
-  constexpr int kWheel = 64;
-  constexpr std::array<MouseReport::Button, 4> kButtons = {
-      MouseReport::Button::kLeft, MouseReport::Button::kMiddle, MouseReport::Button::kRight,
-      MouseReport::Button::kNone};
-  if (code >= 128) return discard(length);  // extra buttons: nothing here uses them
-  MouseReport report;
-  report.row = row;
-  report.column = column;
-  report.button = kButtons[static_cast<std::size_t>(code & 3)];
-  if ((code & kWheel) != 0) {
-    if (release) return discard(length);  // a wheel has no release worth reporting
-    report.kind = MouseReport::Kind::kPress;
-    report.button = MouseReport::Button::kWheel;
-  } else if (report.button == MouseReport::Button::kNone) {
-    // No button held: a motion, whatever the motion bit says (some terminals send 31, not 35;
-    // X10's release of an unnamed button says no more), unless SGR calls it a release.
-    report.kind = release ? MouseReport::Kind::kRelease : MouseReport::Kind::kMotion;
-  } else if ((code & kMotion) != 0) {
-    report.kind = MouseReport::Kind::kMotion;
-  } else {
-    report.kind = release ? MouseReport::Kind::kRelease : MouseReport::Kind::kPress;
-  }
-  return mouse(report, length);
-}
-
-// ESC [ M cb cx cy, each byte 32 more than its value: a byte too small for that is no report.
-Decoded decode_x10_mouse(Bytes bytes, bool stalled) {
-  constexpr std::size_t kLength = 6;
-  if (bytes.size() < kLength) return stalled ? discard(bytes.size()) : need_more();
-  const int code = bytes[3] - 32;
-  const int column = bytes[4] - 32;
-  const int row = bytes[5] - 32;
-  if (code < 0 || column < 1 || row < 1) return discard(kLength);
-  return mouse_report(code, false, column, row, kLength);
-}
-
-// Up to three numbers of one to five digits, separated by ';'; anything else is no parameter list.
-struct Params {
-  std::array<int, 3> value{};
-  std::size_t count = 0;
+// What the first kMaxSequenceLength bytes say of a sequence's end.
+struct End {
+  enum class Kind : std::uint8_t {
+    kFinal,  // `at` is the sequence's last byte
+    kCut,    // `at` is a byte that cannot belong to it: the sequence ends before it
+    kOpen,   // no end in sight yet
+  };
+  Kind kind = Kind::kOpen;
+  std::size_t at = 0;
 };
 
-std::optional<Params> parse_params(Bytes text) {
-  Params params;
-  if (text.empty()) return params;
-  std::size_t digits = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == ';') {
-      if (digits == 0 || params.count == params.value.size()) return std::nullopt;
-      ++params.count;
-      digits = 0;
-    } else if (text[i] >= '0' && text[i] <= '9' && digits < 5 &&
-               params.count < params.value.size()) {
-      int& value = params.value[params.count];
-      value = value * 10 + (text[i] - '0');
-      ++digits;
-    } else {
-      return std::nullopt;
+// A CSI's or SS3's parameter and intermediate bytes run up to a final byte, an escape
+// sequence's intermediates up to the byte after them; a string runs up to BEL or ST (ESC \),
+// and an ESC followed by anything else ends it before the ESC.
+End find_end(InputState kind, Bytes bytes, std::size_t from) {
+  const std::size_t window = std::min(bytes.size(), kMaxSequenceLength);
+  for (std::size_t i = from; i < window; ++i) {
+    const std::uint8_t b = bytes[i];
+    if (kind == InputState::kControlSequence) {
+      if (is_final(b)) return {End::Kind::kFinal, i};
+      if (b < 0x20 || b > 0x3F) return {End::Kind::kCut, i};
+    } else if (kind == InputState::kEscapeSequence) {
+      if (b >= 0x30 && b <= 0x7E) return {End::Kind::kFinal, i};
+      if (b < 0x20 || b > 0x2F) return {End::Kind::kCut, i};
+    } else if (b == kBel) {
+      return {End::Kind::kFinal, i};
+    } else if (b == kEsc && i + 1 < window) {
+      return bytes[i + 1] == '\\' ? End{End::Kind::kFinal, i + 1} : End{End::Kind::kCut, i};
     }
   }
-  return params;
+  return {};  // an ESC as the last byte seen may still turn out to be ST
 }
 
-// ESC [ < Pb ; Px ; Py M|m; `body` is what lies between '<' and the final byte.
-Decoded decode_sgr_mouse(Bytes body, std::uint8_t final_byte, std::size_t length) {
-  if (final_byte != 'M' && final_byte != 'm') return discard(length);
-  auto params = parse_params(body);
-  if (!params || params->count != 3) return discard(length);
-  const auto [code, column, row] = params->value;
-  if (column < 1 || row < 1) return discard(length);
-  return mouse_report(code, final_byte == 'm', column, row, length);
-}
-
-// ---- Keys of CSI and SS3 --------------------------------------------------------------------
-
-using MaybeCode = std::optional<PcKey>;
-
-// Shift, Alt, Ctrl and their mixes; they leave the key the same key (with_ctrl() says where not).
-bool is_modifier(int value) { return value >= 1 && value <= 8; }
-bool has_ctrl(int modifier) { return ((modifier - 1) & 4) != 0; }
-
-// A complete CSI: `body` lies between ESC [ and the final byte.
-Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t length) {
-  if (!body.empty() && body[0] == '<') return decode_sgr_mouse(body.subspan(1), final_byte, length);
-  // Private markers and intermediates make no parameter list: reports and modes, never keys.
-  const auto params = parse_params(body);
-  if (!params) return discard(length);
-  const int first = params->value[0];
-  const int second = params->value[1];
-  MaybeCode found;
-  if (final_byte == '~') {
-    const bool plain = params->count == 1 || (params->count == 2 && is_modifier(second));
-    if (plain) found = terminal_key::tilde(first);
-    if (found && params->count == 2 && has_ctrl(second)) found = with_ctrl(*found);
-  } else if (params->count == 0) {
-    found = final_byte == 'Z' ? PcKey::kShiftTab : terminal_key::cursor(final_byte);
-  } else if (params->count == 2 && first == 1 && is_modifier(second)) {
-    found = final_byte == 'Z' ? PcKey::kShiftTab : terminal_key::cursor(final_byte);
-    if (!found) found = terminal_key::f1_to_f4(final_byte);
-  }
-  return found ? code(*found, length) : discard(length);
-}
-
-// ESC [ ...: parameter and intermediate bytes up to a final byte, at most `limit` bytes in all.
-Decoded decode_csi(Bytes bytes, bool stalled, std::size_t limit) {
-  if (bytes.size() == 2) return stalled ? discard(2) : need_more();
-  if (bytes[2] == 'M') return decode_x10_mouse(bytes, stalled);
-  const std::size_t window = std::min(bytes.size(), limit);
-  for (std::size_t i = 2; i < window; ++i) {
-    const std::uint8_t b = bytes[i];
-    if (is_final(b)) return decode_csi_sequence(bytes.subspan(2, i - 2), b, i + 1);
-    // A byte that cannot belong to a CSI cuts it short; that byte starts afresh.
-    if (b < 0x20 || b > 0x3F) return discard(i);
-  }
-  if (window == limit) return discard(limit);
+// A sequence without its end yet: wait for it, or take the deadline as its end. A buffer full
+// of it goes but for its last byte, and the rest follows in the state `kind`.
+Decoded open_sequence(InputState kind, Bytes bytes, bool stalled) {
+  if (bytes.size() >= kMaxSequenceLength) return discard(kMaxSequenceLength - 1, kind);
   return stalled ? discard(bytes.size()) : need_more();
 }
 
-// ESC O x.
+// A sequence dropped whole, wherever its end lies.
+Decoded drop_sequence(InputState kind, End end, Bytes bytes, bool stalled) {
+  switch (end.kind) {
+    case End::Kind::kFinal: return discard(end.at + 1);
+    case End::Kind::kCut: return discard(end.at);  // that byte starts afresh
+    case End::Kind::kOpen: break;
+  }
+  return open_sequence(kind, bytes, stalled);
+}
+
+// ---- CSI and SS3 ----------------------------------------------------------------------------
+
+namespace sequence = terminal_sequence;
+
+Decoded key_or_discard(std::optional<Key> key, std::size_t length) {
+  return key ? answer(*key, length) : discard(length);
+}
+
+Decoded mouse_or_discard(std::optional<MouseReport> report, std::size_t length) {
+  return report ? mouse(*report, length) : discard(length);
+}
+
+// ESC [ M cb cx cy.
+Decoded decode_x10_mouse(Bytes bytes, bool stalled) {
+  constexpr std::size_t kLength = 6;
+  if (bytes.size() < kLength) return stalled ? discard(bytes.size()) : need_more();
+  return mouse_or_discard(sequence::x10_mouse(bytes[3], bytes[4], bytes[5]), kLength);
+}
+
+// A complete CSI: `body` lies between ESC [ and the final byte.
+Decoded decode_csi_sequence(Bytes body, std::uint8_t final_byte, std::size_t length) {
+  if (!body.empty() && body[0] == '<') {
+    return mouse_or_discard(sequence::sgr_mouse(body.subspan(1), final_byte), length);
+  }
+  return key_or_discard(sequence::csi_key(body, final_byte), length);
+}
+
+// ESC [ [ and one byte: the Linux console's F1-F5, or a key of no use here.
+Decoded decode_linux_function_key(Bytes bytes, bool stalled) {
+  if (bytes.size() == 3) return stalled ? discard(3) : need_more();
+  const std::uint8_t b = bytes[3];
+  if (b < 0x20 || b > 0x7E) return discard(3);  // b is a key of its own
+  if (const auto found = terminal_key::linux_function_key(b)) return code(*found, 4);
+  return discard(4);
+}
+
+// ESC [ ...: parameter and intermediate bytes up to a final byte.
+Decoded decode_csi(Bytes bytes, bool stalled) {
+  if (bytes.size() == 2) return stalled ? discard(2) : need_more();
+  if (bytes[2] == 'M') return decode_x10_mouse(bytes, stalled);
+  if (bytes[2] == '[') return decode_linux_function_key(bytes, stalled);
+  // rxvt's Shift final '$' is an intermediate byte elsewhere: it ends a sequence only after one
+  // number that names a key.
+  const std::size_t window = std::min(bytes.size(), kMaxSequenceLength);
+  std::size_t digits = 2;
+  while (digits < window && is_digit(bytes[digits])) ++digits;
+  if (digits < window && bytes[digits] == '$') {
+    if (const auto key = sequence::csi_key(bytes.subspan(2, digits - 2), '$')) {
+      return answer(*key, digits + 1);
+    }
+  }
+  const End end = find_end(InputState::kControlSequence, bytes, 2);
+  if (end.kind == End::Kind::kFinal) {
+    return decode_csi_sequence(bytes.subspan(2, end.at - 2), bytes[end.at], end.at + 1);
+  }
+  return drop_sequence(InputState::kControlSequence, end, bytes, stalled);
+}
+
+// ESC O, perhaps parameter bytes, and a final byte.
 Decoded decode_ss3(Bytes bytes, bool stalled) {
   constexpr PcKey kAltO = *alt_code('O');
   if (bytes.size() == 2) return stalled ? code(kAltO, 2) : need_more();
   const std::uint8_t b = bytes[2];
-  if (!is_final(b)) return code(kAltO, 2);  // Alt+Shift+O, and b is a key of its own
-  MaybeCode found = terminal_key::cursor(b);
-  if (!found) found = terminal_key::f1_to_f4(b);
-  if (!found) found = terminal_key::keypad(b);
-  return found ? code(*found, 3) : discard(3);
+  if (b < 0x20 || b > 0x7E) return code(kAltO, 2);  // Alt+Shift+O, and b is a key of its own
+  const End end = find_end(InputState::kControlSequence, bytes, 2);
+  if (end.kind == End::Kind::kFinal) {
+    const auto key = sequence::ss3_key(bytes.subspan(2, end.at - 2), bytes[end.at]);
+    return key_or_discard(key, end.at + 1);
+  }
+  return drop_sequence(InputState::kControlSequence, end, bytes, stalled);
 }
 
 // ---- Escape ---------------------------------------------------------------------------------
@@ -222,65 +214,59 @@ bool starts_string(std::uint8_t b) {
 
 // ESC P ... up to BEL or ESC \, all dropped.
 Decoded decode_string(Bytes bytes, bool stalled) {
-  const std::size_t window = std::min(bytes.size(), kMaxSequenceLength);
-  for (std::size_t i = 2; i < window; ++i) {
-    if (bytes[i] == kBel) return discard(i + 1);
-    if (bytes[i] != kEsc) continue;
-    if (i + 1 < window) return discard(bytes[i + 1] == '\\' ? i + 2 : i);
-    // The ESC is the last byte seen: it may still turn out to be ST.
-    if (window == kMaxSequenceLength) return discard(i);
-    return stalled ? discard(bytes.size()) : need_more();
-  }
-  if (window == kMaxSequenceLength) return discard(window);
-  if (!stalled) return need_more();
-  if (bytes.size() == 2 && (bytes[1] == 'P' || bytes[1] == 'X')) {
-    return code(*alt_code(bytes[1]), 2);  // the user's Alt+Shift+P or X
-  }
-  return discard(bytes.size());
-}
-
-// ESC ESC: Escape, unless the second ESC starts a cursor or function key (Alt+that key), which
-// then takes the first ESC with it: Alt+Up must not read as Escape followed by Up. A mouse
-// report carries its modifiers in its own bits, so an ESC before one is Escape.
-Decoded decode_escape_escape(Bytes bytes, bool stalled) {
-  if (bytes.size() == 2) return stalled ? character(kEsc, 1) : need_more();
-  Decoded inner;
-  if (bytes[2] == '[' && bytes.size() > 3 && (bytes[3] == '<' || bytes[3] == 'M')) {
-    return character(kEsc, 1);
-  }
-  if (bytes[2] == '[') {
-    // The first ESC counts against the limit, so a full buffer still never waits.
-    inner = decode_csi(bytes.subspan(1), stalled, kMaxSequenceLength - 1);
-  } else if (bytes[2] == 'O') {
-    if (bytes.size() == 3) return stalled ? character(kEsc, 1) : need_more();
-    if (!is_final(bytes[3])) return character(kEsc, 1);
-    inner = decode_ss3(bytes.subspan(1), stalled);
-  } else {
-    return character(kEsc, 1);
-  }
-  if (inner.kind != Decoded::Kind::kNeedMore) ++inner.length;
-  return inner;
+  const End end = find_end(InputState::kString, bytes, 2);
+  const bool alone = bytes.size() == 2 && (bytes[1] == 'P' || bytes[1] == 'X');
+  if (alone && stalled) return code(*alt_code(bytes[1]), 2);  // the user's Alt+Shift+P or X
+  return drop_sequence(InputState::kString, end, bytes, stalled);
 }
 
 Decoded decode_escape(Bytes bytes, bool stalled) {
   if (bytes.size() == 1) return stalled ? character(kEsc, 1) : need_more();
   const std::uint8_t b = bytes[1];
-  if (b == '[') return decode_csi(bytes, stalled, kMaxSequenceLength);
+  if (b == '[') return decode_csi(bytes, stalled);
   if (b == 'O') return decode_ss3(bytes, stalled);
-  if (b == kEsc) return decode_escape_escape(bytes, stalled);
+  // Nothing starts with two ESCs: the first is the Escape key, whatever follows. An Escape and
+  // the next key can arrive in one read (inside GNU screen, say), and a mouse report carries
+  // its modifiers in its own bits; a terminal that sends Alt+Up as ESC ESC [ A gives Escape, Up.
+  if (b == kEsc) return character(kEsc, 1);
   if (starts_string(b)) return decode_string(bytes, stalled);
-  if (const MaybeCode alt = alt_code(b)) return code(*alt, 2);
+  if (b == '\t') return code(PcKey::kShiftTab, 2);  // the Linux console's Shift+Tab
+  // ESC ( B and its kin choose character sets and modes, never typed; ESC - is Alt+-.
+  if (b >= 0x20 && b <= 0x2F && b != '-') {
+    const End end = find_end(InputState::kEscapeSequence, bytes, 2);
+    return drop_sequence(InputState::kEscapeSequence, end, bytes, stalled);
+  }
+  if (b >= 0x80) {  // Alt with a character beyond ASCII: no key, dropped with all its bytes
+    const Decoded typed = decode_utf8(bytes.subspan(1), stalled);
+    return typed.kind == Decoded::Kind::kNeedMore ? typed : discard(1 + typed.length);
+  }
+  if (const auto alt = alt_code(b)) return code(*alt, 2);
   return discard(2);  // Alt with a key that has no Alt code here
 }
 
-}  // namespace
-
-Decoded decode_input(Bytes bytes, bool stalled) {
+Decoded decode_fresh(Bytes bytes, bool stalled) {
   const std::uint8_t b = bytes[0];
   if (b == kEsc) return decode_escape(bytes, stalled);
   if (b < 0x20 || b == 0x7F) return decode_control(b);
   if (b < 0x80) return character(b, 1);
   return decode_utf8(bytes, stalled);
+}
+
+// The rest of a sequence that the buffer could not hold.
+Decoded decode_inside(InputState kind, Bytes bytes, bool stalled) {
+  const End end = find_end(kind, bytes, 0);
+  // Cut at its first byte, the sequence ended just before these bytes: they start afresh.
+  if (end.kind == End::Kind::kCut && end.at == 0) return decode_fresh(bytes, stalled);
+  return drop_sequence(kind, end, bytes, stalled);
+}
+
+}  // namespace
+
+Decoded decode_input(Bytes bytes, bool stalled, InputState state) {
+  Decoded decoded = state == InputState::kReady ? decode_fresh(bytes, stalled)
+                                                : decode_inside(state, bytes, stalled);
+  if (decoded.kind == Decoded::Kind::kNeedMore) decoded.state = state;
+  return decoded;
 }
 
 }  // namespace kistwart

@@ -1,6 +1,7 @@
 #pragma once
 // The PC keys that the parts of a terminal's key sequences name: the final byte of a cursor key,
-// of F1-F4 and of the keypad's plus and minus, and the number before '~'.
+// of F1-F4 (F1-F5 on the Linux console) and of the keypad's keys, and the number before '~'
+// and the modifier its final byte says.
 
 #include <cstdint>
 #include <optional>
@@ -22,10 +23,27 @@ constexpr std::optional<PcKey> cursor(std::uint8_t final_byte) {
   }
 }
 
+// rxvt's ESC [ a to d (Shift) and ESC O a to d (Ctrl) for the arrows.
+constexpr std::optional<PcKey> rxvt_cursor(std::uint8_t final_byte) {
+  switch (final_byte) {
+    case 'a': return PcKey::kUp;
+    case 'b': return PcKey::kDown;
+    case 'c': return PcKey::kRight;
+    case 'd': return PcKey::kLeft;
+    default: return std::nullopt;
+  }
+}
+
 // ESC O P to ESC O S.
 constexpr std::optional<PcKey> f1_to_f4(std::uint8_t final_byte) {
   if (final_byte < 'P' || final_byte > 'S') return std::nullopt;
   return function_key(1 + (final_byte - 'P'));
+}
+
+// ESC [ [ A to ESC [ [ E, the Linux console's F1-F5.
+constexpr std::optional<PcKey> linux_function_key(std::uint8_t final_byte) {
+  if (final_byte < 'A' || final_byte > 'E') return std::nullopt;
+  return function_key(1 + (final_byte - 'A'));
 }
 
 // ESC [ n ~, of xterm, rxvt and the Linux console alike.
@@ -46,13 +64,34 @@ constexpr std::optional<PcKey> tilde(int number) {
   return std::nullopt;
 }
 
-// The keypad's plus and minus in application keypad mode.
-constexpr std::optional<PcKey> keypad(std::uint8_t final_byte) {
+// The modifier that the final byte after a tilde number says, in xterm's numbers (1 none,
+// 2 Shift, 5 Ctrl, 6 both): '~' none, and rxvt's '$' Shift, '^' Ctrl and '@' Ctrl+Shift.
+constexpr std::optional<int> tilde_modifier(std::uint8_t final_byte) {
   switch (final_byte) {
-    case 'k': return PcKey::kKeypadPlus;
-    case 'm': return PcKey::kKeypadMinus;
+    case '~': return 1;
+    case '$': return 2;
+    case '^': return 5;
+    case '@': return 6;
     default: return std::nullopt;
   }
+}
+
+// ESC O and a byte, the keypad's keys in application mode: the characters they type, but for
+// plus and minus, which keep the PC's keypad codes.
+constexpr std::optional<Key> keypad(std::uint8_t final_byte) {
+  switch (final_byte) {
+    case 'M': return Key::enter();
+    case 'X': return Key::character('=');
+    case 'j': return Key::character('*');
+    case 'k': return Key::code(PcKey::kKeypadPlus);
+    case 'l': return Key::character(',');
+    case 'm': return Key::code(PcKey::kKeypadMinus);
+    case 'n': return Key::character('.');
+    case 'o': return Key::character('/');
+    default: break;
+  }
+  if (final_byte < 'p' || final_byte > 'y') return std::nullopt;
+  return Key::character(static_cast<std::uint8_t>('0' + (final_byte - 'p')));  // the digits
 }
 
 }  // namespace kistwart::terminal_key

@@ -164,9 +164,10 @@ bool TerminalSystem::read_input(Devices& devices) {
 void TerminalSystem::decode(Devices& devices, bool stalled) {
   std::size_t used = 0;
   while (used < input_.size()) {
-    Decoded d = decode_input(std::span(input_).subspan(used), stalled);
+    Decoded d = decode_input(std::span(input_).subspan(used), stalled, input_state_);
+    input_state_ = d.state;
     if (d.kind == Decoded::Kind::kNeedMore) break;
-    if (d.kind == Decoded::Kind::kKey) devices.keys.push(std::move(d.key));
+    if (d.kind == Decoded::Kind::kKey) devices.keys.push(d.key);
     if (d.kind == Decoded::Kind::kMouse) devices.mouse.report(d.mouse);
     used += std::max<std::size_t>(d.length, 1);
   }

@@ -8,6 +8,7 @@
 
 #include <termios.h>
 
+#include "platform/input/input_decoder.h"
 #include "platform/system.h"
 
 namespace kistwart {
@@ -59,6 +60,7 @@ class TerminalSystem final : public System {
   bool input_mode_ = false;  // raw input set on the terminal
   termios saved_modes_{};
   std::vector<std::uint8_t> input_;  // bytes that wait for the rest of a sequence
+  InputState input_state_ = InputState::kReady;  // where the decoder's last answer left input_
   std::string refusal_;
   std::vector<int> copies_;  // descriptors of our own that stand in for in_ or out_ in waits
 };

@@ -6,12 +6,13 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "savegame/base_file_calls.h"
 
 namespace kistwart {
 namespace {
@@ -98,17 +99,8 @@ ErrorCode create_error(int error_number) {
   }
 }
 
-// Hands the written data to the disk itself, not only to the system's cache.
-int sync_to_disk(int fd) {
-#if defined(__APPLE__)
-  // macOS's fsync leaves the data in the drive's cache; F_FULLFSYNC does not, where it is had.
-  if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
-  return ::fsync(fd);
-#elif defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
-  return ::fdatasync(fd);
-#else
-  return ::fsync(fd);
-#endif
+FileIdentity identity(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 // The game directory as the user knows it, for a message: its full path where the system has one.
@@ -125,26 +117,6 @@ int missing_directory_error(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) != 0 ? errno : ENOTDIR;
 }
-
-// A transfer through an access the file was not opened with fails with EBADF; the open that was
-// denied tells the user why.
-int transfer_error_number(const std::string& path, int denied_flags, int error_number) {
-  if (error_number != EBADF) return error_number;
-  int fd = ::open(path.c_str(), denied_flags | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno;
-  ::close(fd);
-  return error_number;
-}
-
-std::string failure(std::string_view what, const std::string& name, int error_number) {
-  return std::string(what) + " " + name + ": " + system_words(error_number);
-}
-
-std::string not_saved(const std::string& name, int n, int error_number) {
-  return failure("cannot write", name, error_number) + " (base " + std::to_string(n) + " not saved)";
-}
-
-off_t record_offset(int n) { return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize); }
 
 }  // namespace
 
@@ -201,7 +173,7 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
     int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (created < 0 && errno != EEXIST) {
       const int error_number = errno;
-      throw RuntimeError(create_error(error_number), failure("cannot create", name, error_number));
+      throw RuntimeError(create_error(error_number), file_calls::failure("create", name, error_number));
     }
     if (created >= 0) ::close(created);
     Access granted = Access::kReadWrite;
@@ -209,9 +181,9 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
     if (fd < 0) {
       const int error_number = errno;
       throw RuntimeError(error_number == ENOENT ? ErrorCode::kFileNotFound : open_error(error_number),
-                         failure("cannot open", name, error_number));
+                         file_calls::failure("open", name, error_number));
     }
-    return BaseFile(fd, path, granted);
+    return BaseFile(fd, path, granted, {savegame, game_directory});
   }
 
   Access granted = Access::kReadWrite;
@@ -219,76 +191,53 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
   if (fd < 0) {
     const int error_number = errno;
     throw RuntimeError(open_error(error_number),
-                       failure("cannot open", path.substr(game_directory.size() + 1), error_number));
+                       file_calls::failure("open", path.substr(game_directory.size() + 1), error_number));
   }
-  return BaseFile(fd, path, granted);
+  return BaseFile(fd, path, granted, {savegame, game_directory});
 }
 
-BaseFile::BaseFile(BaseFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), access_(other.access_) {}
+namespace file_calls {
 
-BaseFile& BaseFile::operator=(BaseFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
-    access_ = other.access_;
-  }
-  return *this;
+std::optional<std::string> find_base_file(int savegame, const std::string& game_directory) {
+  const std::string directory_name = "GAME_" + std::to_string(savegame);
+  auto directory = find_entry(game_directory, directory_name, {directory_name}, is_directory);
+  if (!directory) return std::nullopt;
+  return find_entry(*directory, "BASE.DAT", {"BASE.DAT", "base.dat"}, is_entry);
 }
 
-BaseFile::~BaseFile() {
-  if (fd_ >= 0) ::close(fd_);
+std::optional<FileIdentity> identity_of(FileHandle file) {
+  struct stat info {};
+  if (::fstat(static_cast<int>(file), &info) != 0) return std::nullopt;
+  return identity(info);
 }
 
-void BaseFile::read(int n, BaseRecord& record) const {
-  std::array<std::uint8_t, kRecordSize> bytes{};
-  const off_t offset = record_offset(n);
-  std::size_t done = 0;
-  while (done < kRecordSize) {
-    ssize_t got = ::pread(fd_, bytes.data() + done, kRecordSize - done, offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error_number = errno;
-      throw RuntimeError(transfer_error(error_number),
-                         failure("cannot read", name(), transfer_error_number(path_, O_RDONLY, error_number)) +
-                             " (base " + std::to_string(n) + " not read)");
-    }
-    if (got == 0) break;  // the file ends inside the record: the rest stays zero
-    done += static_cast<std::size_t>(got);
-  }
-  record = BaseRecord::from_bytes(bytes);
+int identity_at(const std::string& path, FileIdentity& found) {
+  // The file a link leads to, as open() opens it.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  found = identity(info);
+  return 0;
 }
 
-void BaseFile::write(int n, const BaseRecord& record) const {
-  const auto bytes = record.to_bytes();
-  const off_t offset = record_offset(n);
-  std::size_t done = 0;
-  while (done < kRecordSize) {
-    ssize_t put = ::pwrite(fd_, bytes.data() + done, kRecordSize - done, offset + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      const int error_number = errno;
-      throw RuntimeError(transfer_error(error_number),
-                         not_saved(name(), n, transfer_error_number(path_, O_WRONLY, error_number)));
-    }
-    if (put == 0) throw RuntimeError(ErrorCode::kDiskFull, not_saved(name(), n, ENOSPC));
-    done += static_cast<std::size_t>(put);
-  }
-  // A saved base reaches the disk before the user goes on: a crash or a power cut cannot lose it.
-  if (sync_to_disk(fd_) != 0 && errno != EINVAL && errno != EROFS) {
-    const int error_number = errno;
-    throw RuntimeError(transfer_error(error_number), not_saved(name(), n, error_number));
-  }
+int open_for_reading(const std::string& path, FileHandle& file) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno;
+  file = fd;
+  return 0;
 }
 
-void BaseFile::close() {
-  if (fd_ < 0) return;
-  int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0 && errno != EINTR) {
-    const int error_number = errno;
-    throw RuntimeError(transfer_error(error_number), failure("cannot close", name(), error_number));
-  }
+bool is_missing(int error) { return error == ENOENT || error == ENOTDIR; }
+
+int reason(const std::string& path, bool writing, int error) {
+  // A transfer through an access the file was not opened with fails with EBADF; the open that was
+  // denied tells the user why.
+  if (error != EBADF) return error;
+  const int fd = ::open(path.c_str(), (writing ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return error;
 }
+
+}  // namespace file_calls
 
 }  // namespace kistwart

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include <windows.h>
 
 #include "platform/windows/win32_text.h"
+#include "savegame/base_file_calls.h"
 
 namespace kistwart {
 namespace {
@@ -82,25 +82,6 @@ ErrorCode create_error(DWORD error) {
   }
 }
 
-OVERLAPPED at_offset(int n, std::size_t done) {
-  const auto offset = static_cast<std::uint64_t>(n - 1) * kRecordSize + done;
-  OVERLAPPED at{};
-  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  return at;
-}
-
-std::string failure(std::string_view what, const std::string& name, DWORD error) {
-  return std::string(what) + " " + name + ": " + system_words_of(error);
-}
-
-// A failed read, write, flush or close: the message for the error, with what was being done.
-RuntimeError transfer_failure(std::string_view what, const std::string& name, DWORD error, std::string_view after = {}) {
-  return RuntimeError(transfer_error(static_cast<int>(error)), failure(what, name, error) + std::string(after));
-}
-
-std::string not_saved(int n) { return " (base " + std::to_string(n) + " not saved)"; }
-
 // The game directory as the user knows it, for a message: its full path where the system has one.
 std::string full_path(const std::string& directory) {
   wchar_t full[MAX_PATH];
@@ -159,7 +140,7 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     const DWORD error = ::GetLastError();
     if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) {
-      throw RuntimeError(create_error(error), failure("cannot create", name, error));
+      throw RuntimeError(create_error(error), file_calls::failure("create", name, static_cast<int>(error)));
     }
     if (created != INVALID_HANDLE_VALUE) ::CloseHandle(created);
   }
@@ -169,67 +150,51 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
     const DWORD error = ::GetLastError();
     const ErrorCode code = !existed && error == ERROR_FILE_NOT_FOUND ? ErrorCode::kFileNotFound
                                                                     : open_error(static_cast<int>(error));
-    throw RuntimeError(code, failure("cannot open", name, error));
+    throw RuntimeError(code, file_calls::failure("open", name, static_cast<int>(error)));
   }
-  return BaseFile(reinterpret_cast<FileHandle>(file), path, granted);
+  return BaseFile(reinterpret_cast<FileHandle>(file), path, granted, {savegame, game_directory});
 }
 
-BaseFile::BaseFile(BaseFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), access_(other.access_) {}
+namespace file_calls {
 
-BaseFile& BaseFile::operator=(BaseFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ != -1) ::CloseHandle(handle_of(fd_));
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
-    access_ = other.access_;
-  }
-  return *this;
+std::optional<std::string> find_base_file(int savegame, const std::string& game_directory) {
+  const std::string directory = game_directory + "/GAME_" + std::to_string(savegame);
+  const std::string path = directory + "/BASE.DAT";
+  if (!is_directory(directory) || attributes(path) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return path;
 }
 
-BaseFile::~BaseFile() {
-  if (fd_ != -1) ::CloseHandle(handle_of(fd_));
+std::optional<FileIdentity> identity_of(FileHandle file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(handle_of(file), &info) == 0) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
-void BaseFile::read(int n, BaseRecord& record) const {
-  std::array<std::uint8_t, kRecordSize> bytes{};
-  std::size_t done = 0;
-  while (done < kRecordSize) {
-    OVERLAPPED at = at_offset(n, done);
-    DWORD got = 0;
-    if (::ReadFile(handle_of(fd_), bytes.data() + done, static_cast<DWORD>(kRecordSize - done), &got, &at) == 0) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_HANDLE_EOF) break;
-      throw transfer_failure("cannot read", name(), error, " (base " + std::to_string(n) + " not read)");
-    }
-    if (got == 0) break;  // the file ends inside the record: the rest stays zero
-    done += got;
-  }
-  record = BaseRecord::from_bytes(bytes);
+int identity_at(const std::string& path, FileIdentity& found) {
+  // Opened for its attributes alone, in every sharing mode: no other program is disturbed.
+  HANDLE file = ::CreateFileW(to_utf16(path).c_str(), FILE_READ_ATTRIBUTES, kShared | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
+  const auto identity = identity_of(reinterpret_cast<FileHandle>(file));
+  const DWORD error = identity ? ERROR_SUCCESS : ::GetLastError();
+  ::CloseHandle(file);
+  if (identity) found = *identity;
+  return static_cast<int>(error);
 }
 
-void BaseFile::write(int n, const BaseRecord& record) const {
-  const auto bytes = record.to_bytes();
-  std::size_t done = 0;
-  while (done < kRecordSize) {
-    OVERLAPPED at = at_offset(n, done);
-    DWORD put = 0;
-    if (::WriteFile(handle_of(fd_), bytes.data() + done, static_cast<DWORD>(kRecordSize - done), &put, &at) == 0) {
-      throw transfer_failure("cannot write", name(), ::GetLastError(), not_saved(n));
-    }
-    if (put == 0) throw transfer_failure("cannot write", name(), ERROR_DISK_FULL, not_saved(n));
-    done += put;
-  }
-  // A saved base reaches the disk before the user goes on: a crash or a power cut cannot lose it.
-  if (::FlushFileBuffers(handle_of(fd_)) == 0 && ::GetLastError() != ERROR_INVALID_FUNCTION) {
-    throw transfer_failure("cannot write", name(), ::GetLastError(), not_saved(n));
-  }
+int open_for_reading(const std::string& path, FileHandle& file) {
+  HANDLE opened = ::CreateFileW(to_utf16(path).c_str(), GENERIC_READ, kShared, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
+  file = reinterpret_cast<FileHandle>(opened);
+  return 0;
 }
 
-void BaseFile::close() {
-  if (fd_ == -1) return;
-  HANDLE file = handle_of(std::exchange(fd_, -1));
-  if (::CloseHandle(file) == 0) throw transfer_failure("cannot close", name(), ::GetLastError());
-}
+bool is_missing(int error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// A handle refuses an access it was not opened with as any other refusal: nothing more to tell.
+int reason(const std::string&, bool, int error) { return error; }
+
+}  // namespace file_calls
 
 }  // namespace kistwart

@@ -76,7 +76,7 @@ TEST(ConsoleKeys, ReadAsTheTerminalDecoderReadsTheSameKey) {
       {"F12", {true, 0x7B, 0, 0}, "\x1b[24~"},
       {"Alt+x", {true, 'X', u'x', keys::kLeftAlt}, "\x1bx"},
       {"Alt+1", {true, '1', u'1', keys::kLeftAlt}, "\x1b" "1"},
-      {"Alt+Up", {true, 0x26, 0, keys::kLeftAlt | kEnhanced}, "\x1b\x1b[A"},
+      {"Alt+Up", {true, 0x26, 0, keys::kLeftAlt | kEnhanced}, "\x1b[1;3A"},
       {"AltGr+Q gives @", {true, 'Q', u'@', keys::kRightAlt | keys::kLeftCtrl}, "@"},
       {"Alt+Enter", {true, 0x0D, u'\r', keys::kLeftAlt}, "\x1b\r"},
       {"Shift alone", {true, 0x10, 0, keys::kShift}, ""},

@@ -18,51 +18,67 @@ std::span<const std::uint8_t> as_bytes(const std::string& text) {
 }
 
 // One decoded answer as text: a key by its name ('a', Enter, #132, Up, Alt+Q), "press left
-// @15,38" a mouse report (row, column), drop 3 a discard.
+// @15,38" a mouse report (row, column), drop 3 a discard; "... in string" when the answer
+// leaves the stream inside a long sequence.
 std::string describe(const Decoded& d) {
+  std::string text;
   switch (d.kind) {
-    case Decoded::Kind::kNeedMore: return "need more";
-    case Decoded::Kind::kDiscard: return "drop " + std::to_string(d.length);
-    case Decoded::Kind::kKey: return key_name(d.key);
+    case Decoded::Kind::kNeedMore: text = "need more"; break;
+    case Decoded::Kind::kDiscard: text = "drop " + std::to_string(d.length); break;
+    case Decoded::Kind::kKey: text = key_name(d.key); break;
     case Decoded::Kind::kMouse: {
       constexpr std::array<const char*, 3> kKinds = {"press", "release", "motion"};
       constexpr std::array<const char*, 5> kButtons = {"left", "middle", "right", "none", "wheel"};
       const MouseReport& m = d.mouse;
-      return std::string(kKinds[static_cast<std::size_t>(m.kind)]) + " " +
+      text = std::string(kKinds[static_cast<std::size_t>(m.kind)]) + " " +
              kButtons[static_cast<std::size_t>(m.button)] + " @" + std::to_string(m.row) + "," +
              std::to_string(m.column);
+      break;
     }
   }
-  return "?";
+  constexpr std::array<const char*, 4> kStates = {"", " in control sequence", " in escape sequence",
+                                                  " in string"};
+  return text + kStates[static_cast<std::size_t>(d.state)];
 }
 
 enum class Feed { kWhole, kByteByByte };
 
-// Runs the reading loop over `input` and joins the events with " | ". Byte by byte, each byte
-// arrives only after the decoder asked for more. At the end the input stalls, unless `stall` is
-// false: then what still waits shows as "pending N".
-std::string decode_stream(const std::string& input, Feed feed, bool stall = true) {
+// Runs the reading loop over `input`, then over `after_pause` once the input stalled, and joins
+// the events with " | ". Byte by byte, each byte arrives only after the decoder asked for more.
+// At the end the input stalls, unless `stall` is false: then what still waits shows as
+// "pending N".
+std::string decode_stream(const std::string& input, const std::string& after_pause, Feed feed,
+                          bool stall = true) {
   std::vector<std::string> events;
   std::string buffer;
+  InputState state = InputState::kReady;
   auto drain = [&](bool stalled) {
     while (!buffer.empty()) {
-      Decoded d = decode_input(as_bytes(buffer), false);
+      Decoded d = decode_input(as_bytes(buffer), false, state);
       if (d.kind == Decoded::Kind::kNeedMore) {
         if (!stalled) return;
-        d = decode_input(as_bytes(buffer), true);
+        d = decode_input(as_bytes(buffer), true, state);
       }
       events.push_back(describe(d));
       if (d.length == 0 || d.length > buffer.size()) return;  // a broken answer: stop, it shows
       buffer.erase(0, d.length);
+      state = d.state;
     }
   };
-  if (feed == Feed::kWhole) {
-    buffer = input;
-  } else {
-    for (char c : input) {
+  auto feed_in = [&](const std::string& bytes) {
+    if (feed == Feed::kWhole) {
+      buffer += bytes;
+      return;
+    }
+    for (char c : bytes) {
       buffer += c;
       drain(false);
     }
+  };
+  feed_in(input);
+  if (!after_pause.empty()) {
+    drain(true);
+    feed_in(after_pause);
   }
   drain(stall);
   if (!buffer.empty()) events.push_back("pending " + std::to_string(buffer.size()));
@@ -76,6 +92,7 @@ struct Case {
   std::string input;
   std::string events;
   bool stall = true;
+  std::string after_pause = "";  // bytes that come after the input stalled
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -109,19 +126,30 @@ const std::vector<Case> kCases = {
     {"ESC then an SGR mouse report", "\033\033[<0;38;15M", "Escape | press left @15,38"},
     {"ESC then an X10 mouse report", "\033\033[M !!", "Escape | press left @1,1"},
     {"ESC then an unfinished SGR report stalled", "\033\033[<0;3", "Escape | drop 6"},
-    {"Alt+Up keeps its ESC", "\033\033[A", "Up"},
-    {"Alt+Delete with modifier", "\033\033[3;3~", "Delete"},
-    {"Alt+SS3 F1", "\033\033OP", "F1"},
-    {"ESC ESC O then a non-final", "\033\033O1", "Escape | Alt+O | '1'"},
+    // An Escape and the next key may come in one read: an ESC before a sequence is Escape.
+    {"Escape then a cursor key in one read", "\033\033[B", "Escape | Down"},
+    {"Escape then an SS3 key in one read", "\033\033OA", "Escape | Up"},
+    {"Escape then Page Up in one read", "\033\033[5~", "Escape | PgUp"},
+    {"Escape then a modified key in one read", "\033\033[3;3~", "Escape | Delete"},
+    {"Escape then an SS3 F1 in one read", "\033\033OP", "Escape | F1"},
+    {"ESC ESC O then a control byte", "\033\033O\r", "Escape | Alt+O | Enter"},
     {"ESC ESC O stalled", "\033\033O", "Escape | Alt+O"},
-    {"ESC ESC with an unknown CSI", "\033\033[I", "drop 4"},
-    {"ESC ESC [ stalled", "\033\033[", "drop 3"},
+    {"ESC ESC with an unknown CSI", "\033\033[I", "Escape | drop 3"},
+    {"ESC ESC [ stalled", "\033\033[", "Escape | drop 2"},
     {"Alt+letters of both cases", "\033q\033M\033z\033L", "Alt+Q | Alt+M | Alt+Z | Alt+L"},
     {"Alt+digits, minus, equals", "\0331\0339\0330\033-\033=",
      "Alt+1 | Alt+9 | Alt+0 | Alt+- | Alt+="},
-    {"Alt+other printable or control is dropped", "\033!\033\r\033\x7f",
-     "drop 2 | drop 2 | drop 2"},
-    {"Alt+UTF-8 is dropped, not read as the character", "\033\xc3\xa4", "drop 2 | drop 1"},
+    {"Alt+other printable or control is dropped", "\033;\033~\033\r\033\x7f",
+     "drop 2 | drop 2 | drop 2 | drop 2"},
+    {"Alt+UTF-8 is dropped whole, not read as the character", "\033\xc3\xa4", "drop 3"},
+    {"Alt with a broken UTF-8 character", "\033\xc3" "a", "drop 2 | 'a'"},
+    {"Alt with an unfinished UTF-8 character stalled", "\033\xe2\x96", "drop 3"},
+    {"character set choices are dropped whole", "\033(B\033(0\033#8\033 F\033$(Ba",
+     "drop 3 | drop 3 | drop 3 | drop 3 | drop 4 | 'a'"},
+    {"ESC and an intermediate cut by a control byte", "\033(\r", "drop 2 | Enter"},
+    {"ESC and an intermediate stalled", "\033(", "drop 2"},
+    {"long escape sequence", "\033(" + std::string(300, ' ') + "B" "a",
+     "drop 255 in escape sequence | drop 48 | 'a'"},
     // CSI and SS3 keys.
     {"cursor keys", "\033[A\033[B\033[C\033[D\033[H\033[F",
      "Up | Down | Right | Left | Home | End"},
@@ -139,23 +167,65 @@ const std::vector<Case> kCases = {
      "Ctrl+PgUp | Ctrl+PgDn | Ctrl+PgDn | Delete"},
     {"unknown tilde numbers", "\033[16~\033[25~\033[200~\033[201~",
      "drop 5 | drop 5 | drop 6 | drop 6"},
+    // rxvt: a final '^' is Ctrl, '$' Shift, '@' both.
+    {"rxvt Ctrl+Page Up and Down", "\033[5^\033[6^", "Ctrl+PgUp | Ctrl+PgDn"},
+    {"rxvt Shift and Ctrl+Shift page keys", "\033[5$\033[6$\033[5@\033[6@",
+     "PgUp | PgDn | Ctrl+PgUp | Ctrl+PgDn"},
+    {"rxvt modifier finals on the editing keys", "\033[2^\033[3$\033[7@\033[8^\033[2$\033[4@",
+     "Insert | Delete | Home | End | Insert | End"},
+    {"rxvt F keys with modifier finals", "\033[11^\033[15$\033[23@\033[24^",
+     "F1 | F5 | F11 | F12"},
+    {"rxvt finals after an unknown number or two numbers", "\033[16^\033[5;5^\033[5;2@a",
+     "drop 5 | drop 6 | drop 6 | 'a'"},
+    {"dollar after a number of no key is an intermediate", "\033[9$xa", "drop 5 | 'a'"},
+    {"mode reports with a dollar are dropped whole", "\033[4;2$ya\033[?1;2$y",
+     "drop 7 | 'a' | drop 8"},
+    {"rxvt Shift and Ctrl arrows", "\033[a\033[b\033[c\033[d\033Oa\033Od",
+     "Up | Down | Right | Left | Up | Left"},
+    // The Linux console.
+    {"Linux console F1-F5", "\033[[A\033[[B\033[[C\033[[D\033[[E", "F1 | F2 | F3 | F4 | F5"},
+    {"Linux console form with another byte is dropped whole", "\033[[Fa\033[[1a\033[[[a",
+     "drop 4 | 'a' | drop 4 | 'a' | drop 4 | 'a'"},
+    {"Linux console form cut by a control byte", "\033[[\r", "drop 3 | Enter"},
+    {"Linux console form stalled", "\033[[", "drop 3"},
+    {"Linux console Shift+Tab", "\033\t", "Shift+Tab"},
+    // SS3, the keypad in application mode among them.
     {"SS3 keys", "\033OA\033OH\033OF\033OP\033OS",
      "Up | Home | End | F1 | F4"},
     {"keypad plus and minus in application mode", "\033Ok\033Om", "keypad + | keypad -"},
+    {"keypad Enter in application mode", "\033OM", "Enter"},
+    {"keypad operators type their characters", "\033Oj\033Ol\033On\033Oo\033OX",
+     "'*' | ',' | '.' | '/' | '='"},
+    {"keypad digits type digits", "\033Op\033Oq\033Ou\033Oy", "'0' | '1' | '5' | '9'"},
     {"unknown SS3", "\033Oz\033OZ", "drop 3 | drop 3"},
-    {"ESC O then a non-final is Alt+O", "\033O1", "Alt+O | '1'"},
+    {"SS3 with a modifier", "\033O5A\033O2P\033O1;5D\033O5j", "Up | F1 | Left | '*'"},
+    {"SS3 with an unknown number or final", "\033O12A\033O5z\033O1;2;3A",
+     "drop 5 | drop 4 | drop 8"},
+    {"SS3 with a digit is no Alt+O", "\033O1", "drop 3"},
+    {"long SS3", "\033O" + std::string(300, '5') + "Aa",
+     "drop 255 in control sequence | drop 48 | 'a'"},
+    {"ESC O then a control byte is Alt+O", "\033O\r", "Alt+O | Enter"},
     {"ESC O stalled is Alt+O", "\033O", "Alt+O"},
     // Other CSI.
     {"focus reports and device reports", "\033[I\033[O\033[?62;22c\033[12;40R",
      "drop 3 | drop 3 | drop 9 | drop 8"},
     {"intermediates", "\033[2 q", "drop 5"},
+    {"unknown finals are dropped whole", "\033[5x\033[1;5z\033[E", "drop 4 | drop 6 | drop 3"},
     {"malformed CSI ends before the bad byte", "\033[12\033[A", "drop 4 | Up"},
     {"malformed CSI with a control byte", "\033[1\ra", "drop 3 | Enter | 'a'"},
     {"ESC [ stalled", "\033[", "drop 2"},
     {"unfinished CSI stalled", "\033[1;5", "drop 5"},
     {"unfinished CSI waits", "\033[1;5", "pending 5", false},
-    {"over-long CSI", "\033[" + std::string(254, '1') + "A", "drop 256 | 'A'"},
     {"longest CSI", "\033[" + std::string(253, '1') + "A", "drop 256"},
+    // Longer than the buffer holds: dropped to its end, in pieces.
+    {"CSI one byte longer than the buffer", "\033[" + std::string(254, '1') + "A",
+     "drop 255 in control sequence | drop 2"},
+    {"long CSI cut by a control byte", "\033[" + std::string(300, '1') + "\ra",
+     "drop 255 in control sequence | drop 47 | Enter | 'a'"},
+    {.name = "long CSI ended by a pause",
+     .input = "\033[" + std::string(300, '1'),
+     .events = "drop 255 in control sequence | drop 47 | '5'",
+     .after_pause = "5"},
     // String sequences.
     {"OSC ends at BEL", "\033]11;rgb:0000/0000/0000\007a", "drop 24 | 'a'"},
     {"DCS ends at ST", "\033P1$r0m\033\\a", "drop 9 | 'a'"},
@@ -166,13 +236,29 @@ const std::vector<Case> kCases = {
     {"ESC P alone stalled", "\033P", "Alt+P"},
     {"ESC X alone stalled", "\033X", "Alt+X"},
     {"ESC ] alone stalled", "\033]", "drop 2"},
-    {"over-long string", "\033]" + std::string(300, 'x') + "\007", "drop 256 | " + [] {
-       std::string rest;
-       for (int i = 0; i < 46; ++i) rest += "'x' | ";
-       return rest + "Ctrl+G";
-     }()},
-    {"over-long string with its ESC at the limit", "\033]" + std::string(253, 'x') + "\033\\",
-     "drop 255 | drop 2"},
+    // Longer than the buffer holds: dropped to its end, in pieces, whatever bytes it carries.
+    {"OSC of 300 bytes with digits, CR and Ctrl+S in its tail",
+     "\033]0;" + std::string(290, 'x') + "255\r\x13\007", "drop 255 in string | drop 45"},
+    {"long OSC ends at BEL", "\033]" + std::string(300, 'x') + "\007a",
+     "drop 255 in string | drop 48 | 'a'"},
+    {"long DCS ends at ST", "\033P" + std::string(400, 'x') + "\033\\a",
+     "drop 255 in string | drop 149 | 'a'"},
+    {"APC of many buffers", "\033_" + std::string(1000, '1') + "\007",
+     "drop 255 in string | drop 255 in string | drop 255 in string | drop 238"},
+    {"ESC inside a long string ends it before the ESC", "\033]" + std::string(300, 'x') + "\033[A",
+     "drop 255 in string | drop 47 | Up"},
+    {"long string with its ST at the limit", "\033]" + std::string(253, 'x') + "\033\\",
+     "drop 255 in string | drop 2"},
+    {"long string with an ESC at the limit that starts a key",
+     "\033]" + std::string(253, 'x') + "\033[A", "drop 255 in string | Up"},
+    {.name = "long string ended by a pause",
+     .input = "\033]" + std::string(300, 'x'),
+     .events = "drop 255 in string | drop 47 | 'a'",
+     .after_pause = "a"},
+    {.name = "long string ending in ESC at a pause",
+     .input = "\033]" + std::string(300, 'x') + "\033",
+     .events = "drop 255 in string | drop 48 | '\\'",
+     .after_pause = "\\"},
     // SGR mouse.
     {"SGR press and release", "\033[<0;38;15M\033[<2;1;1m",
      "press left @15,38 | release right @1,1"},
@@ -213,28 +299,42 @@ class InputDecoderCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(InputDecoderCase, DecodesAlikeWholeAndByteByByte) {
   const Case& c = GetParam();
-  EXPECT_EQ(decode_stream(c.input, Feed::kWhole, c.stall), c.events);
-  EXPECT_EQ(decode_stream(c.input, Feed::kByteByByte, c.stall), c.events);
+  EXPECT_EQ(decode_stream(c.input, c.after_pause, Feed::kWhole, c.stall), c.events);
+  EXPECT_EQ(decode_stream(c.input, c.after_pause, Feed::kByteByByte, c.stall), c.events);
 }
 
-// On every prefix: lengths within the buffer, stalled never waits, and stalling only settles
-// what would otherwise wait.
+// On every prefix, from each point the stream reaches and in the state it has there: lengths
+// within the buffer, stalled never waits, stalling only settles what would otherwise wait, and
+// an answer that leaves the stream inside a sequence leaves a byte for the deadline to end it.
 TEST_P(InputDecoderCase, KeepsItsContractOnEveryPrefix) {
   const Case& c = GetParam();
-  for (std::size_t size = 1; size <= c.input.size(); ++size) {
-    SCOPED_TRACE("first " + std::to_string(size) + " bytes");
-    const auto bytes = as_bytes(c.input).first(size);
-    const Decoded waiting = decode_input(bytes, false);
-    const Decoded stalled = decode_input(bytes, true);
-    ASSERT_NE(stalled.kind, Decoded::Kind::kNeedMore);
-    ASSERT_GE(stalled.length, 1u);
-    ASSERT_LE(stalled.length, size);
-    if (waiting.kind == Decoded::Kind::kNeedMore) {
-      EXPECT_EQ(waiting.length, 0u);
-    } else {
-      EXPECT_EQ(describe(waiting), describe(stalled));
-      EXPECT_EQ(waiting.length, stalled.length);
+  const std::string input = c.input + c.after_pause;
+  InputState state = InputState::kReady;
+  for (std::size_t at = 0; at < input.size();) {
+    const auto rest = as_bytes(input).subspan(at);
+    for (std::size_t size = 1; size <= std::min(rest.size(), kMaxSequenceLength + 1); ++size) {
+      SCOPED_TRACE("bytes " + std::to_string(at) + " to " + std::to_string(at + size));
+      const auto bytes = rest.first(size);
+      const Decoded waiting = decode_input(bytes, false, state);
+      const Decoded stalled = decode_input(bytes, true, state);
+      ASSERT_NE(stalled.kind, Decoded::Kind::kNeedMore);
+      ASSERT_GE(stalled.length, 1u);
+      ASSERT_LE(stalled.length, size);
+      if (stalled.state != InputState::kReady) {
+        ASSERT_LT(stalled.length, size);
+      }
+      if (waiting.kind == Decoded::Kind::kNeedMore) {
+        EXPECT_EQ(waiting.length, 0u);
+        EXPECT_EQ(waiting.state, state);
+      } else {
+        EXPECT_EQ(describe(waiting), describe(stalled));
+        EXPECT_EQ(waiting.length, stalled.length);
+      }
     }
+    const auto window = rest.first(std::min(rest.size(), kMaxSequenceLength));
+    const Decoded step = decode_input(window, true, state);
+    at += step.length;
+    state = step.state;
   }
 }
 
@@ -258,18 +358,28 @@ std::string test_name(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Sequences, InputDecoderCase, ::testing::ValuesIn(kCases), test_name);
 
 TEST(InputDecoder, NeverWaitsOnAFullBuffer) {
-  const std::vector<std::string> unfinished = {
-      "\033[" + std::string(400, ';'),
-      "\033\033[" + std::string(400, '1'),
-      "\033P" + std::string(400, 'x'),
-      "\033]" + std::string(253, 'x') + "\033",
+  const struct {
+    InputState state;
+    std::string input;
+    InputState then;
+  } unfinished[] = {
+      {InputState::kReady, "\033[" + std::string(400, ';'), InputState::kControlSequence},
+      {InputState::kReady, "\033O" + std::string(400, '1'), InputState::kControlSequence},
+      {InputState::kReady, "\033(" + std::string(400, ' '), InputState::kEscapeSequence},
+      {InputState::kReady, "\033P" + std::string(400, 'x'), InputState::kString},
+      {InputState::kReady, "\033]" + std::string(253, 'x') + "\033", InputState::kString},
+      {InputState::kControlSequence, std::string(400, '1'), InputState::kControlSequence},
+      {InputState::kEscapeSequence, std::string(400, '#'), InputState::kEscapeSequence},
+      {InputState::kString, std::string(400, 'x'), InputState::kString},
+      {InputState::kString, std::string(255, 'x') + "\033", InputState::kString},
   };
-  for (const std::string& input : unfinished) {
+  for (const auto& [state, input, then] : unfinished) {
     for (std::size_t size : {kMaxSequenceLength, input.size()}) {
-      const Decoded d = decode_input(as_bytes(input).first(size), false);
-      EXPECT_EQ(d.kind, Decoded::Kind::kDiscard) << input.substr(0, 3) << ", " << size << " bytes";
-      EXPECT_GE(d.length, kMaxSequenceLength - 1);
-      EXPECT_LE(d.length, kMaxSequenceLength);
+      SCOPED_TRACE(input.substr(0, 3) + ", " + std::to_string(size) + " bytes");
+      const Decoded d = decode_input(as_bytes(input).first(size), false, state);
+      EXPECT_EQ(d.kind, Decoded::Kind::kDiscard);
+      EXPECT_EQ(d.length, kMaxSequenceLength - 1);
+      EXPECT_EQ(d.state, then);
     }
   }
 }

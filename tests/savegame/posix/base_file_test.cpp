@@ -393,25 +393,31 @@ TEST_F(BaseFileTest, CreateInReadOnlyDirectoryIsAccessError) {
   EXPECT_TRUE(entries(dir / "GAME_1").empty());
 }
 
-TEST_F(BaseFileTest, WriteCutShortIsDiskFull) {
-  // A file size limit of 400 bytes lets 108 bytes of base 2 through and refuses the rest.
-  const Bytes original = pattern(300);
-  const std::string path = make_base(original);
+TEST_F(BaseFileTest, WriteCutShortIsDiskFullAndPutsTheOldBytesBack) {
+  // A file-size limit of 400 bytes lets 108 bytes of base 2 through and refuses the rest: the file
+  // gets its old bytes and its old length back.
   const BaseRecord saved = record_of(pattern(kRecordSize, 3));
-  const auto report = run_in_child(dir.path(), false, [&] {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{400, 400};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
-    BaseFile file = BaseFile::open(1, dir.path());
-    return error_text([&] { file.write(2, saved); });
-  });
-  ASSERT_TRUE(report.has_value());
-  EXPECT_EQ(*report, "Disk full");
-  Bytes expected = original;
-  expected.resize(400);
-  const Bytes record = bytes_of(saved);
-  std::copy_n(record.begin(), 108, expected.begin() + 292);
-  EXPECT_EQ(read_file(path), expected);
+  for (std::size_t file_size : {std::size_t{300}, kFullFile}) {
+    SCOPED_TRACE("a file of " + std::to_string(file_size) + " bytes");
+    const Bytes original = pattern(file_size);
+    const std::string path = make_base(original);
+    const auto report = run_in_child(dir.path(), false, [&] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{400, 400};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
+      BaseFile file = BaseFile::open(1, dir.path());
+      try {
+        file.write(2, saved);
+      } catch (const RuntimeError& error) {
+        const std::string detail = error.detail();
+        return std::string(message(error.code())) + " " + detail.substr(detail.rfind(" (") + 1);
+      }
+      return std::string("saved");
+    });
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, "Disk full (base 2 not saved)");
+    EXPECT_EQ(read_file(path), original);
+  }
 }
 
 TEST(BaseFileErrors, OpenErrorsReadAsMessages) {

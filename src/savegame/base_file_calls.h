@@ -1,0 +1,55 @@
+#pragma once
+// What each system gives the base file's shared code (posix/ and windows/ base_file_calls.cpp).
+// Error numbers are the system's own: errno on POSIX, GetLastError() on Windows.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "savegame/base_file.h"
+
+namespace kistwart::file_calls {
+
+// The error a write that takes no byte stands for: the disk is full.
+extern const int kDiskFull;
+
+// One read at `offset`; the file's end reads as 0 bytes and no error.
+Transfer read_at(FileHandle file, std::span<std::uint8_t> bytes, std::uint64_t offset);
+Transfer write_at(FileHandle file, std::span<const std::uint8_t> bytes, std::uint64_t offset);
+// Hands the written data to the disk itself, not only to the system's cache; a file that cannot be
+// synced (a pipe, a read-only mount) is no failure. 0, or the error.
+int sync(FileHandle file);
+int size_of(FileHandle file, std::uint64_t& size);
+int set_size(FileHandle file, std::uint64_t size);
+int close_handle(FileHandle file);
+
+// The file's identity, or none where the system cannot tell it.
+std::optional<FileIdentity> identity_of(FileHandle file);
+// The identity of the file at `path`: 0, or the error (is_missing() when there is none).
+int identity_at(const std::string& path, FileIdentity& identity);
+// Opens the file at `path` for reading alone: 0, or the error.
+int open_for_reading(const std::string& path, FileHandle& file);
+// The error says there is no file at the path.
+bool is_missing(int error);
+
+// The base file's path as open() would find it now, or none when there is no entry by its name.
+std::optional<std::string> find_base_file(int savegame, const std::string& game_directory);
+
+// The error to tell the user for a failed transfer: a refusal of an access the file was not opened
+// with says why that access was denied, where the system can tell.
+int reason(const std::string& path, bool writing, int error);
+// The system's words for its error number.
+std::string words_of(int error);
+
+// Built on those, the same for every system (base_file.cpp).
+
+std::uint64_t record_offset(int n);
+// Record n's bytes as far as the file holds them, read to the end of the record or of the file.
+Transfer read_record(FileHandle file, int n, std::span<std::uint8_t, kRecordSize> bytes);
+// The file at `path` as the user knows it, relative to the game directory: GAME_1/BASE.DAT.
+std::string name_in_game(const std::string& path);
+// "cannot <what> GAME_1/BASE.DAT: <the system's words>"
+std::string failure(const std::string& what, const std::string& name, int error);
+
+}  // namespace kistwart::file_calls
