@@ -163,6 +163,12 @@ TEST(TerminalBackend, RefusesTheTerminalWhereTheSignalPipeCannotBeMade) {
   FakeTerminal terminal;
   ASSERT_TRUE(terminal.ready());
   const std::string end = in_child([&] {
+    {
+      // Made once with descriptors to spare: the undefined-behaviour sanitizer's first look at a
+      // type needs a pipe of its own.
+      Devices devices;
+      TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+    }
     // Room for one descriptor more: a pipe needs two.
     const int next = ::dup(0);
     ::close(next);
