@@ -105,8 +105,12 @@ bool starts_ignored(int signal_number) {
   return current.sa_handler == SIG_IGN;
 }
 
-bool noted(int signal_number) { return std::ranges::count(kNotedSignals, signal_number) > 0; }
-bool ignored(int signal_number) { return std::ranges::count(kIgnoredSignals, signal_number) > 0; }
+bool noted(int signal_number) {
+  return std::find(std::begin(kNotedSignals), std::end(kNotedSignals), signal_number) != std::end(kNotedSignals);
+}
+bool ignored(int signal_number) {
+  return std::find(std::begin(kIgnoredSignals), std::end(kIgnoredSignals), signal_number) != std::end(kIgnoredSignals);
+}
 
 void install(int signal_number, const struct sigaction& action) {
   Installed& slot = g_previous[static_cast<std::size_t>(signal_number)];

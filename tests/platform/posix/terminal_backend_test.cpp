@@ -139,7 +139,7 @@ TEST(TerminalBackend, LeavesNoSignalThatWouldEndOrStopItsDefaultWayWhileTheTermi
       int first = 0;
       for (int s = 1; s < limit && first == 0; ++s) {
         struct sigaction current {};
-        if (s == SIGKILL || s == SIGSTOP || std::ranges::find(harmless, s) != harmless.end()) continue;
+        if (s == SIGKILL || s == SIGSTOP || std::find(harmless.begin(), harmless.end(), s) != harmless.end()) continue;
         // Those the system keeps for itself answer nothing.
         if (::sigaction(s, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) first = s;
       }
