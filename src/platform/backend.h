@@ -54,7 +54,9 @@ class Backend {
   // Why the program must not take the terminal though a mouse could serve it, in a plain line's
   // words ("cannot make the signal pipe: Too many open files"); empty where it may.
   virtual std::string refusal() const { return {}; }
-  // Gives the program the 80x50 cell screen; "Illegal function call" where that cannot be had.
+  // Gives the program the 80x50 cell screen; "Illegal function call" where that cannot be had. A
+  // window too small is asked to grow and shows the notice until it is large enough; Escape there
+  // gives the terminal back and ends in "Illegal function call" too.
   virtual void enter_full_screen() = 0;
   // What a window too small shows while in full screen; a backend with no window keeps nothing.
   virtual void set_window_notice(WindowNotice notice) { (void)notice; }

@@ -38,7 +38,7 @@ class Platform {
   // or a key, ends it, as `wake` says (Backend::wait_for_wake).
   void wait_for_wake(Wake wake) { backend_.wait_for_wake(wake); }
   // 80 columns by 50 rows; "Illegal function call" where the terminal cannot give them. A window
-  // that becomes too small later shows `notice` on its last row meanwhile.
+  // too small, at start or later, shows `notice` on its last row until it is large enough.
   void set_screen_size(WindowNotice notice = {});
   // Program end: the display mode given back, everything shown.
   void program_end();
