@@ -7,6 +7,7 @@
 // rest is the terminal's input, one wait's bytes between two 0xFF bytes (no UTF-8 has them).
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "app/entry.h"
@@ -37,11 +39,19 @@ constexpr std::uint8_t kNextWait = 0xFF;
 constexpr int kEscapesAtTheEnd = 16;
 
 // Where the runs keep their savegame: memory where the system has it, so that syncs cost nothing.
+// One folder a fuzzing process; those of processes gone (a finding ends one at once) are removed.
 const std::filesystem::path& scratch() {
   static const std::filesystem::path path = [] {
+    const std::string prefix = "kistwart-program-fuzz-";
     const std::filesystem::path shm = "/dev/shm";
     const auto base = std::filesystem::exists(shm) ? shm : std::filesystem::temp_directory_path();
-    auto dir = base / ("kistwart-program-fuzz-" + std::to_string(::getpid()));
+    for (const auto& entry : std::filesystem::directory_iterator(base)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      const int owner = std::atoi(name.c_str() + prefix.size());
+      if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) std::filesystem::remove_all(entry.path());
+    }
+    auto dir = base / (prefix + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::atexit([] { std::filesystem::remove_all(scratch()); });
     return dir;
@@ -153,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(!script.full_screen());
   check_file(before, read_all(game / "BASE.DAT"));
+  std::filesystem::remove_all(game);
   return 0;
 }
