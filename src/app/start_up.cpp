@@ -98,6 +98,11 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
     explain_no_mouse(platform);
     return StartUp::kNoMouse;
   }
+  // A terminal the program could not give back safely is refused as one without a mouse is.
+  if (const std::string why = platform.backend().refusal(); !why.empty()) {
+    platform.backend().error_line("kistwart: " + why);
+    return StartUp::kNoMouse;
+  }
   s.savegame = savegame_number(argument);
   if (!is_savegame_number(s.savegame)) {
     print_lines(console, kUnknownSavegame);

@@ -21,7 +21,7 @@ struct Devices {
 };
 
 // Why no mouse driver can serve the program; the first that applies, standard output first.
-enum class NoMouse { kNone, kOutputNotTerminal, kInputNotTerminal, kTermUnset, kTermDumb };
+enum class NoMouse { kNone, kOutputNotTerminal, kInputNotTerminal, kTermUnset, kTermEmpty, kTermDumb };
 
 // The reason from what the process has: whether its input and output are terminals, and TERM.
 NoMouse no_mouse_reason(bool input_is_terminal, bool output_is_terminal, const char* term);
@@ -29,11 +29,13 @@ NoMouse no_mouse_reason(bool input_is_terminal, bool output_is_terminal, const c
 // The reason in a few plain words, e.g. "TERM is dumb"; empty for kNone.
 std::string_view describe(NoMouse reason);
 
-// Whether a wait may end before its time.
-enum class Wake : std::uint8_t { kNever, kOnPress, kOnPressOrKey };
+// Whether a wait may end before its time: at a press, at a key too, or at any input, a motion of
+// the pointer or a middle press included (which the stores screen's mark follows at once).
+enum class Wake : std::uint8_t { kNever, kOnPress, kOnPressOrKey, kOnAnyInput };
 
 constexpr bool wakes_on_press(Wake wake) { return wake != Wake::kNever; }
-constexpr bool wakes_on_key(Wake wake) { return wake == Wake::kOnPressOrKey; }
+constexpr bool wakes_on_key(Wake wake) { return wake == Wake::kOnPressOrKey || wake == Wake::kOnAnyInput; }
+constexpr bool wakes_on_mouse(Wake wake) { return wake == Wake::kOnAnyInput; }
 
 // The line a window of `rows` x `columns`, smaller than the screen, shows on its last row while
 // the screen is up. The program words it; the backend only shows it.
@@ -51,7 +53,12 @@ class Backend {
   virtual NoMouse no_mouse() const { return NoMouse::kNone; }
   // Standard input or output is not a terminal.
   virtual bool redirected() const = 0;
-  // Gives the program the 80x50 cell screen; "Illegal function call" where that cannot be had.
+  // Why the program must not take the terminal though a mouse could serve it, in a plain line's
+  // words ("cannot make the signal pipe: Too many open files"); empty where it may.
+  virtual std::string refusal() const { return {}; }
+  // Gives the program the 80x50 cell screen; "Illegal function call" where that cannot be had. A
+  // window too small is asked to grow and shows the notice until it is large enough; Escape there
+  // gives the terminal back and ends in "Illegal function call" too.
   virtual void enter_full_screen() = 0;
   // What a window too small shows while in full screen; a backend with no window keeps nothing.
   virtual void set_window_notice(WindowNotice notice) { (void)notice; }
@@ -64,6 +71,10 @@ class Backend {
   // Wake::kOnPressOrKey also once a key arrives
   // during it; motion and releases never end it.
   virtual void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) = 0;
+  // Shows the console, then waits with no deadline until `wake` (kOnPress or kOnPressOrKey) ends
+  // the wait, so that nothing wakes the program while nothing happens. A backend that cannot
+  // wait so lets 100 ms pass instead; its caller waits in a loop and comes back.
+  virtual void wait_for_wake(Wake wake) { wait(std::chrono::milliseconds(100), wake); }
   // One plain line to standard error, where the user sees it also when standard output goes
   // elsewhere. The caller has flushed what line mode printed, so the two keep their order.
   virtual void error_line(std::string_view line);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
@@ -30,6 +31,7 @@ class WakeWatch {
   Wake wake_;
   std::size_t keys_before_;
   std::size_t presses_before_;
+  std::size_t reports_before_;
 };
 
 class BackendCore : public Backend {
@@ -43,32 +45,42 @@ class BackendCore : public Backend {
   bool mouse_available() const override { return mouse_available_; }
   NoMouse no_mouse() const override;
   bool redirected() const override { return !system_->input_is_terminal() || !system_->output_is_terminal(); }
+  std::string refusal() const override { return system_->refusal(); }
   void enter_full_screen() override;
   void set_window_notice(WindowNotice notice) override { notice_ = std::move(notice); }
   void leave_full_screen() override;
   void flush() override;
   void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) override;
+  void wait_for_wake(Wake wake) override;
   Clock::time_point now() const override { return system_->now(); }
 
  private:
+  // Collects input until `deadline` (none: as long as it takes) or until `wake` ends the wait.
+  void wait_until(std::optional<Clock::time_point> deadline, Wake wake);
   bool query_size();
   bool fits() const;
+  void wait_until_large_enough();
+  // Escape, of the input set aside while the notice shows, goes to the program's keys.
+  void pass_escapes_on();
   void start_raw_modes();
   void restore_modes();
   void show_screen();  // the system's full screen, then everything drawn at the next flush
   TextConsole::Cells shown_frame() const;
   void handle_notes();
   void resized();
-  void suspend();
+  void give_back();
+  void come_back();
 
   Devices& devices_;
   std::unique_ptr<System> system_;
   bool mouse_available_;
-  bool raw_modes_ = false;  // asked of the system and not given back since
-  bool full_screen_ = false;
+  bool raw_modes_ = false;  // asked of the system and not given up since
+  bool full_screen_ = false;   // the program's screen is up, also while a stop has it given back
+  bool screen_shown_ = false;  // and on the terminal now
   WindowSize size_;
   Renderer renderer_;
   WindowNotice notice_;
+  Devices set_aside_;  // input read while only Escape is taken
   std::string output_;
   Clock::time_point last_input_{};
 };

@@ -22,10 +22,54 @@ std::string report_line(ErrorCode code) {
 
 }  // namespace
 
+namespace {
+
+// The length of the well-formed UTF-8 character at the front of `text` (not empty) and its code
+// point; a length of 0 where the bytes there spell none.
+struct Utf8Character {
+  std::size_t length = 0;
+  char32_t code_point = 0;
+};
+
+Utf8Character utf8_character_at(std::string_view text) {
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};  // below it, the form is overlong
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0xC2 || lead > 0xF4) return {};
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (text.size() < length) return {};
+  char32_t code_point = lead & (0x7Fu >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return {};
+    code_point = code_point << 6 | (next & 0x3Fu);
+  }
+  if (code_point < kLeast[length] || (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF) {
+    return {};
+  }
+  return {length, code_point};
+}
+
+}  // namespace
+
 std::string without_controls(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text[0]);
+    // C0, DEL and C1, the last as bytes of their own (an 8-bit terminal's controls) or as the
+    // UTF-8 characters U+0080-U+009F.
+    bool control = byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F);
+    std::size_t length = 1;
+    if (const Utf8Character character = utf8_character_at(text); character.length > 0) {
+      length = character.length;
+      control = character.code_point <= 0x9F;
+    }
+    if (control) {
+      out += '?';
+    } else {
+      out.append(text.substr(0, length));
+    }
+    text.remove_prefix(length);
   }
   return out;
 }

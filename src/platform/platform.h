@@ -34,8 +34,11 @@ class Platform {
   // A pause of `counts` busy counts: the screen is shown and input collected meanwhile. It may end
   // early at a press or a key, as `wake` says (Backend::wait).
   void pause(std::int64_t counts, Wake wake = Wake::kNever);
+  // A wait with no deadline: the screen is shown and input collected until a press, or a press
+  // or a key, ends it, as `wake` says (Backend::wait_for_wake).
+  void wait_for_wake(Wake wake) { backend_.wait_for_wake(wake); }
   // 80 columns by 50 rows; "Illegal function call" where the terminal cannot give them. A window
-  // that becomes too small later shows `notice` on its last row meanwhile.
+  // too small, at start or later, shows `notice` on its last row until it is large enough.
   void set_screen_size(WindowNotice notice = {});
   // Program end: the display mode given back, everything shown.
   void program_end();
@@ -46,7 +49,8 @@ class Platform {
 };
 
 // A plain line may quote a path or an argument the user typed: no control character of theirs may
-// reach the terminal, so each shows as "?".
+// reach the terminal, so each shows as "?": C0, DEL and C1 (bytes 0x80-0x9F, and U+0080-U+009F
+// in UTF-8). Every other character and byte stays as it is.
 std::string without_controls(std::string_view text);
 
 // The standard error report: the message line, then (unless redirected) a key awaited.

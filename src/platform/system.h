@@ -23,12 +23,16 @@ struct WindowSize {
 struct Notes {
   int ending = 0;       // the signal whose ending came first, 0 for none
   bool stop = false;    // the user asked to stop (Ctrl+Z)
+  bool resume = false;  // the process runs again after a stop, whoever made it
   bool resize = false;  // the window changed size or came back: everything is drawn anew
-  bool any() const { return ending != 0 || stop || resize; }
+  bool any() const { return ending != 0 || stop || resume || resize; }
 };
 
 // What a wait for readiness listens for: while the screen is being set up, notes only.
 enum class Listen { kNotes, kNotesAndInput };
+
+// A wait for readiness without a timeout: only what it listens for ends it.
+inline constexpr int kNoTimeout = -1;
 
 // What a wait for readiness found.
 struct Ready {
@@ -49,6 +53,8 @@ class System {
   virtual const char* terminal_type() const = 0;
   // How the renderer's VT sequences send colours.
   virtual ColorMode color_mode() const = 0;
+  // Why the full screen must not be taken here, in a plain line's words; empty where it may.
+  virtual std::string refusal() const { return {}; }
 
   // The window's size as it is now.
   virtual WindowSize size() = 0;
@@ -56,6 +62,9 @@ class System {
   virtual void request_size() = 0;
   // Keys one by one, unechoed, with the mouse; harmless when on already.
   virtual void raw_modes_on() = 0;
+  // The same modes set anew, also when on already: while the process was stopped the shell may
+  // have changed them.
+  virtual void raw_modes_again() { raw_modes_on(); }
   // The modes as they were before; input not read yet is dropped. Harmless when off.
   virtual void raw_modes_off() = 0;
   // A screen of the program's own, blank and without a cursor, the mouse reported on it.
@@ -65,7 +74,8 @@ class System {
   // Blanks the screen after a change of size, which may have moved what it showed.
   virtual void clear_screen() = 0;
 
-  // Waits up to `timeout_ms` for a note or, as `listen` says, for input.
+  // Waits up to `timeout_ms` (kNoTimeout: as long as it takes) for a note or, as `listen` says,
+  // for input.
   virtual Ready wait_ready(int timeout_ms, Listen listen) = 0;
   // Takes the input that waits into the keys and the mouse; true if any came.
   virtual bool read_input(Devices& devices) = 0;

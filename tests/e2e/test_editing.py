@@ -100,6 +100,18 @@ class EditingTest(EditorTest):
         self.leave(t)
         self.assert_file(self.original)
 
+    def test_the_mark_follows_a_resting_pointer(self):
+        """A motion over the list marks the item under the pointer at once, though nothing else
+        wakes the editor; `+` then raises that item, the one that shows marked."""
+        t = self.start_editor()
+        _, counts = base_record(self.original, 1)
+        row, names = name_columns(20)
+        t.move(row, names[3])
+        t.wait_for(lambda s: s.colours(row, names[-1]) == MARK, "item 20 marked")
+        t.send("+")
+        s = t.wait_for(lambda s: shown_count(s, 20) == counts[20] + 1, "item 20 raised")
+        self.assertEqual(shown_count(s, 0), counts[0], "item 0 changed")
+
     def test_bases(self):
         t = self.start_editor()
         bases = {n: base_record(self.original, n) for n in (1, 2, 3)}

@@ -89,6 +89,17 @@ class SignalTest(EditorTest):
         self.assertEqual(self.shell_status(t), 130)
         self.assertEqual(t.modes(), (0, 0))
 
+    def test_ctrl_backslash_ends_with_131_and_gives_the_terminal_back(self):
+        t = self.in_shell()
+        t.key("C-\\")
+        self.assertEqual(self.shell_status(t), 131)
+        self.assertEqual(t.modes(), (0, 0))
+        # The shell's line modes are back: its keys echo and wait for Enter.
+        t.send("stty -a | tr ' ;' '\\n\\n' | grep -c -x -e icanon -e echo\r")
+        s = t.wait_for(lambda s: s.find("$ stty -a") and s.line(s.find("$ stty -a")[-1] + 1), "stty's answer")
+        self.assertEqual(s.line(s.find("$ stty -a")[-1] + 1), "2")
+        self.assert_file(self.original)
+
     def test_ctrl_c_with_ctrl_z_ends(self):
         # Both signals arrive together: the end wins over the stop, whichever came first.
         for keys in ("\x03\x1a", "\x1a\x03"):

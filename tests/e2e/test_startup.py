@@ -9,7 +9,7 @@ import time
 import unittest
 
 from tmux_harness import (BAR, CLOSING_READY, COLUMNS, FIRST_LIST_ROW, HEADER_ROW, KISTWART, LIST,
-                          QUIT_LABEL, SAVE_BASE, SOURCE_DIR, TerminalTest)
+                          QUIT, QUIT_LABEL, ROWS, SAVE_BASE, SOURCE_DIR, TerminalTest)
 
 HELP = [
     "",
@@ -36,6 +36,13 @@ HIT_ANY_KEY = "Hit any key to return to system"
 NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 # Standard output into a file, standard error still to the terminal.
 STDOUT_TO_FILE = ["sh", "-c", 'exec "$0" "$@" > stdout.txt']
+
+
+SMALL_ROWS = 24  # the usual window
+
+
+def small_window_notice(rows):
+    return f"window {COLUMNS}x{rows}: make it at least {COLUMNS}x{ROWS} (Escape leaves)"
 
 
 def wrapped(lines):
@@ -95,11 +102,15 @@ class StartUpTest(TerminalTest):
             (("--version",), {"TERM": "dumb"}, [], [f"kistwart {version()}"], 0),
             (("1",), {"TERM": "dumb"}, [], [NO_MOUSE, "kistwart: no mouse: TERM is dumb"], 1),
             (("1",), {}, ["env", "-u", "TERM"], [NO_MOUSE, "kistwart: no mouse: TERM is not set"], 1),
+            (("1",), {"TERM": ""}, [], [NO_MOUSE, "kistwart: no mouse: TERM is empty"], 1),
             (("1",), {}, ["sh", "-c", 'exec "$0" "$@" < /dev/null'],
              [NO_MOUSE, "kistwart: no mouse: standard input is not a terminal"], 1),
             # The refusal went into the file; standard error shows it too.
             (("1",), {}, STDOUT_TO_FILE,
              [NO_MOUSE, "kistwart: no mouse: standard output is not a terminal"], 1),
+            # No descriptors left for the signal pipe: the terminal is never taken.
+            (("1",), {}, ["prlimit", "--nofile=4"],
+             ["kistwart: cannot make the signal pipe: Too many open files"], 1),
             (("11",), {}, [], UNKNOWN, 2),
             (("3", "4"), {}, [], UNKNOWN, 2),  # one command tail, "3 4", read as 34
         ]
@@ -121,7 +132,7 @@ class StartUpTest(TerminalTest):
             return ["1E50"], "", []
 
         def too_small():
-            return ["1"], "stty rows 24 cols 80", []
+            return ["1"], "", []
 
         def missing_directory():
             return ["2"], "", []
@@ -155,16 +166,45 @@ class StartUpTest(TerminalTest):
                 self.dir = self.subdir(os.path.join(root, condition.replace(" ", "-")))
                 self.copy_game()
                 args, before, prefix = set_up()
-                t = self.start(KISTWART, args, prefix=prefix,
+                rows = SMALL_ROWS if condition == "too small terminal" else ROWS
+                t = self.start(KISTWART, args, prefix=prefix, rows=rows,
                                before="echo shell prompt" + ("; " + before if before else ""))
                 if condition == "read-only file saved":
                     t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
                     t.click(BAR, SAVE_BASE)
+                if condition == "too small terminal":
+                    # The notice until the window is large enough; Escape there gives up.
+                    t.wait_text(SMALL_ROWS, small_window_notice(SMALL_ROWS))
+                    t.send("\x1b")
                 t.wait_for(lambda s: s.find(HIT_ANY_KEY), "the error report")
                 self.assertEqual(t.key_until_exit(), 255)
                 self.assert_restored(t)
                 expected = wrapped(["shell prompt"] + lines)
                 self.assert_lines(settled_transcript(t, expected), expected)
+
+    def test_a_window_too_small_waits_until_it_is_large_enough(self):
+        """Started in 80x24, the usual size: the notice on its last row, where keys and clicks do
+        nothing, until the window is 80x50; then the stores screen starts."""
+        base = self.copy_game()
+        with open(base, "rb") as f:
+            original = f.read()
+        t = self.start(KISTWART, ["1"], rows=SMALL_ROWS)
+        t.wait_text(SMALL_ROWS, small_window_notice(SMALL_ROWS))
+        t.send("\t")  # Next Base, were it taken
+        t.click(BAR, QUIT)
+        time.sleep(0.2)
+        self.assertEqual(t.screen().line(SMALL_ROWS), small_window_notice(SMALL_ROWS))
+        t.tmux("resize-window", "-x", str(COLUMNS), "-y", str(ROWS))
+        s = t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
+        self.assertEqual(s.text(HEADER_ROW).rstrip(), "  Base Name:Rhein-Main                     1")
+        self.assertEqual(t.modes(), (1, 1))
+        t.send("\x1b")
+        t.wait_for(lambda s: s.find("Keep on hunting"), "the closing screen")
+        # Keys during the closing screen's pause are dropped: Escape again until it ends.
+        self.assertEqual(t.key_until_exit("\x1b"), 0)
+        self.assert_restored(t)
+        with open(base, "rb") as f:
+            self.assertEqual(f.read(), original)
 
     def test_missing_savegame_directory(self):
         self.copy_game()

@@ -165,12 +165,12 @@ def sgr_mouse(button, row, col, press=True):
 
 
 class Terminal:
-    """One tmux server with one 80x50 pane running one program."""
+    """One tmux server with one 80x50 pane (or as many rows as asked) running one program."""
 
     _count = 0
 
     def __init__(self, directory, program, args=(), env=None, prefix=(), before="",
-                 alternate_screen=True):
+                 alternate_screen=True, rows=ROWS):
         Terminal._count += 1
         self.name = f"kistwart-e2e-{os.getpid()}-{Terminal._count}"
         self._env = {k: v for k, v in os.environ.items() if not k.startswith("TMUX")}
@@ -189,7 +189,7 @@ class Terminal:
         if not alternate_screen:
             options += ["set", "-g", "alternate-screen", "off", ";"]
         self.tmux("start-server", ";", *options,
-                  "new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS), "-c", directory,
+                  "new-session", "-d", "-x", str(COLUMNS), "-y", str(rows), "-c", directory,
                   command)
         self._socket = self.display("#{socket_path}")
 

@@ -2,104 +2,55 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/display/window_size.h"
-#include "platform/error.h"
-#include "support/fake_system.h"
+#include "support/backend_core_rig.h"
 
 namespace kistwart {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FakeSystem;
+using testing::BackendCoreTest;
 using testing::FakeWindow;
-using Acts = std::vector<std::string>;
+using testing::Acts;
+using testing::joined;
+using testing::outcome;
 
-std::string joined(const Acts& acts) {
-  std::string text;
-  for (const std::string& act : acts) text += (text.empty() ? "" : ", ") + act;
-  return text;
-}
-
-// How an act of the core ended: "done", "error: <detail>" or "signal <n>".
-template <class Act>
-std::string outcome(Act&& act) {
-  try {
-    act();
-  } catch (const RuntimeError& error) {
-    return (error.code() == ErrorCode::kIllegalFunctionCall ? "error: " : "other error: ") + error.detail();
-  } catch (const SignalEnd& signal) {
-    return "signal " + std::to_string(signal.signal_number());
-  }
-  return "done";
-}
-
-class BackendCoreTest : public ::testing::Test {
- protected:
-  // A case of its own: the last one's core ended first, so that its end is no part of this one.
-  void next_case() {
-    backend.reset();
-    window = FakeWindow{};
-    devices = Devices{};
-  }
-  BackendCore& start() {
-    backend = std::make_unique<BackendCore>(devices, std::make_unique<FakeSystem>(window));
-    return *backend;
-  }
-  // In full screen on a window that fits, the console blue and drawn; what it did so far forgotten.
-  BackendCore& start_in_full_screen() {
-    BackendCore& core = start();
-    core.enter_full_screen();
-    devices.console.set_screen_size();
-    devices.console.color(7, 1);
-    devices.console.cls();
-    core.flush();
-    window.acts.clear();
-    window.written.clear();
-    return core;
-  }
-  // The bytes that draw the console whole on a window of `size`, as after a clear.
-  std::string whole_drawing(WindowSize size, const WindowNotice& notice = {}) const {
-    TextConsole::Cells frame = devices.console.cells();
-    if (notice) overlay_window_notice(frame, size.rows, size.columns, notice(size.rows, size.columns));
-    Renderer renderer(FakeWindow::kColors);
-    renderer.set_size(size.rows, size.columns);
-    std::string bytes;
-    renderer.render(frame, bytes);
-    return bytes;
-  }
-
-  Devices devices;
-  FakeWindow window;
-  std::unique_ptr<BackendCore> backend;
-};
-
-TEST_F(BackendCoreTest, AWindowTooSmallIsAskedToGrowAndGivenHalfASecond) {
+TEST_F(BackendCoreTest, AWindowTooSmallIsAskedToGrowAndShowsTheNoticeUntilItIsLargeEnough) {
+  const MouseReport press{MouseReport::Kind::kPress, MouseReport::Button::kLeft, 5, 5};
+  const auto notice = [](int rows, int columns) { return "notice for " + window_size_text(rows, columns); };
   const struct {
     const char* name = "";
     WindowSize size;
-    WindowSize later{};  // taken at later_at; 0x0 for none
-    std::chrono::milliseconds later_at{0};
+    std::function<void(FakeWindow&)> later = [](FakeWindow&) {};
     bool output_is_terminal = true;
-    bool asked = false;  // the window was asked for 80x50
+    bool asked = false;  // the window was asked for 80x50 and shown the notice
     std::chrono::milliseconds ends_at{0};
     std::string outcome;
   } cases[] = {
       {.name = "large enough", .size = {50, 80}, .outcome = "done"},
       {.name = "larger", .size = {60, 132}, .outcome = "done"},
-      {.name = "grows when asked", .size = {24, 80}, .later = {50, 80}, .later_at = 110ms, .asked = true,
-       .ends_at = 110ms, .outcome = "done"},
-      {.name = "stays small", .size = {24, 80}, .asked = true, .ends_at = 500ms,
-       .outcome = "error: needs a terminal of at least 80x50; this one is 80x24"},
-      {.name = "grows too late", .size = {50, 70}, .later = {50, 80}, .later_at = 600ms, .asked = true,
-       .ends_at = 500ms,
-       .outcome = "error: needs a terminal of at least 80x50; this one is 70x50"},
-      {.name = "tells no size", .size = {0, 0},
-       .outcome = "error: needs a terminal of at least 80x50; this one does not tell its size"},
+      {.name = "grows at last", .size = {24, 80}, .later = [](FakeWindow& w) { w.size_at(3s, {50, 80}); },
+       .asked = true, .ends_at = 3s, .outcome = "done"},
+      {.name = "grows, and no console tells", .size = {24, 80},
+       .later = [](FakeWindow& w) { w.arrivals.push_back({FakeWindow::Clock::time_point{} + 250ms, false,
+                                                          [](FakeWindow& grown) { grown.size = {50, 80}; }}); },
+       .asked = true, .ends_at = 300ms, .outcome = "done"},
+      {.name = "tells its size later", .size = {0, 0}, .later = [](FakeWindow& w) { w.size_at(1s, {50, 80}); },
+       .asked = true, .ends_at = 1s, .outcome = "done"},
+      {.name = "keys and clicks but Escape do nothing", .size = {24, 80},
+       .later = [&](FakeWindow& w) {
+         w.key_at(1s, Key::character('k')).report_at(1100ms, press).key_at(1200ms, Key::code(PcKey::kF10));
+         w.size_at(2s, {50, 80});
+       },
+       .asked = true, .ends_at = 2s, .outcome = "done"},
+      {.name = "Escape gives up", .size = {24, 80}, .later = [](FakeWindow& w) { w.key_at(2s, Key::escape()); },
+       .asked = true, .ends_at = 2s, .outcome = "error: needs a terminal of at least 80x50; this one is 80x24"},
+      {.name = "a lone ESC too", .size = {40, 70}, .later = [](FakeWindow& w) { w.escape_at(1s); }, .asked = true,
+       .ends_at = 1030ms, .outcome = "error: needs a terminal of at least 80x50; this one is 70x40"},
       {.name = "output not a terminal", .size = {50, 80}, .output_is_terminal = false,
        .outcome = "error: needs a terminal of at least 80x50; this one does not tell its size"},
   };
@@ -108,75 +59,45 @@ TEST_F(BackendCoreTest, AWindowTooSmallIsAskedToGrowAndGivenHalfASecond) {
     next_case();
     window.size = c.size;
     window.output_is_terminal = c.output_is_terminal;
-    if (c.later.known()) window.size_at(c.later_at, c.later);
+    c.later(window);
     BackendCore& core = start();
+    core.set_window_notice(notice);
     EXPECT_EQ(outcome([&] { core.enter_full_screen(); }), c.outcome);
     EXPECT_EQ(window.elapsed(), c.ends_at);
-    for (int timeout : window.waits) EXPECT_LE(timeout, 25) << "the grace is looked at in small steps";
+    for (int timeout : window.waits) EXPECT_LE(timeout, 100) << "the size is looked at again in short steps";
     Acts expected;
     if (c.asked) expected.emplace_back("request size");
-    if (c.outcome == "done") expected.insert(expected.end(), {"raw modes on", "screen on"});
-    EXPECT_EQ(joined(window.acts), joined(expected));
+    if (c.output_is_terminal) expected.insert(expected.end(), {"raw modes on", "screen on"});
+    if (c.asked && c.size.known()) expected.emplace_back("write");  // the notice
+    ASSERT_GE(window.acts.size(), expected.size()) << joined(window.acts);
+    EXPECT_EQ(joined(Acts(window.acts.begin(), window.acts.begin() + static_cast<std::ptrdiff_t>(expected.size()))),
+              joined(expected));
+    if (c.asked && c.size.known()) {
+      EXPECT_NE(window.written.find(notice(c.size.rows, c.size.columns)), std::string::npos) << "no notice shown";
+    }
+    if (c.outcome.starts_with("error") && c.output_is_terminal) {
+      EXPECT_EQ(window.acts.back(), "raw modes off") << "the terminal is given back before the report";
+      EXPECT_FALSE(window.raw_modes);
+    }
+    EXPECT_TRUE(devices.keys.empty()) << "a key waits";
+    EXPECT_EQ(devices.mouse.presses(), 0u) << "a press went through";
   }
 }
 
-TEST_F(BackendCoreTest, AWaitRunsItsLengthUnlessAPressOrAKeyEndsItAsAsked) {
-  const MouseReport press{MouseReport::Kind::kPress, MouseReport::Button::kLeft, 5, 5};
-  const MouseReport release{MouseReport::Kind::kRelease, MouseReport::Button::kLeft, 5, 5};
-  const MouseReport motion{MouseReport::Kind::kMotion, MouseReport::Button::kNone, 6, 6};
-  const struct {
-    const char* name;
-    Wake wake;
-    std::optional<MouseReport> report;  // at 30 ms; else a key then
-    std::chrono::milliseconds ends_at;
-  } cases[] = {
-      {"a key, no wake", Wake::kNever, std::nullopt, 100ms},
-      {"a key, wake on a press", Wake::kOnPress, std::nullopt, 100ms},
-      {"a key, wake on a press or key", Wake::kOnPressOrKey, std::nullopt, 30ms},
-      {"a press, no wake", Wake::kNever, press, 100ms},
-      {"a press, wake on a press", Wake::kOnPress, press, 30ms},
-      {"a release, wake on a press or key", Wake::kOnPressOrKey, release, 100ms},
-      {"a motion, wake on a press or key", Wake::kOnPressOrKey, motion, 100ms},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    next_case();
-    if (c.report) {
-      window.report_at(30ms, *c.report);
-    } else {
-      window.key_at(30ms, Key::character('k'));
-    }
-    start().wait(100ms, c.wake);
-    EXPECT_EQ(window.elapsed(), c.ends_at);
-    EXPECT_EQ(window.waits.front(), 100) << "the first wait is the whole length";
-    if (!c.report) {
-      EXPECT_EQ(devices.keys.poll(), Key::character('k')) << "the key was read";
-    }
-  }
-}
-
-TEST_F(BackendCoreTest, ALoneEscapeIsTheEscapeKeyOnce30msPassWithoutAnotherByte) {
-  const struct {
-    const char* name;
-    std::vector<std::chrono::milliseconds> bytes;  // when each byte of a possible sequence came
-    std::chrono::milliseconds first_wait;          // the wait it came in; a longer one follows
-    std::chrono::milliseconds taken_at;
-  } cases[] = {
-      {"one ESC", {10ms}, 500ms, 40ms},
-      {"a byte more puts it off", {10ms, 25ms}, 500ms, 55ms},
-      {"the deadline outlives its wait", {10ms}, 20ms, 40ms},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    next_case();
-    for (auto when : c.bytes) window.escape_at(when);
-    BackendCore& core = start();
-    core.wait(c.first_wait, Wake::kOnPressOrKey);
-    if (devices.keys.empty()) core.wait(500ms, Wake::kOnPressOrKey);
-    EXPECT_EQ(window.elapsed(), c.taken_at);
-    EXPECT_EQ(devices.keys.poll(), Key::escape());
-    EXPECT_TRUE(devices.keys.empty());
-  }
+TEST_F(BackendCoreTest, WhileTheNoticeShowsOnlyEscapeGoesThrough) {
+  BackendCore& core = start_in_full_screen();
+  core.set_window_notice([](int, int) { return "too small"; });
+  window.size_at(10ms, {30, 70})
+      .key_at(20ms, Key::character('k'))
+      .report_at(30ms, {MouseReport::Kind::kPress, MouseReport::Button::kLeft, 5, 5})
+      .key_at(40ms, Key::escape())
+      .size_at(60ms, {50, 80})
+      .key_at(80ms, Key::character('j'));
+  core.wait(100ms);
+  EXPECT_EQ(devices.keys.poll(), Key::escape());
+  EXPECT_EQ(devices.keys.poll(), Key::character('j')) << "taken again once the window fits";
+  EXPECT_TRUE(devices.keys.empty());
+  EXPECT_EQ(devices.mouse.presses(), 0u);
 }
 
 TEST_F(BackendCoreTest, AnEndingNotedEndsTheProgramAndWinsOverAStop) {
@@ -206,13 +127,27 @@ TEST_F(BackendCoreTest, AnEndingNotedEndsTheProgramAndWinsOverAStop) {
   }
 }
 
-TEST_F(BackendCoreTest, AStopGivesTheTerminalBackAndComesBackDrawnWhole) {
-  BackendCore& core = start_in_full_screen();
-  window.note_at(20ms, {.stop = true});
-  core.wait(100ms);
-  EXPECT_EQ(joined(window.acts), "screen off, raw modes off, stop, raw modes on, screen on, write");
-  EXPECT_EQ(window.written, whole_drawing({50, 80}));
-  EXPECT_EQ(window.elapsed(), 100ms) << "the wait goes on after the stop";
+TEST_F(BackendCoreTest, EveryReturnFromAStopSetsTheModesAndTheScreenAgainAndDrawsEverything) {
+  const struct {
+    const char* name;
+    Notes notes;  // at 20 ms
+    const char* acts;
+  } cases[] = {
+      {"our stop", {.stop = true}, "screen off, raw modes off, stop, raw modes again, screen on, write"},
+      {"our stop, its return noted with it", {.stop = true, .resume = true},
+       "screen off, raw modes off, stop, raw modes again, screen on, write"},
+      {"a stop from outside (SIGSTOP), then SIGCONT", {.resume = true}, "raw modes again, screen on, write"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    next_case();
+    BackendCore& core = start_in_full_screen();
+    window.note_at(20ms, c.notes);
+    core.wait(100ms);
+    EXPECT_EQ(joined(window.acts), c.acts);
+    EXPECT_EQ(window.written, whole_drawing({50, 80})) << "drawn anew, the blinking cell too";
+    EXPECT_EQ(window.elapsed(), 100ms) << "the wait goes on after the stop";
+  }
 }
 
 TEST_F(BackendCoreTest, AResizeClearsAndDrawsEverythingAtTheNewSize) {

@@ -67,7 +67,50 @@ TEST_F(PlatformTest, ThePlainLineNeverPassesAControlCharacterOn) {
   script.terminal.redirected = true;
   standard_error_report(platform, RuntimeError(ErrorCode::kPathNotFound,
                                                "cannot open GAME_9 in /tmp/\x1b]2;x\a\x9b\xc3\xa4: No such file"));
-  EXPECT_EQ(script.error_output(), "kistwart: cannot open GAME_9 in /tmp/?]2;x?\x9b\xc3\xa4: No such file\n");
+  EXPECT_EQ(script.error_output(), "kistwart: cannot open GAME_9 in /tmp/?]2;x??\xc3\xa4: No such file\n");
+}
+
+TEST(NoMouse, TheFirstReasonThatAppliesInPlainWords) {
+  const struct {
+    bool input_is_terminal;
+    bool output_is_terminal;
+    const char* term;
+    std::string_view words;
+  } cases[] = {
+      {true, false, nullptr, "standard output is not a terminal"},
+      {false, true, "xterm", "standard input is not a terminal"},
+      {true, true, nullptr, "TERM is not set"},
+      {true, true, "", "TERM is empty"},
+      {true, true, "dumb", "TERM is dumb"},
+      {true, true, "xterm", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(describe(no_mouse_reason(c.input_is_terminal, c.output_is_terminal, c.term)), c.words)
+        << (c.term != nullptr ? c.term : "(no TERM)");
+  }
+}
+
+TEST(PlainLine, MasksEveryControlAsItsOwnQuestionMark) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"plain", "GAME_1/BASE.DAT", "GAME_1/BASE.DAT"},
+      {"C0", "a\x1b]2;x\a\tb\n", "a?]2;x??b?"},
+      {"DEL", "a\x7f", "a?"},
+      {"C1 as a byte (CSI)", "a\x9b" "2J", "a?2J"},
+      {"C1 bytes at both ends of the range", "\x80\x9f", "??"},
+      {"C1 in UTF-8 (CSI)", "a\xc2\x9b" "2J", "a?2J"},
+      {"C1 in UTF-8 (NEL, the first and the last)", "\xc2\x85\xc2\x80\xc2\x9f", "???"},
+      {"no-break space, the first after C1", "a\xc2\xa0", "a\xc2\xa0"},
+      {"umlaut", "B\xc3\xa4r", "B\xc3\xa4r"},
+      {"a continuation byte within a character", "\xe2\x82\xac", "\xe2\x82\xac"},
+      {"a character cut short", "\xe2\x82", "\xe2?"},
+      {"an overlong C1", "\xc1\x9b", "\xc1?"},
+      {"Latin-1", "B\xe4r", "B\xe4r"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(without_controls(c.text), c.shown) << c.name;
 }
 
 TEST_F(PlatformTest, ErrorReportOnTheScreenIsPrintedAgainAfterwards) {

@@ -45,6 +45,7 @@ FakeWindow& FakeWindow::note_at(std::chrono::milliseconds when, Notes notes) {
   return arrive_at(when, false, [notes](FakeWindow& window) {
     if (window.noted.ending == 0) window.noted.ending = notes.ending;
     window.noted.stop = window.noted.stop || notes.stop;
+    window.noted.resume = window.noted.resume || notes.resume;
     window.noted.resize = window.noted.resize || notes.resize;
   });
 }
@@ -73,6 +74,11 @@ void FakeSystem::raw_modes_on() {
   window_.acts.emplace_back("raw modes on");
 }
 
+void FakeSystem::raw_modes_again() {
+  window_.raw_modes = true;
+  window_.acts.emplace_back("raw modes again");
+}
+
 void FakeSystem::raw_modes_off() {
   if (!window_.raw_modes) return;
   window_.raw_modes = false;
@@ -85,9 +91,10 @@ Ready FakeSystem::wait_ready(int timeout_ms, Listen listen) {
   const bool for_input = listen == Listen::kNotesAndInput;
   if (for_input && !window_.unread.empty()) return {false, true};
   auto heard = [for_input](const FakeWindow::Arrival& arrival) { return for_input || !arrival.input; };
-  const auto until = window_.now + std::chrono::milliseconds(timeout_ms);
   auto& arrivals = window_.arrivals;
   const auto first = std::find_if(arrivals.begin(), arrivals.end(), heard);
+  if (timeout_ms == kNoTimeout && first == arrivals.end()) throw std::runtime_error("the core waits for ever");
+  const auto until = timeout_ms == kNoTimeout ? first->when : window_.now + std::chrono::milliseconds(timeout_ms);
   if (first == arrivals.end() || first->when > until) {
     window_.now = until;
     return {};

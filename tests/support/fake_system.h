@@ -38,9 +38,9 @@ struct FakeWindow {
   WindowSize size{50, 80};
   bool output_is_terminal = true;
 
-  // What the core did: its acts in order ("raw modes on", "screen on", "write", "clear",
-  // "request size", "stop", "screen off", "raw modes off"), every wait's timeout, every byte
-  // written.
+  // What the core did: its acts in order ("raw modes on", "raw modes again", "screen on",
+  // "write", "clear", "request size", "stop", "screen off", "raw modes off"), every wait's
+  // timeout, every byte written.
   std::vector<std::string> acts;
   std::vector<int> waits;
   std::string written;
@@ -75,12 +75,14 @@ class FakeSystem final : public System {
   WindowSize size() override { return window_.size; }
   void request_size() override { window_.acts.emplace_back("request size"); }
   void raw_modes_on() override;
+  void raw_modes_again() override;
   void raw_modes_off() override;
   void screen_on() override { window_.acts.emplace_back("screen on"); }
   void screen_off() override { window_.acts.emplace_back("screen off"); }
   void clear_screen() override { window_.acts.emplace_back("clear"); }
 
-  // Lets the clock run to the first arrival it listens for, or by the timeout.
+  // Lets the clock run to the first arrival it listens for, or by the timeout. A wait without a
+  // timeout that nothing would end throws.
   Ready wait_ready(int timeout_ms, Listen listen) override;
   bool read_input(Devices& devices) override;
   bool input_pending() const override { return window_.escape_pending; }

@@ -1,9 +1,11 @@
 #include "platform/input/console_events.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "platform/display/cp437.h"
+#include "platform/input/keyboard.h"
 
 namespace kistwart {
 namespace {
@@ -89,6 +91,13 @@ std::optional<Key> console_key(const ConsoleKey& key) {
   // Ctrl with Alt is AltGr on many layouts: its character is the key.
   if (alt && !ctrl) return alt_key(key.character);
   return character_key(key.character);
+}
+
+std::vector<Key> console_presses(const ConsoleKey& key) {
+  const std::optional<Key> one = console_key(key);
+  if (!one) return {};
+  const std::size_t presses = std::clamp<std::size_t>(key.repeat, 1, KeyQueue::kCapacity);
+  return std::vector<Key>(presses, *one);
 }
 
 int console_ending(std::uint32_t control_event) {

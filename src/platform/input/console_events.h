@@ -27,6 +27,7 @@ struct ConsoleKey {
   std::uint16_t virtual_key = 0;  // the VK_ code
   char16_t character = 0;         // the UTF-16 unit typed, 0 for none
   std::uint32_t control_keys = 0;
+  std::uint16_t repeat = 1;       // a held key's presses in one record
 };
 
 // What a mouse event record says; the position counts cells of the screen buffer from 0.
@@ -40,6 +41,10 @@ struct ConsoleMouse {
 // The key a record stands for; nothing for a release, a modifier alone, or a key the terminal
 // decoder would not give either.
 std::optional<Key> console_key(const ConsoleKey& key);
+
+// Every key a record stands for: one for each press its repeat count holds (at least one), as
+// many as the keyboard buffer can take.
+std::vector<Key> console_presses(const ConsoleKey& key);
 
 // The POSIX signal whose ending a console control event stands for, so that the exit codes are
 // the same: Ctrl+C and Ctrl+Break end as SIGINT (2), closing the window, logging off and shutting

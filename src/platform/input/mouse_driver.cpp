@@ -1,6 +1,7 @@
 #include "platform/input/mouse_driver.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace kistwart {
@@ -53,8 +54,12 @@ void MouseDriver::call(MouseRegisters& r) {
 }
 
 void MouseDriver::report(const MouseReport& report) {
-  x_ = (report.column - 1) * kCellSize;
-  y_ = (report.row - 1) * kCellSize;
+  ++reports_;
+  // Cells beyond what 16-bit driver coordinates hold (no terminal or console reports them) are
+  // taken at that edge before they are counted in driver units.
+  constexpr int kLastCell = std::numeric_limits<std::int16_t>::max() / kCellSize + 1;
+  x_ = (std::clamp(report.column, 1, kLastCell) - 1) * kCellSize;
+  y_ = (std::clamp(report.row, 1, kLastCell) - 1) * kCellSize;
   const bool in_range = x_ >= min_x_ && x_ <= max_x_ && y_ >= min_y_ && y_ <= max_y_;
   clamp();
   // Middle button and wheel only move the pointer: they never touch the left and right buttons.

@@ -50,6 +50,8 @@ class MouseDriver {
   std::size_t presses() const { return presses_; }
   // Middle presses reported so far: they touch no button's state, but may close what is shown.
   std::size_t middle_presses() const { return middle_presses_; }
+  // Reports of every kind taken so far, motion included.
+  std::size_t reports() const { return reports_; }
   // The left or the right button is down now.
   bool held() const { return buttons_[0].held || buttons_[1].held; }
   // Both buttons read up from now until pressed again, also if they are still down: a click
@@ -86,6 +88,7 @@ class MouseDriver {
   ButtonState buttons_[2] = {};  // left, right
   std::size_t presses_ = 0;
   std::size_t middle_presses_ = 0;
+  std::size_t reports_ = 0;
 };
 
 }  // namespace kistwart

@@ -8,11 +8,11 @@
 #include <string>
 
 #include <sys/ioctl.h>
-#include <sys/select.h>
 #include <unistd.h>
 
 #include "platform/error.h"
 #include "platform/input/input_decoder.h"
+#include "platform/posix/readiness.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/terminal_capabilities.h"
 #include "platform/posix/terminal_sequences.h"
@@ -22,39 +22,6 @@ namespace {
 
 constexpr std::size_t kInputCapacity = 4096;
 
-// Which of the signal pipe, `input` and `output` are ready (-1 leaves one out), waiting up to
-// `timeout_ms`. select(), not poll(): macOS poll() does not work on terminals. Returns false
-// with errno set when the wait itself fails.
-struct Selected {
-  bool signal = false;
-  bool input = false;
-  bool output = false;
-};
-
-bool select_ready(int input, int output, int timeout_ms, Selected& selected) {
-  fd_set readable;
-  fd_set writable;
-  FD_ZERO(&readable);
-  FD_ZERO(&writable);
-  int top = -1;
-  auto add = [&top](int fd, fd_set& set) {
-    if (fd < 0 || fd >= FD_SETSIZE) return;
-    FD_SET(fd, &set);
-    top = std::max(top, fd);
-  };
-  auto is_set = [](int fd, fd_set& set) { return fd >= 0 && fd < FD_SETSIZE && FD_ISSET(fd, &set); };
-  add(signal_pipe(), readable);
-  add(input, readable);
-  add(output, writable);
-  timeval timeout{timeout_ms / 1000, static_cast<suseconds_t>(timeout_ms % 1000) * 1000};
-  selected = {};
-  if (::select(top + 1, &readable, &writable, nullptr, &timeout) < 0) return false;
-  selected.signal = is_set(signal_pipe(), readable);
-  selected.input = is_set(input, readable);
-  selected.output = is_set(output, writable);
-  return true;
-}
-
 }  // namespace
 
 TerminalSystem::TerminalSystem(int input_fd, int output_fd)
@@ -62,11 +29,35 @@ TerminalSystem::TerminalSystem(int input_fd, int output_fd)
       out_(output_fd),
       input_is_tty_(::isatty(input_fd) == 1),
       output_is_tty_(::isatty(output_fd) == 1) {
-  install_signal_handlers(in_, out_);
   input_.reserve(kInputCapacity);
+  if (!install_signal_handlers(in_, out_)) {
+    refusal_ = "cannot make the signal pipe: " + system_words(errno);
+    return;
+  }
+  if (keep_waitable(in_)) {
+    if (output_fd == input_fd) {
+      out_ = in_;
+    } else {
+      keep_waitable(out_);
+    }
+  }
 }
 
-TerminalSystem::~TerminalSystem() { remove_signal_handlers(); }
+bool TerminalSystem::keep_waitable(int& fd) {
+  const int copy = waitable(fd);
+  if (copy < 0) {
+    refusal_ = "cannot wait on descriptor " + std::to_string(fd) + ": " + system_words(errno);
+    return false;
+  }
+  if (copy != fd) copies_.push_back(copy);
+  fd = copy;
+  return true;
+}
+
+TerminalSystem::~TerminalSystem() {
+  remove_signal_handlers();
+  for (int fd : copies_) ::close(fd);
+}
 
 const char* TerminalSystem::terminal_type() const { return std::getenv("TERM"); }
 
@@ -80,10 +71,22 @@ WindowSize TerminalSystem::size() {
   return {size.ws_row, size.ws_col};
 }
 
-void TerminalSystem::request_size() { write(kResizeRequest); }
+// Not under Konsole, which grows its pty as asked but not its window: the program would draw
+// rows the user cannot see.
+void TerminalSystem::request_size() {
+  const char* konsole = std::getenv("KONSOLE_VERSION");
+  if (konsole == nullptr || *konsole == '\0') write(kResizeRequest);
+}
 
 void TerminalSystem::raw_modes_on() {
-  if (input_mode_ || !input_is_tty_) return;
+  if (!input_mode_) raw_modes_again();
+}
+
+void TerminalSystem::raw_modes_again() {
+  if (!input_is_tty_) return;
+  // A job in the background that changed its terminal would be stopped over and over: it waits,
+  // stopped, for the shell's fg.
+  wait_for_foreground(in_);
   if (!modes_saved_) {
     if (::tcgetattr(in_, &saved_modes_) != 0) return;
     crash_restores_modes(saved_modes_);
@@ -102,6 +105,7 @@ void TerminalSystem::raw_modes_on() {
 
 void TerminalSystem::raw_modes_off() {
   if (!input_mode_) return;
+  const OutputStopHeld from_anywhere;
   // Unread input (late mouse reports above all) must not spill into the shell.
   ::tcsetattr(in_, TCSAFLUSH, &saved_modes_);
   input_mode_ = false;
@@ -112,6 +116,7 @@ void TerminalSystem::screen_on() {
     capabilities_ = terminal_capabilities(terminal_type(), std::getenv("STY"), out_);
     capabilities_known_ = true;
   }
+  wait_for_foreground(in_);
   std::string setup(kScreenOn);
   // The first drawing covers a window of the frame's size; a larger one is blanked for the cells
   // beyond it.
@@ -125,6 +130,7 @@ void TerminalSystem::screen_on() {
 }
 
 void TerminalSystem::screen_off() {
+  const OutputStopHeld from_anywhere;
   write(std::string_view(kRestore, sizeof kRestore - 1));
   crash_restores_screen(false);
 }
@@ -132,17 +138,18 @@ void TerminalSystem::screen_off() {
 void TerminalSystem::clear_screen() { write(kClearScreen); }
 
 Ready TerminalSystem::wait_ready(int timeout_ms, Listen listen) {
-  const bool for_input = listen == Listen::kNotesAndInput;
-  Selected selected;
-  if (!select_ready(for_input && input_open_ ? in_ : -1, -1, timeout_ms, selected) && for_input) {
-    // A closed standard input is no input; any other failure but a signal is the device's.
-    if (errno == EBADF && input_open_) {
-      input_open_ = false;
-    } else if (errno != EINTR) {
+  const bool for_input = listen == Listen::kNotesAndInput && input_open_;
+  Watched watched[] = {{signal_pipe()}, {for_input ? in_ : -1}};
+  if (!wait_for(watched, timeout_ms)) {
+    // A signal ends the wait as a note does; any other failure is the device's.
+    if (errno != EINTR && for_input) {
       throw RuntimeError(ErrorCode::kDeviceIoError, "cannot wait for the terminal's input: " + system_words(errno));
     }
+    return {};
   }
-  return {selected.signal, selected.input};
+  // A closed standard input is no input.
+  if (watched[1].closed) input_open_ = false;
+  return {watched[0].ready, watched[1].ready};
 }
 
 bool TerminalSystem::read_input(Devices& devices) {
@@ -195,8 +202,8 @@ void TerminalSystem::write(std::string_view bytes) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      Selected selected;
-      select_ready(-1, out_, 100, selected);
+      Watched output[] = {{out_, true}};
+      wait_for(output, 100);
     } else {
       return;  // the terminal is gone; the next read notices the hang-up
     }

@@ -1,9 +1,9 @@
 #pragma once
 // A POSIX terminal as the backend core's system: termios modes, the window size by ioctl, waits
-// by select() on the input and the signals' self-pipe, and input bytes decoded into keys and
-// mouse reports.
+// on the input and the signals' self-pipe, and input bytes decoded into keys and mouse reports.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <termios.h>
@@ -25,10 +25,12 @@ class TerminalSystem final : public System {
   bool output_is_terminal() const override { return output_is_tty_; }
   const char* terminal_type() const override;
   ColorMode color_mode() const override;
+  std::string refusal() const override { return refusal_; }
 
   WindowSize size() override;
   void request_size() override;
   void raw_modes_on() override;
+  void raw_modes_again() override;
   void raw_modes_off() override;
   void screen_on() override;
   void screen_off() override;
@@ -46,6 +48,9 @@ class TerminalSystem final : public System {
 
  private:
   void decode(Devices& devices, bool stalled);
+  // Where the waits cannot watch `fd`, it becomes a copy of it that they can; false, with the
+  // refusal said, where none can be had.
+  bool keep_waitable(int& fd);
 
   int in_;
   int out_;
@@ -59,6 +64,8 @@ class TerminalSystem final : public System {
   TerminalCapabilities capabilities_;
   std::vector<std::uint8_t> input_;  // bytes that wait for the rest of a sequence
   InputState input_state_ = InputState::kReady;  // where the decoder's last answer left input_
+  std::string refusal_;
+  std::vector<int> copies_;  // descriptors of our own that stand in for in_ or out_ in waits
 };
 
 }  // namespace kistwart

@@ -142,7 +142,8 @@ Ready ConsoleSystem::wait_ready(int timeout_ms, Listen listen) {
   // A redirected input is not read: the wait then only listens for the console's endings.
   const bool for_input = listen == Listen::kNotesAndInput;
   const DWORD count = for_input && input_is_console_ ? 2 : 1;
-  const DWORD ready = ::WaitForMultipleObjects(count, handles, FALSE, static_cast<DWORD>(timeout_ms));
+  const DWORD timeout = timeout_ms == kNoTimeout ? INFINITE : static_cast<DWORD>(timeout_ms);
+  const DWORD ready = ::WaitForMultipleObjects(count, handles, FALSE, timeout);
   if (ready == WAIT_FAILED && for_input) {
     throw RuntimeError(ErrorCode::kDeviceIoError,
                        "cannot wait for the console's input: " + system_words_of(::GetLastError()));
@@ -161,12 +162,9 @@ bool ConsoleSystem::read_input(Devices& devices) {
   for (const INPUT_RECORD& record : std::span(records).first(got)) {
     if (record.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
-      auto key = console_key({k.bKeyDown != 0, k.wVirtualKeyCode, static_cast<char16_t>(k.uChar.UnicodeChar),
-                              k.dwControlKeyState});
-      // A held key comes as one record with its count; the keyboard buffer keeps what fits.
-      for (WORD i = 0; key && i < std::max<WORD>(k.wRepeatCount, 1); ++i) {
-        if (!devices.keys.push(*key)) break;
-      }
+      const ConsoleKey plain{k.bKeyDown != 0, k.wVirtualKeyCode, static_cast<char16_t>(k.uChar.UnicodeChar),
+                             k.dwControlKeyState, k.wRepeatCount};
+      for (const Key& key : console_presses(plain)) devices.keys.push(key);
     } else if (record.EventType == MOUSE_EVENT) {
       const MOUSE_EVENT_RECORD& m = record.Event.MouseEvent;
       const ConsoleMouse plain{m.dwMousePosition.X, m.dwMousePosition.Y, m.dwButtonState, m.dwEventFlags};

@@ -173,7 +173,11 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
     int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (created < 0 && errno != EEXIST) {
       const int error_number = errno;
-      throw RuntimeError(create_error(error_number), file_calls::failure("create", name, error_number));
+      // "create" only where no file was there: a directory that cannot be searched hides one.
+      struct stat entry {};
+      const bool absent = ::lstat(path.c_str(), &entry) != 0 && errno == ENOENT;
+      throw RuntimeError(create_error(error_number),
+                         file_calls::failure(absent ? "create" : "open", name, error_number));
     }
     if (created >= 0) ::close(created);
     Access granted = Access::kReadWrite;

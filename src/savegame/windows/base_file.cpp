@@ -82,6 +82,12 @@ ErrorCode create_error(DWORD error) {
   }
 }
 
+// The error whose words the plain line quotes under the report `code`: a file not found on the way
+// to a path not found is told as that path (wine says "File not found" where Windows says path).
+DWORD as_reported(ErrorCode code, DWORD error) {
+  return code == ErrorCode::kPathNotFound && error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error;
+}
+
 // The game directory as the user knows it, for a message: its full path where the system has one.
 std::string full_path(const std::string& directory) {
   wchar_t full[MAX_PATH];
@@ -128,7 +134,7 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
     const DWORD found = attributes(directory);
     const DWORD error = found == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_DIRECTORY;
     throw RuntimeError(ErrorCode::kPathNotFound, "cannot open " + directory_name + " in " + full_path(game_directory) +
-                                                     ": " + system_words_of(error));
+                                                     ": " + system_words_of(as_reported(ErrorCode::kPathNotFound, error)));
   }
 
   const std::string name = directory_name + "/BASE.DAT";
@@ -140,7 +146,8 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     const DWORD error = ::GetLastError();
     if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) {
-      throw RuntimeError(create_error(error), file_calls::failure("create", name, static_cast<int>(error)));
+      const ErrorCode code = create_error(error);
+      throw RuntimeError(code, file_calls::failure("create", name, static_cast<int>(as_reported(code, error))));
     }
     if (created != INVALID_HANDLE_VALUE) ::CloseHandle(created);
   }
@@ -150,7 +157,7 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
     const DWORD error = ::GetLastError();
     const ErrorCode code = !existed && error == ERROR_FILE_NOT_FOUND ? ErrorCode::kFileNotFound
                                                                     : open_error(static_cast<int>(error));
-    throw RuntimeError(code, file_calls::failure("open", name, static_cast<int>(error)));
+    throw RuntimeError(code, file_calls::failure("open", name, static_cast<int>(as_reported(code, error))));
   }
   return BaseFile(reinterpret_cast<FileHandle>(file), path, granted, {savegame, game_directory});
 }

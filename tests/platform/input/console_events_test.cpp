@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.h"
+#include "platform/input/keyboard.h"
 
 #include <span>
 #include <string>
@@ -90,6 +91,24 @@ TEST(ConsoleKeys, ReadAsTheTerminalDecoderReadsTheSameKey) {
   for (const KeyCase& c : cases) {
     EXPECT_EQ(console_key(c.record), terminal_key(c.terminal)) << c.name;
   }
+}
+
+// A held key comes as one record with its count of presses.
+TEST(ConsoleKeys, ARecordWithARepeatCountIsThatManyKeys) {
+  const struct {
+    const char* name;
+    ConsoleKey record;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"three presses of a", {true, 'A', u'a', 0, 3}, {Key::character('a'), Key::character('a'), Key::character('a')}},
+      {"three of Down", {true, 0x28, 0, kEnhanced, 3}, std::vector<Key>(3, Key::code(PcKey::kDown))},
+      {"a count of 0 is one press", {true, 'A', u'a', 0, 0}, {Key::character('a')}},
+      {"more than the keyboard buffer holds", {true, 'A', u'a', 0, 500},
+       std::vector<Key>(KeyQueue::kCapacity, Key::character('a'))},
+      {"a release, whatever its count", {false, 'A', u'a', 0, 3}, {}},
+      {"Shift alone", {true, 0x10, 0, keys::kShift, 3}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(console_presses(c.record), c.keys) << c.name;
 }
 
 // Ctrl+C ends as an interrupt does, closing the window as a hang-up: 130 and 129.

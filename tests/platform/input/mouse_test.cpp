@@ -1,5 +1,7 @@
 #include "platform/input/mouse_services.h"
 
+#include <limits>
+#include <span>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -75,6 +77,63 @@ TEST(MouseServices, DriverUnitsRoundHalvesToEven) {
   const std::pair<std::int16_t, std::int16_t> cases[] = {
       {0, 1}, {8, 2}, {632, 80}, {392, 50}, {3, 1}, {4, 2}, {12, 2}, {20, 4}, {5, 2}};
   for (auto [units, cell] : cases) EXPECT_EQ(driver_units_to_cell(units), cell) << units;
+}
+
+TEST_F(MouseTest, PositionsBeyondSixteenBitsAreTakenAtTheBorder) {
+  const struct {
+    MouseReport report;
+    std::int16_t row, column;
+  } cases[] = {
+      {press(std::numeric_limits<int>::max(), std::numeric_limits<int>::max()), 50, 80},
+      {motion(std::numeric_limits<int>::min(), std::numeric_limits<int>::min()), 3, 1},
+      {motion(70'000, -70'000), 50, 1},
+      {release(4097, 4096), 50, 80},
+  };
+  for (const auto& c : cases) {
+    driver.report(c.report);
+    const PointerState state = poll();
+    EXPECT_EQ(state.row, c.row) << c.report.row;
+    EXPECT_EQ(state.column, c.column) << c.report.column;
+  }
+}
+
+// A terminal's reports as the decoder reads them, one after the other.
+void feed(MouseDriver& driver, const std::string& bytes) {
+  std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  while (!rest.empty()) {
+    const Decoded d = decode_input(rest, true);
+    ASSERT_EQ(d.kind, Decoded::Kind::kMouse) << "not a report: " << bytes.substr(1);
+    driver.report(d.mouse);
+    rest = rest.subspan(d.length);
+  }
+}
+
+TEST_F(MouseTest, TheTerminalsReleasesLetTheButtonsUp) {
+  const struct {
+    const char* name;
+    std::string bytes;  // after a left press at row 15, column 38
+    bool held;
+  } cases[] = {
+      {"SGR release of the left button", "\x1b[<0;38;15m", false},
+      {"SGR release naming no button", "\x1b[<3;38;15m", false},
+      {"SGR release of the right button", "\x1b[<2;38;15m", true},
+      {"SGR release of the middle button", "\x1b[<1;38;15m", true},
+      {"X10 release, which names none", "\x1b[M#F/", false},
+      {"SGR motion with no button", "\x1b[<35;39;15M", false},
+      {"SGR motion with no button, as 31", "\x1b[<31;39;15M", false},
+      {"SGR drag with the left button", "\x1b[<32;39;15M", true},
+      {"wheel", "\x1b[<64;38;15M", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mouse.init();
+    feed(driver, "\x1b[<0;38;15M");
+    EXPECT_EQ(poll().left, -1);
+    feed(driver, c.bytes);
+    EXPECT_EQ(driver.held(), c.held);
+    now += MouseDriver::kRepeatDelay;
+    EXPECT_EQ(poll().left, c.held ? -1 : 0) << "a held button repeats";
+  }
 }
 
 TEST_F(MouseTest, AShortClickIsNeverLost) {

@@ -2,170 +2,45 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/error.h"
+#include "support/pty_terminal.h"
 
 namespace kistwart {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::by_signal;
+using testing::FakeTerminal;
+using testing::in_child;
+using testing::kLayers;
+using testing::kMouseModes;
+using testing::Modes;
+using testing::modes_after;
 
-// An 80x50 pty standing in for the terminal; a thread keeps reading what reaches its far side.
-class FakeTerminal {
- public:
-  FakeTerminal() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    winsize size{};
-    size.ws_row = 50;
-    size.ws_col = 80;
-    ::ioctl(slave_, TIOCSWINSZ, &size);
-    reader_ = std::thread([this] { read_until_stopped(); });
+constexpr tcflag_t kLineModes = ICANON | ECHO;
+
+// Whether the output from `from` on takes the full screen again: the alternate screen, the mouse
+// modes layered as at the start.
+::testing::AssertionResult takes_full_screen(const std::string& output, std::size_t from = 0) {
+  const Modes modes = modes_after(output.substr(std::min(from, output.size())));
+  if (modes.any_on({1049}) && modes.changes_joined().find(kLayers) != std::string::npos) {
+    return ::testing::AssertionSuccess();
   }
-  ~FakeTerminal() {
-    stop_ = true;
-    if (reader_.joinable()) reader_.join();
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
-  }
-  FakeTerminal(const FakeTerminal&) = delete;
-  FakeTerminal& operator=(const FakeTerminal&) = delete;
-
-  bool ready() const { return slave_ >= 0; }
-  int fd() const { return slave_; }
-
-  // All output so far, once none has come for a while.
-  std::string output() {
-    for (std::size_t seen = SIZE_MAX;;) {
-      std::this_thread::sleep_for(50ms);
-      std::lock_guard lock(mutex_);
-      if (output_.size() == seen) return output_;
-      seen = output_.size();
-    }
-  }
-
- private:
-  void read_until_stopped() {
-    while (!stop_) {
-      fd_set readable;
-      FD_ZERO(&readable);
-      FD_SET(master_, &readable);
-      timeval timeout{0, 10'000};
-      if (::select(master_ + 1, &readable, nullptr, nullptr, &timeout) <= 0) continue;
-      char chunk[4096];
-      const ssize_t got = ::read(master_, chunk, sizeof chunk);
-      if (got <= 0) continue;
-      std::lock_guard lock(mutex_);
-      output_.append(chunk, static_cast<std::size_t>(got));
-    }
-  }
-
-  int master_ = -1;
-  int slave_ = -1;
-  std::atomic<bool> stop_ = false;
-  std::mutex mutex_;
-  std::string output_;
-  std::thread reader_;
-};
-
-// The private modes a terminal has on after `output`, and every change in order ("+1000",
-// "-1049"), each DECSET or DECRST sequence in brackets: "[+1000]" alone, "[+1000 +1006]" together.
-struct Modes {
-  std::map<int, bool> on;
-  std::vector<std::string> changes;
-  bool any_on(std::initializer_list<int> modes) const {
-    for (int m : modes) {
-      if (auto it = on.find(m); it != on.end() && it->second) return true;
-    }
-    return false;
-  }
-};
-
-Modes modes_after(const std::string& output) {
-  Modes modes;
-  for (std::size_t at = 0; (at = output.find("\x1b[?", at)) != std::string::npos;) {
-    std::size_t end = output.find_first_not_of("0123456789;", at + 3);
-    if (end == std::string::npos) break;
-    const char final_byte = output[end];
-    if (final_byte == 'h' || final_byte == 'l') {
-      std::string change = "[";
-      std::string numbers = output.substr(at + 3, end - at - 3);
-      for (std::size_t from = 0; from <= numbers.size();) {
-        std::size_t to = numbers.find(';', from);
-        if (to == std::string::npos) to = numbers.size();
-        const int mode = std::atoi(numbers.substr(from, to - from).c_str());
-        modes.on[mode] = final_byte == 'h';
-        if (change.size() > 1) change += ' ';
-        change += (final_byte == 'h' ? "+" : "-") + std::to_string(mode);
-        from = to + 1;
-      }
-      modes.changes.push_back(change + "]");
-    }
-    at = end;
-  }
-  return modes;
+  return ::testing::AssertionFailure() << "no full screen taken: " << modes.changes_joined();
 }
 
-std::string joined(const std::vector<std::string>& items) {
-  std::string text;
-  for (const auto& item : items) text += item;
-  return text;
-}
-
-constexpr std::initializer_list<int> kMouseModes = {1000, 1002, 1003, 1005, 1006, 1015};
-
-std::string by_signal(int number) { return "signal " + std::to_string(number); }
-
-// Runs `act` in a child of its own session (so that the system discards a stop); returns how it
-// ended: "exit 0", "signal 10", or "stopped" (then it is killed).
-std::string in_child(const std::function<void()>& act) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setsid();
-    const rlimit no_core{0, 0};  // the crash signals' default action would dump core
-    ::setrlimit(RLIMIT_CORE, &no_core);
-    try {
-      act();
-    } catch (...) {
-      ::_exit(3);
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  while (::waitpid(child, &status, WUNTRACED) < 0 && errno == EINTR) {
-  }
-  if (WIFSTOPPED(status)) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    return "stopped";
-  }
-  if (WIFSIGNALED(status)) return by_signal(WTERMSIG(status));
-  return "exit " + std::to_string(WEXITSTATUS(status));
-}
-
-// Layered, so that a terminal that lacks a later mode still reports clicks.
-const std::string kLayers = "[+1000][+1002][+1003][+1006]";
-
-TEST(TerminalBackend, AsksForEachMouseModeOnItsOwnAndSwitchesThemAllOffOnEveryWayOut) {
+TEST(TerminalBackend, AsksForEachMouseModeOnItsOwnAndGivesEverythingBackOnEveryWayOut) {
   struct Way {
     std::string name;
     std::function<void(TerminalBackend&)> out;
@@ -175,17 +50,29 @@ TEST(TerminalBackend, AsksForEachMouseModeOnItsOwnAndSwitchesThemAllOffOnEveryWa
       {"leaving full screen", [](TerminalBackend& b) { b.leave_full_screen(); }, "exit 0"},
       {"the backend's end", [](TerminalBackend&) {}, "exit 0"},
   };
-  // Every signal whose default action ends the process: that action still comes, after the
-  // terminal is given back.
-  for (int number : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP,
-                     SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    ways.push_back({by_signal(number), [number](TerminalBackend&) { std::raise(number); },
-                    by_signal(number)});
+  // Signals whose default action ends the process, crashes among them, and some the system
+  // numbers beyond the common ones: that action still comes, after the terminal is given back.
+  std::vector<int> signals = {SIGUSR1, SIGALRM, SIGXCPU, SIGTRAP, SIGSEGV, SIGFPE, SIGABRT};
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  signals.insert(signals.end(), {SIGRTMIN, SIGRTMIN + 1, SIGRTMAX});
+#endif
+#if defined(SIGSTKFLT)
+  signals.push_back(SIGSTKFLT);
+#endif
+#if defined(SIGPWR)
+  signals.push_back(SIGPWR);
+#endif
+#if defined(__linux__)
+  signals.push_back(SIGIO);  // ignored by default elsewhere
+#endif
+  for (int number : signals) {
+    ways.push_back({by_signal(number), [number](TerminalBackend&) { std::raise(number); }, by_signal(number)});
   }
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     FakeTerminal terminal;
     ASSERT_TRUE(terminal.ready());
+    const tcflag_t before = terminal.modes().c_lflag & kLineModes;
     const std::string end = in_child([&] {
       Devices devices;
       TerminalBackend backend(devices, terminal.fd(), terminal.fd());
@@ -194,37 +81,142 @@ TEST(TerminalBackend, AsksForEachMouseModeOnItsOwnAndSwitchesThemAllOffOnEveryWa
     });
     EXPECT_EQ(end, way.end);
     const Modes modes = modes_after(terminal.output());
-    const std::string changes = joined(modes.changes);
+    const std::string changes = modes.changes_joined();
     EXPECT_NE(changes.find(kLayers), std::string::npos) << changes;
     EXPECT_FALSE(modes.any_on(kMouseModes)) << changes;
     EXPECT_FALSE(modes.any_on({1049})) << changes;
+    EXPECT_EQ(terminal.modes().c_lflag & kLineModes, before) << "the terminal's modes were not given back";
   }
 }
 
-TEST(TerminalBackend, ComesBackToFullScreenWhenItsStopIsDiscarded) {
-  // Leading its own session, nothing can resume it, so the stop Ctrl+Z asks for is dropped.
+TEST(TerminalBackend, AsksAWindowTooSmallToGrowButNotUnderKonsole) {
+  // Konsole grows its pty as asked but not its window: the program would draw rows out of sight.
+  for (const char* konsole : {"", "230805"}) {
+    SCOPED_TRACE(*konsole != '\0' ? "under Konsole" : "elsewhere");
+    FakeTerminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    terminal.resize(24, 80);
+    std::string output;
+    testing::beside_child(
+        [&] {
+          ::setenv("KONSOLE_VERSION", konsole, 1);
+          Devices devices;
+          TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+          backend.enter_full_screen();  // until the child is killed
+        },
+        [&](pid_t) {
+          for (int i = 0; i < 50 && !takes_full_screen(output); ++i) output = terminal.output();
+        });
+    EXPECT_TRUE(takes_full_screen(output)) << "the notice shows on the program's own screen";
+    EXPECT_EQ(output.find("\x1b[8;50;80t") != std::string::npos, *konsole == '\0');
+  }
+}
+
+TEST(TerminalBackend, LeavesNoSignalThatWouldEndOrStopItsDefaultWayWhileTheTerminalIsOurs) {
   FakeTerminal terminal;
   ASSERT_TRUE(terminal.ready());
+  // Their default action ignores them: nothing to give back.
+  const std::vector<int> harmless = {SIGCHLD, SIGURG,
+#if !defined(__linux__)
+                                     SIGIO,
+#endif
+#if defined(SIGINFO)
+                                     SIGINFO,
+#endif
+#if defined(SIGTHR)
+                                     SIGTHR,
+#endif
+#if defined(SIGLIBRT)
+                                     SIGLIBRT,
+#endif
+  };
+  int limit = NSIG;
+#if defined(SIGRTMAX)
+  limit = std::max(limit, SIGRTMAX + 1);
+#endif
   const std::string end = in_child([&] {
-    Devices devices;
-    TerminalBackend backend(devices, terminal.fd(), terminal.fd());
-    backend.enter_full_screen();
-    ::kill(::getpid(), SIGTSTP);
-    backend.wait(20ms);
-    // Still in full screen: leave without tearing it down, as a crash would.
-    std::_Exit(7);
+    auto default_ones = [&] {
+      int first = 0;
+      for (int s = 1; s < limit && first == 0; ++s) {
+        struct sigaction current {};
+        if (s == SIGKILL || s == SIGSTOP || std::find(harmless.begin(), harmless.end(), s) != harmless.end()) continue;
+        // Those the system keeps for itself answer nothing.
+        if (::sigaction(s, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) first = s;
+      }
+      return first;
+    };
+    const int before = default_ones();
+    int unhandled = 0;
+    {
+      Devices devices;
+      TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+      unhandled = default_ones();
+    }
+    // 1 where none was left out and the end gave them back, else the one left out + 1.
+    std::_Exit(unhandled != 0 ? unhandled + 1 : default_ones() == before ? 1 : 0);
   });
-  EXPECT_EQ(end, "exit 7");
-  const std::string output = terminal.output();
-  const std::string changes = joined(modes_after(output).changes);
-  // Given back before the stop: mouse reporting off, then the alternate screen left.
-  const std::size_t left = output.find("\x1b[?1049l");
-  ASSERT_NE(left, std::string::npos) << changes;
-  EXPECT_FALSE(modes_after(output.substr(0, left)).any_on(kMouseModes)) << changes;
-  // Then full screen again, the mouse modes layered as at the start.
-  const Modes again = modes_after(output.substr(left));
-  EXPECT_TRUE(again.any_on({1049})) << changes;
-  EXPECT_NE(joined(again.changes).find(kLayers), std::string::npos) << changes;
+  EXPECT_EQ(end, "exit 1") << "exit n: signal n - 1 keeps its default action";
+}
+
+TEST(TerminalBackend, ComesBackToFullScreenAndRawModesWhenAStopItAsksForIsDiscarded) {
+  // Leading its own session, nothing can resume it, so the stop it asks for is dropped: Ctrl+Z,
+  // and SIGTTIN and SIGTTOU from outside, which it takes as Ctrl+Z.
+  for (int number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE(by_signal(number));
+    FakeTerminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    const std::string end = in_child([&] {
+      Devices devices;
+      TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+      backend.enter_full_screen();
+      ::kill(::getpid(), number);
+      backend.wait(20ms);
+      // Still in full screen: leave without tearing it down, as a crash would.
+      std::_Exit(7);
+    });
+    EXPECT_EQ(end, "exit 7");
+    const std::string output = terminal.output();
+    const std::string changes = modes_after(output).changes_joined();
+    // Given back before the stop: mouse reporting off, then the alternate screen left.
+    const std::size_t left = output.find("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos) << changes;
+    EXPECT_FALSE(modes_after(output.substr(0, left)).any_on(kMouseModes)) << changes;
+    EXPECT_TRUE(takes_full_screen(output, left));
+    EXPECT_TRUE(testing::raw(terminal.modes()));
+  }
+}
+
+TEST(TerminalBackend, SetsItsModesAndFullScreenAgainAfterAStopFromOutside) {
+  FakeTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  bool raw_again = false;
+  std::size_t stopped_at = 0;
+  testing::beside_child(
+      [&] {
+        Devices devices;
+        TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+        backend.enter_full_screen();
+        for (;;) backend.wait(50ms);
+      },
+      [&](pid_t child) {
+        for (int i = 0; i < 50 && !takes_full_screen(terminal.output()); ++i) {
+        }
+        ::kill(child, SIGSTOP);
+        int status = 0;
+        ::waitpid(child, &status, WUNTRACED);
+        // Meanwhile the shell has the terminal, in its own modes.
+        termios line = terminal.modes();
+        line.c_lflag |= kLineModes;
+        ::tcsetattr(terminal.fd(), TCSANOW, &line);
+        stopped_at = terminal.output_size();
+        ::kill(child, SIGCONT);
+        for (int i = 0; i < 200 && !raw_again; ++i) {
+          std::this_thread::sleep_for(10ms);
+          raw_again = testing::raw(terminal.modes());
+        }
+      });
+  EXPECT_TRUE(raw_again) << "keys still echo and wait for Enter";
+  EXPECT_TRUE(takes_full_screen(terminal.output(), stopped_at));
 }
 
 }  // namespace

@@ -65,6 +65,13 @@ TEST(BaseFileMessages, SayWhatFailedOnWhichPathInTheSystemsWords) {
        },
        [](const TempDir& d) { BaseFile::open(1, d.path()); }, true,
        "cannot create GAME_1/BASE.DAT: Permission denied"},
+      {"savegame directory that cannot be searched",
+       [](const TempDir& d) {
+         make_game(d, "GAME_1", "BASE.DAT", 2336, 0644);
+         ::chmod((d / "GAME_1").c_str(), 0666);
+       },
+       [](const TempDir& d) { BaseFile::open(1, d.path()); }, true,
+       "cannot open GAME_1/BASE.DAT: Permission denied"},
       {"read-only file, as found in lower case, saved",
        [](const TempDir& d) { make_game(d, "game_2", "base.dat", 2336, 0444); },
        [](const TempDir& d) { BaseFile::open(2, d.path()).write(3, BaseRecord{}); }, true,

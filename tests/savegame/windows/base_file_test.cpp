@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "platform/error.h"
+#include "platform/windows/win32_text.h"
 #include "support/game.h"
 #include "support/temp_dir.h"
 
@@ -150,6 +151,13 @@ TEST_F(WindowsBaseFileTest, RefusalsSayWhatFailedOnWhichPath) {
   }
   ::CloseHandle(holder);
   EXPECT_FALSE(testing::exists(dir / "GAME_3"));
+}
+
+// The plain line's words agree with the report above it: a savegame directory not found is a path
+// not found, whatever the system calls it (wine: "File not found").
+TEST_F(WindowsBaseFileTest, AMissingSavegameDirectoryIsAPathNotFoundInThePlainLineToo) {
+  EXPECT_EQ(failure_of([&] { BaseFile::open(3, dir.path()); }),
+            "Path not found | cannot open GAME_3 in " + dir.path() + ": " + system_words_of(ERROR_PATH_NOT_FOUND));
 }
 
 TEST_F(WindowsBaseFileTest, AReadOnlyFileOpensForReadingAndRefusesASave) {
