@@ -95,11 +95,11 @@ void report_errors(const ImportPlan& plan, const BaseFile& file, CommandStreams&
 }
 
 // Each changed base's record as read, with only its counts changed, written once.
-void write_changes(const BaseFile& file, const Bases& bases, const std::vector<CountChange>& changes) {
+void write_changes(const BaseFile& file, const Bases& bases, const std::vector<ImportChange>& changes) {
   for (int b = 1; b <= kBaseCount; ++b) {
     BaseRecord record = bases[static_cast<std::size_t>(b - 1)];
     bool changed = false;
-    for (const CountChange& change : changes) {
+    for (const ImportChange& change : changes) {
       if (change.base != b) continue;
       record.counts[static_cast<std::size_t>(change.item)] = change.to;
       changed = true;
@@ -120,7 +120,7 @@ int import_savegame(const Options& options, const Catalogues& catalogues, Comman
     return kFailed;
   }
   std::string report;
-  for (const CountChange& change : plan.changes) report += change_line(change, bases, catalogues[options.names]) + "\n";
+  for (const ImportChange& change : plan.changes) report += change_line(change, bases, catalogues[options.names]) + "\n";
   if (!options.dry_run && !plan.changes.empty()) {
     if (!options.no_backup) {
       try {

@@ -58,7 +58,7 @@ class ImportChecker {
   ImportChecker(const Bases& bases, const Catalogues& catalogues) : bases_(bases), catalogues_(catalogues) {}
 
   // The line's change, if it makes one; LineError where the line is wrong.
-  std::optional<CountChange> check(const CsvRecord& record) {
+  std::optional<ImportChange> check(const CsvRecord& record) {
     const int line = record.line;
     if (record.blank()) throw LineError(line, "an empty line");
     const std::vector<std::string>& fields = record.fields;
@@ -93,7 +93,7 @@ class ImportChecker {
       throw LineError(line, "count " + std::to_string(*count) + " is not 0 to " + std::to_string(kLargestCount) +
                                 " (the file holds " + std::to_string(held) + ")");
     }
-    return CountChange{*base, *item, held, static_cast<std::int16_t>(*count)};
+    return ImportChange{*base, *item, held, static_cast<std::int16_t>(*count)};
   }
 
  private:
@@ -156,18 +156,18 @@ ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogue
   ImportChecker checker(bases, catalogues);
   for (std::size_t i = 1; i < records.size(); ++i) {
     try {
-      if (std::optional<CountChange> change = checker.check(records[i])) plan.changes.push_back(*change);
+      if (std::optional<ImportChange> change = checker.check(records[i])) plan.changes.push_back(*change);
     } catch (const LineError& error) {
       plan.errors.push_back(error);
     }
   }
-  std::sort(plan.changes.begin(), plan.changes.end(), [](const CountChange& a, const CountChange& b) {
+  std::sort(plan.changes.begin(), plan.changes.end(), [](const ImportChange& a, const ImportChange& b) {
     return std::pair(a.base, a.item) < std::pair(b.base, b.item);
   });
   return plan;
 }
 
-std::string change_line(const CountChange& change, const Bases& bases, const ItemNames& names) {
+std::string change_line(const ImportChange& change, const Bases& bases, const ItemNames& names) {
   return "base " + std::to_string(change.base) + " " + base_name_text(bases[static_cast<std::size_t>(change.base - 1)]) +
          ": " + item_name_text(names, change.item) + " " + std::to_string(change.from) + " -> " +
          std::to_string(change.to);

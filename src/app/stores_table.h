@@ -29,7 +29,7 @@ int item_kinds(const BaseRecord& base);
 // The header line, then one line for each item of each base that is not an empty slot.
 std::string export_csv(const Bases& bases, const ItemNames& names);
 
-struct CountChange {
+struct ImportChange {
   int base = 0;  // 1-8
   int item = 0;  // 0-95
   std::int16_t from = 0;
@@ -37,7 +37,7 @@ struct CountChange {
 };
 
 struct ImportPlan {
-  std::vector<CountChange> changes;  // by base, then item
+  std::vector<ImportChange> changes;  // by base, then item
   std::vector<LineError> errors;     // every line that is wrong; nothing may be written then
 };
 
@@ -47,6 +47,6 @@ struct ImportPlan {
 ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogues& catalogues);
 
 // "base 1 Rhein-Main: Laser Rifle 8 -> 20", in the names of `names`.
-std::string change_line(const CountChange& change, const Bases& bases, const ItemNames& names);
+std::string change_line(const ImportChange& change, const Bases& bases, const ItemNames& names);
 
 }  // namespace kistwart

@@ -16,6 +16,11 @@ constexpr auto kEscapeDeadline = 30ms;
 // How often a window too small at start-up is looked at again: not every console tells that its
 // window grew.
 constexpr auto kSizeLook = 100ms;
+// How long a window asked for 80x50 is given to grow before the screen is shown on it, looked at
+// in steps of kGraceStepMs: most that obey do so at once, and a screen made for the window's old
+// size would have to be made anew.
+constexpr auto kResizeGrace = 500ms;
+constexpr int kGraceStepMs = 25;
 
 }  // namespace
 
@@ -82,7 +87,15 @@ void BackendCore::enter_full_screen() {
   if (!system_->output_is_terminal()) throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(0, 0));
   // A window may not tell its size yet (0x0): it is asked to grow like one too small.
   query_size();
-  if (!fits()) system_->request_size();
+  if (!fits()) {
+    system_->request_size();
+    const auto give_up = now() + kResizeGrace;
+    while (!fits() && now() < give_up) {
+      system_->wait_ready(kGraceStepMs, Listen::kNotes);
+      handle_notes();
+      query_size();
+    }
+  }
   start_raw_modes();
   show_screen();
   full_screen_ = true;

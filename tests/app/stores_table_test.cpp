@@ -67,7 +67,7 @@ TEST_F(StoresTableTest, OnlyCountsThatDifferAreChanges) {
       "1,Alpha,0,Stingray Raketenwerfer_____,7\n");  // padding aside, the name is the item's
   ASSERT_TRUE(changed.errors.empty()) << changed.errors.front().why();
   ASSERT_EQ(changed.changes.size(), 3u);
-  const CountChange expected[] = {{1, 0, 0, 7}, {1, 32, 32, 20}, {3, 5, 5, 200}};
+  const ImportChange expected[] = {{1, 0, 0, 7}, {1, 32, 32, 20}, {3, 5, 5, 200}};
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(changed.changes[i].base, expected[i].base);
     EXPECT_EQ(changed.changes[i].item, expected[i].item);

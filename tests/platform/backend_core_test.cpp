@@ -27,7 +27,8 @@ TEST_F(BackendCoreTest, AWindowTooSmallIsAskedToGrowAndShowsTheNoticeUntilItIsLa
     WindowSize size;
     std::function<void(FakeWindow&)> later = [](FakeWindow&) {};
     bool output_is_terminal = true;
-    bool asked = false;  // the window was asked for 80x50 and shown the notice
+    bool asked = false;   // the window was asked for 80x50
+    bool noticed = true;  // and, asked, shown the notice: it did not grow within the grace
     std::chrono::milliseconds ends_at{0};
     std::string outcome;
   } cases[] = {
@@ -35,10 +36,14 @@ TEST_F(BackendCoreTest, AWindowTooSmallIsAskedToGrowAndShowsTheNoticeUntilItIsLa
       {.name = "larger", .size = {60, 132}, .outcome = "done"},
       {.name = "grows at last", .size = {24, 80}, .later = [](FakeWindow& w) { w.size_at(3s, {50, 80}); },
        .asked = true, .ends_at = 3s, .outcome = "done"},
-      {.name = "grows, and no console tells", .size = {24, 80},
-       .later = [](FakeWindow& w) { w.arrivals.push_back({FakeWindow::Clock::time_point{} + 250ms, false,
+      {.name = "grows within the grace, no notice", .size = {24, 80},
+       .later = [](FakeWindow& w) { w.arrivals.push_back({FakeWindow::Clock::time_point{} + 240ms, false,
                                                           [](FakeWindow& grown) { grown.size = {50, 80}; }}); },
-       .asked = true, .ends_at = 300ms, .outcome = "done"},
+       .asked = true, .noticed = false, .ends_at = 240ms, .outcome = "done"},
+      {.name = "grows, and no console tells", .size = {24, 80},
+       .later = [](FakeWindow& w) { w.arrivals.push_back({FakeWindow::Clock::time_point{} + 750ms, false,
+                                                          [](FakeWindow& grown) { grown.size = {50, 80}; }}); },
+       .asked = true, .ends_at = 800ms, .outcome = "done"},
       {.name = "tells its size later", .size = {0, 0}, .later = [](FakeWindow& w) { w.size_at(1s, {50, 80}); },
        .asked = true, .ends_at = 1s, .outcome = "done"},
       {.name = "keys and clicks but Escape do nothing", .size = {24, 80},
@@ -68,11 +73,11 @@ TEST_F(BackendCoreTest, AWindowTooSmallIsAskedToGrowAndShowsTheNoticeUntilItIsLa
     Acts expected;
     if (c.asked) expected.emplace_back("request size");
     if (c.output_is_terminal) expected.insert(expected.end(), {"raw modes on", "screen on"});
-    if (c.asked && c.size.known()) expected.emplace_back("write");  // the notice
+    if (c.asked && c.noticed && c.size.known()) expected.emplace_back("write");  // the notice
     ASSERT_GE(window.acts.size(), expected.size()) << joined(window.acts);
     EXPECT_EQ(joined(Acts(window.acts.begin(), window.acts.begin() + static_cast<std::ptrdiff_t>(expected.size()))),
               joined(expected));
-    if (c.asked && c.size.known()) {
+    if (c.asked && c.noticed && c.size.known()) {
       EXPECT_NE(window.written.find(notice(c.size.rows, c.size.columns)), std::string::npos) << "no notice shown";
     }
     if (c.outcome.starts_with("error") && c.output_is_terminal) {
