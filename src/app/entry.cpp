@@ -17,7 +17,7 @@ namespace kistwart {
 namespace {
 
 constexpr int kNormalExit = 0;
-constexpr int kNoMouseExit = 1;
+constexpr int kFailedExit = 1;  // no mouse, or a failure to start told in a plain line
 constexpr int kUnknownSavegameExit = 2;
 constexpr int kBadUseExit = 2;
 constexpr int kErrorExit = 255;
@@ -52,7 +52,8 @@ int run(Platform& platform, const Options& options, std::string_view tail) {
         break;
       case StartUp::kEnded: break;
       // A refusal is a failure to start: a script sees it in the exit code.
-      case StartUp::kNoMouse: code = kNoMouseExit; break;
+      case StartUp::kNoMouse:
+      case StartUp::kFailed: code = kFailedExit; break;
       case StartUp::kUnknownSavegame: code = kUnknownSavegameExit; break;
     }
     platform.program_end();

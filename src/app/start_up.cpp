@@ -50,6 +50,17 @@ void print_help(TextConsole& console) {
   for (std::string_view line : kKeySummary) console.print(line, Ending::kLine);
 }
 
+// A text printed and all of it taken by standard output ends start-up well; one cut short (a full
+// disk, a closed pipe) fails, as cat does, saying why.
+StartUp written(Platform& platform, std::string_view what) {
+  Backend& backend = platform.backend();
+  backend.flush();
+  const std::string why = backend.output_failure();
+  if (why.empty()) return StartUp::kEnded;
+  backend.error_line("kistwart: cannot write " + std::string(what) + ": " + why);
+  return StartUp::kFailed;
+}
+
 // The refusal stays on standard output; standard error says why, and carries the refusal too
 // where standard output is not a terminal, so that the user sees it.
 void explain_no_mouse(Platform& platform) {
@@ -87,11 +98,11 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
   const std::string argument = argument_text(tail);
   if (is_help_request(argument)) {
     print_help(console);
-    return StartUp::kEnded;
+    return written(platform, "the help text");
   }
   if (is_version_request(argument)) {
     console.print(version_line(), Ending::kLine);
-    return StartUp::kEnded;
+    return written(platform, "the version");
   }
   if (platform.mouse.present == 0) {
     console.print(kNoMouseDriver, Ending::kLine);
@@ -101,7 +112,7 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
   // A terminal the program could not give back safely is refused as one without a mouse is.
   if (const std::string why = platform.backend().refusal(); !why.empty()) {
     platform.backend().error_line("kistwart: " + why);
-    return StartUp::kNoMouse;
+    return StartUp::kFailed;
   }
   s.savegame = savegame_number(argument);
   if (!is_savegame_number(s.savegame)) {

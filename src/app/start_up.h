@@ -8,8 +8,10 @@
 
 namespace kistwart {
 
-// How start-up ended: the help text or the version (kEnded), a refusal, or ready to edit.
-enum class StartUp { kEnded, kNoMouse, kUnknownSavegame, kEditing };
+// How start-up ended: the help text or the version (kEnded), a refusal, or ready to edit. kFailed:
+// a plain line on standard error said why the program cannot go on (a terminal it could not give
+// back safely, a help text that did not reach its file).
+enum class StartUp { kEnded, kNoMouse, kUnknownSavegame, kFailed, kEditing };
 
 // The line a window too small for the screen shows on its last row while it stays so:
 // "window 70x40: make it at least 80x50 (Escape leaves)".

@@ -66,6 +66,9 @@ class Backend {
   virtual void leave_full_screen() = 0;
   // Shows what the console holds now.
   virtual void flush() = 0;
+  // Why standard output took not all that was flushed to it, in the system's words; empty while it
+  // took everything.
+  virtual std::string output_failure() const { return {}; }
   // Shows the console, then lets `duration` pass while keys and mouse reports are collected.
   // With Wake::kOnPress the wait ends early once a mouse button goes down during it, with
   // Wake::kOnPressOrKey also once a key arrives

@@ -50,6 +50,7 @@ class BackendCore : public Backend {
   void set_window_notice(WindowNotice notice) override { notice_ = std::move(notice); }
   void leave_full_screen() override;
   void flush() override;
+  std::string output_failure() const override { return system_->output_failure(); }
   void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) override;
   void wait_for_wake(Wake wake) override;
   Clock::time_point now() const override { return system_->now(); }

@@ -95,6 +95,9 @@ class System {
   }
   // Writes to standard output as they are: text, VT sequences, bells.
   virtual void write(std::string_view bytes) = 0;
+  // The system's words for the first write to standard output that failed (a full disk, a closed
+  // pipe); empty while every write went through.
+  virtual std::string output_failure() const { return {}; }
   // The clock the deadlines of waits run on.
   virtual Clock::time_point now() const { return Clock::now(); }
 };

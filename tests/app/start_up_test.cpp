@@ -78,6 +78,19 @@ TEST_F(StartUpTest, HelpIsShownEvenWithoutAMouse) {
   EXPECT_EQ(rig_.script.line_output(), kHelp);
 }
 
+TEST_F(StartUpTest, HelpOrVersionThatStandardOutputDoesNotTakeFails) {
+  const struct {
+    std::string_view tail;
+    std::string_view what;
+  } cases[] = {{"", "the help text"}, {"-h", "the help text"}, {"--version", "the version"}};
+  for (const auto& c : cases) {
+    testing::Rig rig;
+    rig.script.terminal.output_failure = "No space left on device";
+    EXPECT_EQ(run(rig.platform, c.tail, dir_.path()), 1) << c.tail;
+    EXPECT_EQ(rig.script.error_output(), "kistwart: cannot write " + std::string(c.what) + ": No space left on device\n");
+  }
+}
+
 TEST_F(StartUpTest, TheVersionNeedsNoTerminal) {
   rig_.script.terminal.mouse = false;
   rig_.script.terminal.no_mouse = NoMouse::kOutputNotTerminal;

@@ -47,6 +47,16 @@ class CommandLine(unittest.TestCase):
         self.assertNotIn(b"\r", result.stdout)
         return list(csv.reader(io.StringIO(result.stdout.decode("utf-8"), newline="")))
 
+    @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
+    def test_help_and_version_on_a_full_disk_fail(self):
+        for arguments, what in ((("--help",), "the help text"), (("--version",), "the version")):
+            with self.subTest(arguments=arguments), open("/dev/full", "wb") as full:
+                env = {k: v for k, v in os.environ.items() if k != "KISTWART"}
+                done = subprocess.run([KISTWART, *arguments], stdout=full, stderr=subprocess.PIPE,
+                                      cwd=self.game, env=env, timeout=30)
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.stderr.decode(), f"kistwart: cannot write {what}: {os.strerror(28)}\n")
+
     def test_list_shows_the_bases_of_each_savegame(self):
         os.mkdir(os.path.join(self.game, "GAME_4"))
         result = self.kistwart("--list")

@@ -51,6 +51,7 @@ class ScriptedBackend final : public Backend {
   void set_window_notice(WindowNotice notice) override { window_notice_ = std::move(notice); }
   void leave_full_screen() override;
   void flush() override;
+  std::string output_failure() const override { return terminal.output_failure; }
   void wait(std::chrono::microseconds duration, Wake wake = Wake::kNever) override;
   void error_line(std::string_view line) override;
   Clock::time_point now() const override { return now_; }
@@ -61,6 +62,7 @@ class ScriptedBackend final : public Backend {
     NoMouse no_mouse = NoMouse::kTermDumb;  // why not, where mouse is false
     bool redirected = false;  // standard input or output is not a terminal
     bool screen = true;       // the 80x50 full screen can be had (else the terminal is 80x24)
+    std::string output_failure;  // why standard output takes nothing, as a full disk; empty: it does
   } terminal;
 
   // What happened.

@@ -205,7 +205,10 @@ void TerminalSystem::write(std::string_view bytes) {
       Watched output[] = {{out_, true}};
       wait_for(output, 100);
     } else {
-      return;  // the terminal is gone; the next read notices the hang-up
+      // A terminal gone is noticed by the next read as a hang-up; a file or a pipe that takes
+      // no more is told to whoever asks (the help text must not end well on a full disk).
+      if (output_failure_.empty()) output_failure_ = system_words(n < 0 ? errno : ENOSPC);
+      return;
     }
   }
 }

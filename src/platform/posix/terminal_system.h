@@ -45,6 +45,7 @@ class TerminalSystem final : public System {
 
   void present(const TextConsole::Cells& frame, Renderer& renderer, std::string& out) override;
   void write(std::string_view bytes) override;
+  std::string output_failure() const override { return output_failure_; }
 
  private:
   void decode(Devices& devices, bool stalled);
@@ -54,6 +55,7 @@ class TerminalSystem final : public System {
 
   int in_;
   int out_;
+  std::string output_failure_;  // the system's words for the first write that failed
   bool input_is_tty_;
   bool output_is_tty_;
   bool input_open_ = true;   // false once a redirected input has ended

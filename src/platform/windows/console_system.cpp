@@ -195,7 +195,13 @@ void ConsoleSystem::write(std::string_view bytes) {
     while (!bytes.empty()) {
       DWORD put = 0;
       const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-      if (::WriteFile(out_, bytes.data(), size, &put, nullptr) == 0 || put == 0) return;
+      const bool written = ::WriteFile(out_, bytes.data(), size, &put, nullptr) != 0;
+      if (!written || put == 0) {
+        // The help text must not end well on a full disk: whoever asks is told why.
+        const DWORD error = written ? ERROR_DISK_FULL : ::GetLastError();
+        if (output_failure_.empty()) output_failure_ = system_words_of(error);
+        return;
+      }
       bytes.remove_prefix(put);
     }
     return;

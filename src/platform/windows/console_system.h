@@ -3,6 +3,7 @@
 // buffer's info, waits on the console's input and the control event, keys and mouse from the
 // console's input records, and VT output or a cell screen where the console takes none.
 
+#include <string>
 #include <string_view>
 
 #include "platform/input/console_events.h"
@@ -40,9 +41,12 @@ class ConsoleSystem final : public System {
 
   void present(const TextConsole::Cells& frame, Renderer& renderer, std::string& out) override;
   void write(std::string_view bytes) override;
+  std::string output_failure() const override { return output_failure_; }
 
  private:
   using Handle = void*;
+
+  std::string output_failure_;  // the system's words for the first write to a file that failed
 
   bool start_vt_output();
 
