@@ -11,18 +11,18 @@ std::uint16_t little_endian(std::uint8_t low, std::uint8_t high) {
   return static_cast<std::uint16_t>(low | (high << 8));
 }
 
-std::string not_read(int n) { return " (base " + std::to_string(n) + " not read)"; }
+std::string not_read(int base_number) { return " (base " + std::to_string(base_number) + " not read)"; }
 
 }  // namespace
 
 namespace file_calls {
 
-std::uint64_t record_offset(int n) { return static_cast<std::uint64_t>(n - 1) * kRecordSize; }
+std::uint64_t record_offset(int base_number) { return static_cast<std::uint64_t>(base_number - 1) * kRecordSize; }
 
-Transfer read_record(FileHandle file, int n, std::span<std::uint8_t, kRecordSize> bytes) {
+Transfer read_record(FileHandle file, int base_number, std::span<std::uint8_t, kRecordSize> bytes) {
   Transfer record;
   while (record.done < kRecordSize) {
-    const Transfer got = read_at(file, bytes.subspan(record.done), record_offset(n) + record.done);
+    const Transfer got = read_at(file, bytes.subspan(record.done), record_offset(base_number) + record.done);
     if (got.error != 0) return {record.done, got.error};
     if (got.done == 0) break;  // the file ends inside the record
     record.done += got.done;
@@ -78,12 +78,12 @@ BaseFile::~BaseFile() {
 
 std::string BaseFile::name() const { return name_in_game(path_); }
 
-void BaseFile::read(int n, BaseRecord& record) const {
+void BaseFile::read(int base_number, BaseRecord& record) const {
   std::array<std::uint8_t, kRecordSize> bytes{};  // what the file does not hold stays zero
-  const Transfer got = read_record(fd_, n, bytes);
+  const Transfer got = read_record(fd_, base_number, bytes);
   if (got.error != 0) {
     throw RuntimeError(transfer_error(got.error),
-                       failure("read", name(), reason(path_, false, got.error)) + not_read(n));
+                       failure("read", name(), reason(path_, false, got.error)) + not_read(base_number));
   }
   record = BaseRecord::from_bytes(bytes);
 }
@@ -107,19 +107,19 @@ PathState BaseFile::path_state() const {
   return *found == path_ && same_file ? PathState::kOpenedFile : PathState::kReplaced;
 }
 
-std::optional<BaseRecord> BaseFile::read_at_path(int n) const {
+std::optional<BaseRecord> BaseFile::read_at_path(int base_number) const {
   const auto found = find_base_file(origin_.savegame, origin_.game_directory);
   if (!found) return std::nullopt;
   FileHandle file = -1;
   if (const int error = open_for_reading(*found, file); error != 0) {
     if (is_missing(error)) return std::nullopt;
-    throw RuntimeError(open_error(error), failure("read", name_in_game(*found), error) + not_read(n));
+    throw RuntimeError(open_error(error), failure("read", name_in_game(*found), error) + not_read(base_number));
   }
   std::array<std::uint8_t, kRecordSize> bytes{};
-  const Transfer got = read_record(file, n, bytes);
+  const Transfer got = read_record(file, base_number, bytes);
   close_handle(file);  // only read from: nothing is lost if closing fails
   if (got.error != 0) {
-    throw RuntimeError(transfer_error(got.error), failure("read", name_in_game(*found), got.error) + not_read(n));
+    throw RuntimeError(transfer_error(got.error), failure("read", name_in_game(*found), got.error) + not_read(base_number));
   }
   return BaseRecord::from_bytes(bytes);
 }

@@ -79,20 +79,20 @@ class BaseFile {
   BaseFile& operator=(const BaseFile&) = delete;
   ~BaseFile();
 
-  // Record n (1-8); a record the file ends inside is filled up with zeros.
-  void read(int n, BaseRecord& record) const;
-  // Record n; the file grows as needed. Saved only when the record, synced, reads back as meant.
+  // The record of base `base_number` (1-8); a record the file ends inside is filled up with zeros.
+  void read(int base_number, BaseRecord& record) const;
+  // The record of base `base_number`; the file grows as needed. Saved only when the record, synced, reads back as meant.
   // A failure after the first byte puts the record's old bytes (and the file's old length) back:
   // its detail ends "(base n not saved)" when that worked, else "(base n partly written)". With
   // write-only access the record can be neither kept nor read back: it is written and synced.
-  void write(int n, const BaseRecord& record) const;
+  void write(int base_number, const BaseRecord& record) const;
   void close();
 
   // Before a save: the file the path names now, found as open() finds it.
   PathState path_state() const;
-  // Record n of the file the path names now, whichever it is; nothing when there is none. Against
+  // The record of base `base_number` in the file the path names now, whichever it is; nothing when there is none. Against
   // the record as read or last saved, it tells a record another program changed.
-  std::optional<BaseRecord> read_at_path(int n) const;
+  std::optional<BaseRecord> read_at_path(int base_number) const;
   // Opens the file the path names now in place of this one, found and opened as open() does (a file
   // gone is created anew), and keeps its name as found. The save calls stay.
   void reopen();

@@ -44,9 +44,9 @@ std::string words_of(int error);
 
 // Built on those, the same for every system (base_file.cpp).
 
-std::uint64_t record_offset(int n);
-// Record n's bytes as far as the file holds them, read to the end of the record or of the file.
-Transfer read_record(FileHandle file, int n, std::span<std::uint8_t, kRecordSize> bytes);
+std::uint64_t record_offset(int base_number);
+// The bytes of base `base_number`'s record as far as the file holds them, read to the end of the record or of the file.
+Transfer read_record(FileHandle file, int base_number, std::span<std::uint8_t, kRecordSize> bytes);
 // The file at `path` as the user knows it, relative to the game directory: GAME_1/BASE.DAT.
 std::string name_in_game(const std::string& path);
 // "cannot <what> GAME_1/BASE.DAT: <the system's words>"

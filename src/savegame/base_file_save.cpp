@@ -39,32 +39,32 @@ std::optional<int> write_all(const SaveCalls& calls, FileHandle file, std::span<
   return std::nullopt;
 }
 
-// Record n holds exactly these bytes: the file ends after them unless they are the whole record.
-bool reads_back(FileHandle file, int n, std::span<const std::uint8_t> expected, Transfer& got) {
+// The record of base `base_number` holds exactly these bytes: the file ends after them unless they are the whole record.
+bool reads_back(FileHandle file, int base_number, std::span<const std::uint8_t> expected, Transfer& got) {
   std::array<std::uint8_t, kRecordSize> bytes{};
-  got = read_record(file, n, bytes);
+  got = read_record(file, base_number, bytes);
   return got.error == 0 && got.done == expected.size() &&
          std::equal(expected.begin(), expected.end(), bytes.begin());
 }
 
 // Puts back the old bytes of the first `changed` bytes of the record and the file's old length,
 // synced and read back: true when the file then holds what it held before the save.
-bool put_back(const SaveCalls& calls, FileHandle file, int n, const OldRecord& old, std::size_t changed) {
+bool put_back(const SaveCalls& calls, FileHandle file, int base_number, const OldRecord& old, std::size_t changed) {
   const std::span<const std::uint8_t> held(old.bytes.data(), old.held);
   std::size_t written = 0;
-  if (write_all(calls, file, held.first(std::min(changed, old.held)), record_offset(n), written)) return false;
+  if (write_all(calls, file, held.first(std::min(changed, old.held)), record_offset(base_number), written)) return false;
   // A record that reached past the file's end made the file longer.
-  if (old.file_size < record_offset(n) + kRecordSize && set_size(file, old.file_size) != 0) return false;
+  if (old.file_size < record_offset(base_number) + kRecordSize && set_size(file, old.file_size) != 0) return false;
   if (calls.sync(file) != 0) return false;
   Transfer got;
-  return reads_back(file, n, held, got);
+  return reads_back(file, base_number, held, got);
 }
 
 }  // namespace
 
-void BaseFile::write(int n, const BaseRecord& record) const {
+void BaseFile::write(int base_number, const BaseRecord& record) const {
   const auto bytes = record.to_bytes();
-  const std::string base = " (base " + std::to_string(n);
+  const std::string base = " (base " + std::to_string(base_number);
   auto failed_to = [&](const std::string& what, bool writing, int error) {
     return SaveFailure{transfer_error(error), failure(what, name(), reason(path_, writing, error))};
   };
@@ -73,7 +73,7 @@ void BaseFile::write(int n, const BaseRecord& record) const {
   const bool checked = access_ != Access::kWriteOnly;
   OldRecord old;
   if (checked) {
-    const Transfer got = read_record(fd_, n, old.bytes);
+    const Transfer got = read_record(fd_, base_number, old.bytes);
     const int error = got.error != 0 ? got.error : size_of(fd_, old.file_size);
     if (error != 0) {
       const SaveFailure failed = failed_to("read", false, error);
@@ -84,7 +84,7 @@ void BaseFile::write(int n, const BaseRecord& record) const {
 
   std::optional<SaveFailure> failed;
   std::size_t written = 0;
-  if (auto error = write_all(calls_, fd_, bytes, record_offset(n), written)) {
+  if (auto error = write_all(calls_, fd_, bytes, record_offset(base_number), written)) {
     if (written == 0) {
       const SaveFailure refused = failed_to("write", true, *error);
       throw RuntimeError(refused.code, refused.detail + base + " not saved)");
@@ -93,13 +93,13 @@ void BaseFile::write(int n, const BaseRecord& record) const {
   } else if (const int sync_error = calls_.sync(fd_); sync_error != 0) {
     // A saved base reaches the disk before the user goes on: a crash or a power cut cannot lose it.
     failed = failed_to("write", true, sync_error);
-  } else if (Transfer got; checked && !reads_back(fd_, n, bytes, got)) {
+  } else if (Transfer got; checked && !reads_back(fd_, base_number, bytes, got)) {
     const std::string differs = "cannot write " + name() + ": the record read back differs from the one written";
     failed = got.error != 0 ? failed_to("read back", false, got.error)
                             : SaveFailure{ErrorCode::kDeviceIoError, differs};
   }
   if (!failed) return;
-  const bool restored = checked && put_back(calls_, fd_, n, old, written);
+  const bool restored = checked && put_back(calls_, fd_, base_number, old, written);
   throw RuntimeError(failed->code, failed->detail + base + (restored ? " not saved)" : " partly written)"));
 }
 

@@ -105,10 +105,10 @@ std::string TextConsole::take_line_output() { return std::exchange(line_output_,
 int TextConsole::take_bells() { return std::exchange(bells_, 0); }
 
 void TextConsole::print_item(std::string_view text, Ending ending) {
-  int p = column_ - 1;
+  int position = column_ - 1;
   auto length = static_cast<int>(std::min<std::size_t>(text.size(), kColumns + 1));
   // An item that does not fit on the rest of the row starts on the next one.
-  if (length > kColumns - p && p > 0) line_end();
+  if (length > kColumns - position && position > 0) line_end();
   for (char c : text) put(static_cast<std::uint8_t>(c));
   switch (ending) {
     case Ending::kNone:
@@ -117,9 +117,9 @@ void TextConsole::print_item(std::string_view text, Ending ending) {
       line_end();
       break;
     case Ending::kZone: {
-      p = column_ - 1;
-      int blanks = kZoneWidth - p % kZoneWidth;
-      if (p + blanks + kZoneWidth > kColumns) {
+      position = column_ - 1;
+      int blanks = kZoneWidth - position % kZoneWidth;
+      if (position + blanks + kZoneWidth > kColumns) {
         line_end();
       } else {
         for (int i = 0; i < blanks; ++i) put_glyph(' ');

@@ -17,12 +17,12 @@ int button_index(MouseReport::Button button) {
 
 }  // namespace
 
-void MouseDriver::call(MouseRegisters& r) {
-  switch (r.ax) {
+void MouseDriver::call(MouseRegisters& registers) {
+  switch (registers.ax) {
     case 0:
       reset();
-      r.ax = -1;  // installed
-      r.bx = 2;   // two buttons
+      registers.ax = -1;  // installed
+      registers.bx = 2;   // two buttons
       break;
     case 1:
       show_count_ = std::min(show_count_ + 1, 0);
@@ -31,21 +31,21 @@ void MouseDriver::call(MouseRegisters& r) {
       --show_count_;
       break;
     case 3:
-      poll(r);
+      poll(registers);
       break;
     case 4:
-      x_ = r.cx;
-      y_ = r.dx;
+      x_ = registers.cx;
+      y_ = registers.dx;
       clamp();
       break;
     case 7:
-      min_x_ = std::min(r.cx, r.dx);
-      max_x_ = std::max(r.cx, r.dx);
+      min_x_ = std::min(registers.cx, registers.dx);
+      max_x_ = std::max(registers.cx, registers.dx);
       clamp();
       break;
     case 8:
-      min_y_ = std::min(r.cx, r.dx);
-      max_y_ = std::max(r.cx, r.dx);
+      min_y_ = std::min(registers.cx, registers.dx);
+      max_y_ = std::max(registers.cx, registers.dx);
       clamp();
       break;
     default:
@@ -103,15 +103,15 @@ void MouseDriver::clamp() {
   y_ = std::clamp(y_, min_y_, max_y_);
 }
 
-void MouseDriver::poll(MouseRegisters& r) {
+void MouseDriver::poll(MouseRegisters& registers) {
   // A press not read yet is reported where it was made, even if the pointer moved on since;
   // of two, the earlier one's cell.
   const ButtonState* first = nullptr;
   for (const ButtonState& b : buttons_) {
     if (b.pressed && (first == nullptr || b.at < first->at)) first = &b;
   }
-  r.cx = static_cast<std::int16_t>(first != nullptr ? first->x : x_);
-  r.dx = static_cast<std::int16_t>(first != nullptr ? first->y : y_);
+  registers.cx = static_cast<std::int16_t>(first != nullptr ? first->x : x_);
+  registers.dx = static_cast<std::int16_t>(first != nullptr ? first->y : y_);
   const Clock::time_point time = now();
   int bits = 0;
   for (int i = 0; i < 2; ++i) {
@@ -119,7 +119,7 @@ void MouseDriver::poll(MouseRegisters& r) {
     if (b.pressed || (b.held && time - b.at >= kRepeatDelay)) bits |= 1 << i;
     b.pressed = false;
   }
-  r.bx = static_cast<std::int16_t>(bits);
+  registers.bx = static_cast<std::int16_t>(bits);
 }
 
 }  // namespace kistwart

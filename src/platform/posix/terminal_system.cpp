@@ -174,12 +174,12 @@ bool TerminalSystem::read_input(Devices& devices) {
 void TerminalSystem::decode(Devices& devices, bool stalled) {
   std::size_t used = 0;
   while (used < input_.size()) {
-    Decoded d = decode_input(std::span(input_).subspan(used), stalled, input_state_);
-    input_state_ = d.state;
-    if (d.kind == Decoded::Kind::kNeedMore) break;
-    if (d.kind == Decoded::Kind::kKey) devices.keys.push(d.key);
-    if (d.kind == Decoded::Kind::kMouse) devices.mouse.report(d.mouse);
-    used += std::max<std::size_t>(d.length, 1);
+    Decoded decoded = decode_input(std::span(input_).subspan(used), stalled, input_state_);
+    input_state_ = decoded.state;
+    if (decoded.kind == Decoded::Kind::kNeedMore) break;
+    if (decoded.kind == Decoded::Kind::kKey) devices.keys.push(decoded.key);
+    if (decoded.kind == Decoded::Kind::kMouse) devices.mouse.report(decoded.mouse);
+    used += std::max<std::size_t>(decoded.length, 1);
   }
   input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(std::min(used, input_.size())));
 }

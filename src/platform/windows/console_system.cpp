@@ -161,13 +161,15 @@ bool ConsoleSystem::read_input(Devices& devices) {
   if (::ReadConsoleInputW(in_, records.data(), static_cast<DWORD>(records.size()), &got) == 0) throw SignalEnd(kHangUp);
   for (const INPUT_RECORD& record : std::span(records).first(got)) {
     if (record.EventType == KEY_EVENT) {
-      const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
-      const ConsoleKey plain{k.bKeyDown != 0, k.wVirtualKeyCode, static_cast<char16_t>(k.uChar.UnicodeChar),
-                             k.dwControlKeyState, k.wRepeatCount};
+      const KEY_EVENT_RECORD& key_event = record.Event.KeyEvent;
+      const ConsoleKey plain{key_event.bKeyDown != 0, key_event.wVirtualKeyCode,
+                             static_cast<char16_t>(key_event.uChar.UnicodeChar), key_event.dwControlKeyState,
+                             key_event.wRepeatCount};
       for (const Key& key : console_presses(plain)) devices.keys.push(key);
     } else if (record.EventType == MOUSE_EVENT) {
-      const MOUSE_EVENT_RECORD& m = record.Event.MouseEvent;
-      const ConsoleMouse plain{m.dwMousePosition.X, m.dwMousePosition.Y, m.dwButtonState, m.dwEventFlags};
+      const MOUSE_EVENT_RECORD& mouse_event = record.Event.MouseEvent;
+      const ConsoleMouse plain{mouse_event.dwMousePosition.X, mouse_event.dwMousePosition.Y,
+                               mouse_event.dwButtonState, mouse_event.dwEventFlags};
       for (const MouseReport& report : mouse_records_.translate(plain, top_, left_)) devices.mouse.report(report);
     } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
       resize_noted_ = true;
