@@ -1,5 +1,7 @@
 #include "app/change_history.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace kistwart {

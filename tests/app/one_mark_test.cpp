@@ -13,7 +13,7 @@ using testing::button_cell;
 using testing::Editor;
 using testing::line_cell;
 
-constexpr Key kEscape = Key::escape(), kPlus = Key::character('+');
+constexpr Key kPlus = Key::character('+');
 
 // Runs the loop over the script given so far, then Escape.
 void run(Editor& e) {
