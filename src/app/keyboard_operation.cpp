@@ -7,6 +7,7 @@
 
 #include "app/editing_loop.h"
 #include "app/keeping_work.h"
+#include "app/names_choice.h"
 #include "screen/help_overlay.h"
 
 namespace kistwart {
@@ -130,6 +131,7 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     case KeyAction::kSave: carry_out(s, layout::ButtonAction::kSave); break;
     case KeyAction::kUndo: undo_change(s); break;
     case KeyAction::kRedo: redo_change(s); break;
+    case KeyAction::kNames: show_next_catalogue(s); break;
     case KeyAction::kQuit:
     case KeyAction::kChanges:
     case KeyAction::kHelp:

@@ -48,6 +48,8 @@ TEST(KeyMap, EachKeyStandsForItsAction) {
       {Key::ctrl('y'), kCtrlZAndYAreKeys ? std::optional(A::kRedo) : std::nullopt},
       {code(PcKey::kF3), A::kChanges},
       {character('d'), A::kChanges},
+      {character('n'), A::kNames},
+      {character('N'), std::nullopt},
       {code(PcKey::kF1), A::kHelp},
       {character('?'), A::kHelp},
       {Key::escape(), A::kEscape},
