@@ -48,6 +48,8 @@ TEST(KeyMap, EachKeyStandsForItsAction) {
       {Key::ctrl('y'), kCtrlZAndYAreKeys ? std::optional(A::kRedo) : std::nullopt},
       {code(PcKey::kF3), A::kChanges},
       {character('d'), A::kChanges},
+      {code(PcKey::kF4), A::kOverview},
+      {character('o'), A::kOverview},
       {character('n'), A::kNames},
       {character('N'), std::nullopt},
       {code(PcKey::kF1), A::kHelp},
