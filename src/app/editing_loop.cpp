@@ -116,13 +116,12 @@ std::function<bool(const PointerState&)> wait_ends(const ProgramState& s) {
   };
 }
 
-// What the status line says: a question while one stands, else the base, its state and a note.
+}  // namespace
+
 StatusLine status_of(const ProgramState& s) {
   if (s.asked) return question_status(s.base_number, leave_words(*s.asked));
   return stores_status(s.file->name(), s.base_number, s.base, s.stored, s.note);
 }
-
-}  // namespace
 
 void redraw(ProgramState& s) {
   s.platform.console().locate(1, 1);
@@ -187,6 +186,11 @@ std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer,
     if (key) return key;
     if (ends && ends(pointer)) return std::nullopt;
   }
+}
+
+void show_base(ProgramState& s, int base_number) {
+  s.base_number = base_number;
+  read_base(s);
 }
 
 void editing_loop(ProgramState& s) {

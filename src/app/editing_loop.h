@@ -9,6 +9,7 @@
 
 #include "app/program_state.h"
 #include "platform/input/key.h"
+#include "screen/status_line.h"
 #include "screen/stores_layout.h"
 
 namespace kistwart {
@@ -31,6 +32,13 @@ void redraw(ProgramState& state);
 // One pass that draws: the item under the pointer, the button under it, the header and the list.
 // False when QUIT/EXIT leaves the loop.
 bool drawing_pass(ProgramState& state, bool repeat = false);
+
+// Base `base_number` read from the file and shown, as a step shows it: its changes since it was
+// read are none.
+void show_base(ProgramState& state, int base_number);
+
+// What the status line says: a question while one stands, else the base, its state and a note.
+StatusLine status_of(const ProgramState& state);
 
 // Runs until Escape or QUIT/EXIT, then closes the base file.
 void editing_loop(ProgramState& state);

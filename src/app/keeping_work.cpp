@@ -23,6 +23,7 @@ std::string_view leave_words(Leave action) {
     case Leave::kNextBase: return "Next Base";
     case Leave::kQuit: return "QUIT/EXIT";
     case Leave::kEscape: return "Escape";
+    case Leave::kJump: return "jump";
   }
   return {};
 }

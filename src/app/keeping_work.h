@@ -11,7 +11,7 @@
 
 namespace kistwart {
 
-// How the status line names a step or a leave: "Next Base", "QUIT/EXIT", "Escape".
+// How the status line names a step or a leave: "Next Base", "QUIT/EXIT", "Escape", "jump".
 std::string_view leave_words(Leave action);
 
 // Whether a step or a leave may drop the shown base's changes now: yes where nothing would be

@@ -33,6 +33,8 @@ enum class KeyAction {
   kUndo,        // the last change of the shown base taken back
   kRedo,        // and made again
   kChanges,     // the overlay of the counts that differ from the file
+  kOverview,    // every base at a glance
+  kNames,       // the next catalogue's item names
   kHelp,        // the overlay of every key and click
   kEscape,      // typing dropped; else the loop left, as ever
 };
@@ -56,7 +58,7 @@ struct KeyBinding {
   bool console_only = false;   // bound only where kCtrlZAndYAreKeys
 };
 
-inline constexpr std::array<KeyBinding, 32> kKeyBindings = {{
+inline constexpr std::array<KeyBinding, 35> kKeyBindings = {{
     {Key::code(PcKey::kUp), KeyAction::kMarkUp, "Up", "mark the item above or below"},
     {Key::code(PcKey::kDown), KeyAction::kMarkDown, "Down"},
     {Key::code(PcKey::kLeft), KeyAction::kMarkAcross, "Left", "mark the item beside it in the other column"},
@@ -87,6 +89,9 @@ inline constexpr std::array<KeyBinding, 32> kKeyBindings = {{
     {.key = Key::ctrl('y'), .action = KeyAction::kRedo, .word = "Ctrl+Y", .console_only = true},
     {Key::code(PcKey::kF3), KeyAction::kChanges, "F3", "the counts that differ from the file"},
     {Key::character('d'), KeyAction::kChanges, "d"},
+    {Key::code(PcKey::kF4), KeyAction::kOverview, "F4", "every base at a glance"},
+    {Key::character('o'), KeyAction::kOverview, "o"},
+    {Key::character('n'), KeyAction::kNames, "n", "switch item names: German, English, a names file"},
     {Key::code(PcKey::kF1), KeyAction::kHelp, "F1", "this help"},
     {Key::character('?'), KeyAction::kHelp, "?"},
     {Key::escape(), KeyAction::kEscape, "Escape", "drop the typing, else leave (nothing is saved)"},
@@ -109,13 +114,14 @@ inline constexpr std::array<HelpLine, 3> kClickHelp = {{
 }};
 
 // The keys in a few short lines, for the help text of the command line. Keep it with the table.
-inline constexpr std::array<std::string_view, 6> kKeySummary = {{
+inline constexpr std::array<std::string_view, 7> kKeySummary = {{
     "On the stores screen:",
     "  Mouse: click << or >> to lower or raise a count (hold to repeat) or a button.",
     "  Keys:  arrows, Home, End mark an item; + and - change it; digits and Enter",
     "         type a new count; Page Up, Page Down page; Tab, Shift+Tab next and",
     "         previous base; Ctrl+S or F2 save; u undo, Ctrl+R redo; F3 changes;",
-    "         q or F10 quit; F1 or ? all keys; Escape leaves.",
+    "         F4 or o every base at a glance; n other item names; q or F10 quit;",
+    "         F1 or ? all keys; Escape leaves.",
 }};
 
 // The width of the keys' column in a help line.

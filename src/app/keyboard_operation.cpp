@@ -7,6 +7,8 @@
 
 #include "app/editing_loop.h"
 #include "app/keeping_work.h"
+#include "app/names_choice.h"
+#include "app/overview_mode.h"
 #include "screen/help_overlay.h"
 
 namespace kistwart {
@@ -99,6 +101,12 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     s.platform.console().locate(1, 1);  // where QUIT/EXIT leaves it
     return false;
   }
+  if (action == KeyAction::kOverview) {
+    // The overview puts the stores screen's cells back, and the pointer on the mark it leaves.
+    show_overview(s);
+    redraw(s);
+    return true;
+  }
   if (action == KeyAction::kHelp || action == KeyAction::kChanges) {
     if (action == KeyAction::kHelp) show_help(s);
     if (action == KeyAction::kChanges) show_changes(s);
@@ -130,8 +138,10 @@ bool carry_out(ProgramState& s, KeyAction action, Key key) {
     case KeyAction::kSave: carry_out(s, layout::ButtonAction::kSave); break;
     case KeyAction::kUndo: undo_change(s); break;
     case KeyAction::kRedo: redo_change(s); break;
+    case KeyAction::kNames: show_next_catalogue(s); break;
     case KeyAction::kQuit:
     case KeyAction::kChanges:
+    case KeyAction::kOverview:
     case KeyAction::kHelp:
     case KeyAction::kEscape: break;  // done above
   }

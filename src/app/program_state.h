@@ -17,8 +17,9 @@
 
 namespace kistwart {
 
-// The steps to another base and the leaves that drop the shown base's changes.
-enum class Leave { kPrevBase, kNextBase, kQuit, kEscape };
+// The steps to another base and the leaves that drop the shown base's changes; kJump goes from
+// the overview to another base.
+enum class Leave { kPrevBase, kNextBase, kQuit, kEscape, kJump };
 
 struct ProgramState {
   explicit ProgramState(Platform& p, std::span<const std::string_view> data = program_data())

@@ -21,6 +21,7 @@ inline constexpr Colours kStatus{0, 3};    // the status line: apart from the li
 inline constexpr Colours kWarning{15, 4};  // the small-window notice, a question on the status line
 inline constexpr Colours kClosing{10, 1};  // the closing text
 inline constexpr Colours kHelp{0, 7};      // the help overlay
+inline constexpr Colours kDim{8, 1};       // the overview's rows of an item that no base holds
 
 inline void use(TextConsole& console, Colours colours) { console.color(colours.foreground, colours.background); }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/editing_loop.h"
 #include "app/entry.h"
 #include "app/start_up.h"
+#include "support/editor.h"
 #include "support/game.h"
 #include "support/rig.h"
 #include "support/stores_cells.h"
@@ -76,6 +78,69 @@ TEST_F(NamesChoiceTest, AWrongNamesFileEndsBeforeTheScreenWithExitCodeTwo) {
                                                    : "kistwart: cannot read " + (dir_ / file) + ": ";
     EXPECT_TRUE(rig.script.error_output().starts_with(starts)) << rig.script.error_output();
   }
+}
+
+// The editor with the German and English catalogues, and a names file's where `names_file` says.
+void load_names(testing::Editor& e, bool names_file) {
+  ProgramState& s = e.s();
+  s.catalogues.german = s.item_names;
+  if (!names_file) return;
+  ItemNames names;
+  for (int i = 0; i < kItemCount; ++i) names[static_cast<std::size_t>(i)] = display_name("Ding " + std::to_string(i));
+  s.catalogues.names_file = names;
+  s.options.names = Catalogue::kNamesFile;
+  s.options.names_file = "names.txt";
+}
+
+TEST(SwitchingNames, NStepsThroughTheRunsCataloguesAndTheStatusLineSaysWhose) {
+  const struct {
+    const char* what;
+    bool names_file;
+    Catalogue start;
+    int presses;
+    Catalogue shown;
+    std::string_view name;  // of item 33 as the list shows it
+    std::string_view said;  // the status line's start
+  } cases[] = {
+      {"German to English", false, Catalogue::kGerman, 1, Catalogue::kEnglish, "Heavy Laser", "item names: English"},
+      {"and back: two catalogues take turns", false, Catalogue::kGerman, 2, Catalogue::kGerman, "Schwerer Laser",
+       "item names: German"},
+      {"English on to the names file", true, Catalogue::kGerman, 2, Catalogue::kNamesFile, "Ding 33",
+       "item names: names.txt"},
+      {"round from the names file to German", true, Catalogue::kNamesFile, 1, Catalogue::kGerman, "Schwerer Laser",
+       "item names: German"},
+      {"all three and round", true, Catalogue::kNamesFile, 3, Catalogue::kNamesFile, "Ding 33",
+       "item names: names.txt"},
+  };
+  for (const auto& c : cases) {
+    testing::Editor e;
+    load_names(e, c.names_file);
+    show_catalogue(e.s(), c.start);
+    std::string name, said;
+    const layout::Cell line = testing::line_cell(33);
+    for (int i = 0; i < c.presses; ++i) e.script().then_key(Key::character('n'));
+    e.script().then([&](Devices& d) {
+      name = d.console.row_text(line.row, line.column, line.column + layout::kNameWidth - 1);
+      said = d.console.row_text(layout::kStatusRow);
+    });
+    e.script().then(testing::leaving());
+    editing_loop(e.s());
+    EXPECT_EQ(e.s().shown_catalogue, c.shown) << c.what;
+    EXPECT_EQ(name, display_name(c.name)) << c.what;
+    EXPECT_TRUE(said.starts_with(" " + std::string(c.said) + "   unchanged ")) << c.what << ": " << said;
+  }
+}
+
+TEST(SwitchingNames, NSetsATypedCountFirstAndDoesNothingElse) {
+  testing::Editor e;
+  load_names(e, false);
+  const layout::Cell next = testing::button_cell(layout::ButtonAction::kNextBase);
+  e.script().then_key(Key::character('7')).then_move(next.row, next.column).then_key(Key::character('n'));
+  e.script().then(testing::leaving());
+  editing_loop(e.s());
+  EXPECT_EQ(e.s().base.counts[0], 7);
+  EXPECT_EQ(e.s().base_number, 1) << "n on Next Base stepped";
+  EXPECT_EQ(e.s().shown_catalogue, Catalogue::kEnglish);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/input/mouse_driver.h"
 #include "savegame/base_file.h"
 #include "screen/colours.h"
+#include "screen/overview_layout.h"
 #include "screen/stores_layout.h"
 
 namespace {
@@ -44,6 +45,25 @@ std::string item_cells(int start) {
 std::string pair(int first, int second) { return "[" + std::to_string(first) + ", " + std::to_string(second) + "]"; }
 std::string pair(colours::Colours c) { return pair(c.foreground, c.background); }
 
+// The overview's rows, and for each number of bases where each base's column and the total start.
+void print_overview() {
+  using namespace overview_layout;
+  std::printf("  \"overview\": {\"title_row\": %d, \"header_row\": %d, \"first_row\": %d, \"last_row\": %d,\n",
+              kTitleRow, kHeaderRow, kFirstRow, kLastRow);
+  std::printf("               \"keys_row\": %d, \"page_starts\": [", kKeysRow);
+  for (std::size_t i = 0; i < kPageStarts.size(); ++i) std::printf("%s%d", i > 0 ? ", " : "", kPageStarts[i]);
+  std::printf("],\n               \"name_column\": %d, \"name_width\": %d, \"total_width\": %d,\n", kNameColumn,
+              kNameWidth, kTotalWidth);
+  std::printf("               \"columns\": {");
+  for (int bases = 1; bases <= kBaseCount; ++bases) {
+    std::printf("%s\"%d\": {\"width\": %d, \"total\": %d, \"bases\": [", bases > 1 ? ",\n                           " : "",
+                bases, base_width(bases), total_column(bases));
+    for (int place = 0; place < bases; ++place) std::printf("%s%d", place > 0 ? ", " : "", base_column(place, bases));
+    std::printf("]}");
+  }
+  std::printf("}},\n");
+}
+
 }  // namespace
 
 int main() {
@@ -76,12 +96,14 @@ int main() {
                 action_name(b.action), i + 1 < kButtons.size() ? "," : "");
   }
   std::printf("  ],\n");
+  print_overview();
   std::printf("  \"colours\": {\"list\": %s, \"mark\": %s, \"edit\": %s, \"buttons\": %s,\n",
               pair(colours::kList).c_str(), pair(colours::kMark).c_str(), pair(colours::kEdit).c_str(),
               pair(colours::kButtons).c_str());
-  std::printf("              \"status\": %s, \"warning\": %s, \"closing\": %s, \"help\": %s},\n",
+  std::printf("              \"status\": %s, \"warning\": %s, \"closing\": %s, \"help\": %s,\n",
               pair(colours::kStatus).c_str(), pair(colours::kWarning).c_str(), pair(colours::kClosing).c_str(),
               pair(colours::kHelp).c_str());
+  std::printf("              \"dim\": %s},\n", pair(colours::kDim).c_str());
   std::printf("  \"record\": {\"size\": %zu, \"counts_at\": %zu, \"items\": %d}\n}\n", kRecordSize,
               record.name.size() + record.facilities.size(), kItemCount);
   return 0;

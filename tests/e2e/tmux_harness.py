@@ -550,3 +550,23 @@ class EditorTest(TerminalTest):
         t.send("\x1b")
         self.assertEqual(t.wait_exit(), 0)
         self.assert_restored(t)
+
+
+# The overview: every base at a glance.
+
+OVERVIEW = LAYOUT["overview"]
+DIM = tuple(LAYOUT["colours"]["dim"])  # the rows of an item that no base holds
+
+
+def overview_cell(item, place, bases, first_item=0):
+    """(row, first column, last column) of the count of the place-th base's column (from 0),
+    with `bases` columns, on the page from first_item."""
+    columns = OVERVIEW["columns"][str(bases)]
+    first = columns["bases"][place]
+    return OVERVIEW["first_row"] + item - first_item, first, first + columns["width"] - 1
+
+
+def overview_total(item, bases, first_item=0):
+    """(row, first column, last column) of an item's total."""
+    first = OVERVIEW["columns"][str(bases)]["total"]
+    return OVERVIEW["first_row"] + item - first_item, first, first + OVERVIEW["total_width"] - 1

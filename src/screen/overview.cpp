@@ -1,0 +1,115 @@
+#include "screen/overview.h"
+
+#include <algorithm>
+
+#include "screen/colours.h"
+#include "screen/stores_view.h"
+
+namespace kistwart {
+namespace {
+
+using namespace overview_layout;
+using colours::Colours;
+
+constexpr int kPages = static_cast<int>(kPageStarts.size());
+
+// Text at a cell in these colours; nothing past the row's end, so that no row scrolls.
+void put(TextConsole& c, int row, int column, std::string text, Colours colours) {
+  text.resize(std::min(text.size(), static_cast<std::size_t>(TextConsole::kColumns + 1 - column)));
+  colours::use(c, colours);
+  c.locate(row, column);
+  c.print(text);
+}
+
+// Right-aligned in `width` columns.
+std::string right(std::string_view text, int width) {
+  const auto w = static_cast<std::size_t>(width);
+  if (text.size() >= w) return std::string(text.substr(0, w));
+  return std::string(w - text.size(), ' ') + std::string(text);
+}
+
+// A base's name as its header shows it: cut to the column, and no control code of the file's
+// bytes reaches the print rules.
+std::string header_name(std::string name, int width) {
+  for (char& ch : name) {
+    if (static_cast<unsigned char>(ch) < ' ') ch = '?';
+  }
+  name.resize(std::min(name.size(), static_cast<std::size_t>(width)));
+  return name;
+}
+
+int page_number(int first_item) {
+  const auto at = std::find(kPageStarts.begin(), kPageStarts.end(), first_item);
+  return static_cast<int>(at - kPageStarts.begin()) + 1;
+}
+
+void draw_title_and_header(TextConsole& c, const OverviewView& v) {
+  const int bases = static_cast<int>(v.columns.size());
+  const int width = base_width(bases);
+  // The marked column's base whole, where its header has to cut the name.
+  const OverviewColumn& marked = v.columns[static_cast<std::size_t>(v.mark.base)];
+  const std::string about = "base " + std::to_string(marked.base_number) + " " + header_name(marked.name, 16) +
+                            "   page " + std::to_string(page_number(v.first_item)) + " of " + std::to_string(kPages);
+  std::string title = " Every base at a glance";
+  title.resize(static_cast<std::size_t>(TextConsole::kColumns) - about.size() - 1, ' ');
+  put(c, kTitleRow, 1, title + about + " ", colours::kList);
+
+  std::string header(static_cast<std::size_t>(kNameColumn - 1), ' ');
+  header += "Item";
+  header.resize(static_cast<std::size_t>(kFirstBaseColumn - 1), ' ');
+  for (const OverviewColumn& column : v.columns) header += right(header_name(column.name, width - 1), width - 1) + " ";
+  header += right("Total", kTotalWidth - 1) + " ";
+  header.resize(TextConsole::kColumns, ' ');
+  put(c, kHeaderRow, 1, header, colours::kList);
+}
+
+void draw_item_row(TextConsole& c, const OverviewView& v, int item, int row) {
+  const int bases = static_cast<int>(v.columns.size());
+  const int width = base_width(bases);
+  const auto i = static_cast<std::size_t>(item);
+  int total = 0;
+  for (const OverviewColumn& column : v.columns) total += overview_count(column, item);
+  const Colours row_colours = total == 0 ? colours::kDim : colours::kList;
+
+  std::string name = " " + plain_item_name(v.names, item);
+  name.resize(static_cast<std::size_t>(kFirstBaseColumn - 1), ' ');
+  put(c, row, 1, name, row_colours);
+  for (int place = 0; place < bases; ++place) {
+    const OverviewColumn& column = v.columns[static_cast<std::size_t>(place)];
+    const bool changed = column.changed[i];
+    const std::string cell = right(std::to_string(overview_count(column, item)), width - 1) + (changed ? "*" : " ");
+    // The mark shows where Enter goes, also over a change: the '*' still tells the change.
+    const Colours cell_colours = v.mark == Place{item, place} ? colours::kMark
+                                 : changed                    ? colours::kEdit
+                                                              : row_colours;
+    put(c, row, base_column(place, bases), cell, cell_colours);
+  }
+  put(c, row, total_column(bases), right(std::to_string(total), kTotalWidth - 1) + " ", row_colours);
+  const int after = total_column(bases) + kTotalWidth;
+  if (after <= TextConsole::kColumns) {
+    put(c, row, after, std::string(static_cast<std::size_t>(TextConsole::kColumns + 1 - after), ' '), colours::kList);
+  }
+}
+
+}  // namespace
+
+int overview_count(const OverviewColumn& column, int item) {
+  return std::clamp<int>(column.counts[static_cast<std::size_t>(item)], 0, 255);
+}
+
+void draw_overview(TextConsole& c, const OverviewView& v) {
+  const std::string blank(TextConsole::kColumns, ' ');
+  draw_title_and_header(c, v);
+  for (int row = kFirstRow; row <= kLastRow; ++row) {
+    const int item = v.first_item + row - kFirstRow;
+    if (item < kItemCount) {
+      draw_item_row(c, v, item, row);
+    } else {
+      put(c, row, 1, blank, colours::kList);
+    }
+  }
+  for (int row = kLastRow + 1; row < layout::kStatusRow; ++row) put(c, row, 1, blank, colours::kList);
+  put(c, kKeysRow, 1, std::string(v.keys), colours::kList);
+}
+
+}  // namespace kistwart
