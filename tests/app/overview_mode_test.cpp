@@ -213,7 +213,7 @@ TEST(OverviewMode, TheShownBasesChangesAreMarkedAndEmptySlotsLeaveTheirColumnOut
   Editor e({testing::sample_base("Alpha"), BaseRecord{}, testing::sample_base("Gamma")});
   std::string header, changed, unchanged;
   colours::Colours changed_colours{};
-  const int width = base_width(2);
+  constexpr int width = base_width(2);
   run(e, keys({kDown, kPlus, kPlus, kUp, kF4}) + std::vector<Script::Step>{[&](Devices& d) {
            header = d.console.row_text(kHeaderRow, kFirstBaseColumn, total_column(2) - 1);
            changed = d.console.row_text(kFirstRow + 1, base_column(0, 2), base_column(2, 2) - 1);
@@ -221,7 +221,7 @@ TEST(OverviewMode, TheShownBasesChangesAreMarkedAndEmptySlotsLeaveTheirColumnOut
            const Cell& cell = d.console.cell(kFirstRow + 1, base_column(0, 2));
            changed_colours = {cell.fg, cell.bg};
          }});
-  const auto padded = [width](std::string left, std::string right) {
+  const auto padded = [](std::string left, std::string right) {
     return std::string(static_cast<std::size_t>(width) - left.size(), ' ') + left +
            std::string(static_cast<std::size_t>(width) - right.size(), ' ') + right;
   };
