@@ -2,9 +2,9 @@
 
 import unittest
 
-from tmux_harness import (ASKED, COLUMNS, HEADER_ROW, MARK, PAGE_DOWN_START, STATUS_ROW, EditorTest,
-                          base_record, count_columns, header, item_line, name_columns, shown_count,
-                          with_counts)
+from tmux_harness import (ASKED, BAR, COLUMNS, HEADER_ROW, MARK, PAGE_DOWN_START, QUIT, SAVE_BASE,
+                          STATUS_ROW, EditorTest, base_record, count_columns, header, item_line,
+                          name_columns, shown_count, with_counts)
 
 
 class KeysTest(EditorTest):
@@ -104,6 +104,27 @@ class KeysTest(EditorTest):
         self.assertIn("   unchanged", s.text(STATUS_ROW))
         self.leave(t)  # nothing to ask: the base is as the file has it
         self.assert_file(self.original)
+
+    def test_the_linux_consoles_function_keys_with_the_pointer_on_a_button(self):
+        """The Linux console sends F1 as ESC [ [ A and F2 as ESC [ [ B: they open the help and
+        save, and no byte of them acts at the pointer, which rests on QUIT/EXIT and then on SAVE
+        Base after a change."""
+        t = self.start_editor(env={"COLORTERM": "truecolor", "TERM": "linux"})
+        _, counts1 = base_record(self.original, 1)
+        t.move(BAR, QUIT)
+        t.send("\x1b[[A")
+        t.wait_for(lambda s: s.find("Keys and clicks"), "the help overlay")
+        t.send("\x1b[[A")  # closes it, as any key does
+        t.wait_for(lambda s: not s.find("Keys and clicks"), "the help closed")
+        t.send("+")
+        t.wait_for(lambda s: shown_count(s, 0) == counts1[0] + 1, "the marked item raised")
+        t.move(BAR, SAVE_BASE)
+        t.send("\x1b[[C")  # F3: the changes, not SAVE Base under the pointer
+        t.wait_for(lambda s: s.find(f"{counts1[0]} -> {counts1[0] + 1}"), "the changes overlay")
+        self.assert_file(self.original)
+        t.send("\x1b[[C")
+        t.send("\x1b[[B")  # F2 saves
+        self.wait_file(with_counts(self.original, 1, {0: counts1[0] + 1}))
 
     def test_the_help_overlay_shows_and_any_key_or_click_closes_it(self):
         t = self.start_editor()
