@@ -69,7 +69,8 @@ Bytes with_record(Bytes file, int n, const BaseRecord& record) {
 }
 
 BaseRecord raised(BaseRecord base, int item, int by = 1) {
-  base.counts[static_cast<std::size_t>(item)] = static_cast<std::int16_t>(base.counts[static_cast<std::size_t>(item)] + by);
+  std::int16_t& count = base.counts[static_cast<std::size_t>(item)];
+  count = static_cast<std::int16_t>(count + by);
   return base;
 }
 
@@ -122,7 +123,8 @@ TEST(BackupAtSave, BeforeTheRunsFirstWriteTheFileAsReadGoesBesideItInItsCase) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(std::regex_match(seen[0].status, std::regex(shown + ", backup " + literal(file_name_of(backup)))))
         << seen[0].status;
-    EXPECT_TRUE(std::regex_match(seen[1].status, std::regex(shown))) << "no backup at the second save: " << seen[1].status;
+    EXPECT_TRUE(std::regex_match(seen[1].status, std::regex(shown)))
+        << "no backup at the second save: " << seen[1].status;
     EXPECT_EQ(testing::read_file(backup), original) << name;
     EXPECT_EQ(e.file(), with_record(later, 1, raised(e.bases_[0], 0, 2))) << name;
   }
