@@ -12,19 +12,22 @@ namespace {
 void read_base(ProgramState& s) {
   s.file->read(s.base_number, s.base);
   s.stored.read(s.base);
+  s.saved_with.clear();
   s.history.clear();
 }
 
 void previous_base(ProgramState& s) {
-  s.base_number = s.base_number - 1;
-  if (s.base_number == 0) s.base_number = 1;
+  const int to = s.base_number == 1 ? 1 : s.base_number - 1;
+  if (!follow_path(s, to)) return;
+  s.base_number = to;
   read_base(s);
 }
 
 void next_base(ProgramState& s) {
   const int before = s.base_number;
-  s.base_number = s.base_number + 1;
-  if (s.base_number > kBaseCount) s.base_number = kBaseCount;
+  const int to = s.base_number == kBaseCount ? kBaseCount : s.base_number + 1;
+  if (!follow_path(s, to)) return;
+  s.base_number = to;
   read_base(s);
   // Never onto an empty slot: the current base is read again instead.
   if (s.base.empty_slot()) {
@@ -119,8 +122,10 @@ std::function<bool(const PointerState&)> wait_ends(const ProgramState& s) {
 }  // namespace
 
 StatusLine status_of(const ProgramState& s) {
-  if (s.asked) return question_status(s.base_number, leave_words(*s.asked));
-  return stores_status(s.file->name(), s.base_number, s.base, s.stored, s.note);
+  if (s.asked) return question_line(s);
+  StatusLine line = stores_status(s.file->name(), s.base_number, s.base, s.stored, s.note, s.saved_with);
+  line.warning = s.note_warns;
+  return line;
 }
 
 void redraw(ProgramState& s) {
@@ -134,10 +139,7 @@ bool carry_out(ProgramState& s, layout::ButtonAction action, bool repeat) {
   switch (action) {
     case layout::ButtonAction::kPageUp: show_from(s, layout::kPageUpStart); break;
     case layout::ButtonAction::kPageDown: show_from(s, layout::kPageDownStart); break;
-    case layout::ButtonAction::kSave:
-      s.file->write(s.base_number, s.base);
-      s.stored.saved(s.base, std::time(nullptr));
-      break;
+    case layout::ButtonAction::kSave: save_base(s, repeat); break;
     case layout::ButtonAction::kQuit: return !may_drop_changes(s, Leave::kQuit, repeat);
     case layout::ButtonAction::kPrevBase:
       if (may_drop_changes(s, Leave::kPrevBase, repeat)) previous_base(s);
@@ -188,9 +190,11 @@ std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer,
   }
 }
 
-void show_base(ProgramState& s, int base_number) {
+bool show_base(ProgramState& s, int base_number) {
+  if (!follow_path(s, base_number)) return false;
   s.base_number = base_number;
   read_base(s);
+  return true;
 }
 
 void editing_loop(ProgramState& s) {

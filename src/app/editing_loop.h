@@ -33,9 +33,9 @@ void redraw(ProgramState& state);
 // False when QUIT/EXIT leaves the loop.
 bool drawing_pass(ProgramState& state, bool repeat = false);
 
-// Base `base_number` read from the file and shown, as a step shows it: its changes since it was
-// read are none.
-void show_base(ProgramState& state, int base_number);
+// Base `base_number` read from the file the path names now and shown, as a step shows it: its
+// changes since it was read are none. False, with a note, where that file is gone.
+bool show_base(ProgramState& state, int base_number);
 
 // What the status line says: a question while one stands, else the base, its state and a note.
 StatusLine status_of(const ProgramState& state);

@@ -88,7 +88,7 @@ Outcome jump(ProgramState& s, const Overview& o, Place place) {
   const int base = o.columns[static_cast<std::size_t>(place.base)].base_number;
   if (base != s.base_number) {
     if (!may_drop_changes(s, Leave::kJump, false)) return Outcome::kStays;
-    show_base(s, base);
+    if (!show_base(s, base)) return Outcome::kCloses;
   }
   mark_on_stores_list(s, place.item);
   return Outcome::kJumped;
@@ -160,6 +160,8 @@ Overview open_overview(const ProgramState& s) {
 void show_overview(ProgramState& s) {
   Overview o;
   try {
+    // The bases as the file at the path holds them now, as a step would read them.
+    if (!follow_path(s, s.base_number)) return;
     o = open_overview(s);
   } catch (const RuntimeError& error) {
     // Nothing is lost for an overview that cannot be made: the editing goes on.

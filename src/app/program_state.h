@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "app/change_history.h"
 #include "app/options.h"
@@ -20,6 +21,13 @@ namespace kistwart {
 // The steps to another base and the leaves that drop the shown base's changes; kJump goes from
 // the overview to another base.
 enum class Leave { kPrevBase, kNextBase, kQuit, kEscape, kJump };
+
+// What a SAVE Base asks before it writes: over a record another program changed, into a file made
+// anew where the old one was deleted, or without the backup that could not be made.
+enum class SaveQuestion { kOverChanged, kAnew, kWithoutBackup };
+
+// What the status line asks to do again.
+using Question = std::variant<Leave, SaveQuestion>;
 
 struct ProgramState {
   explicit ProgramState(Platform& p, std::span<const std::string_view> data = program_data())
@@ -48,9 +56,14 @@ struct ProgramState {
   layout::Cell press_cell{};         // where the button held was pressed: it repeats only there
   std::optional<TextConsole::Cells> under_overlay;  // what an overlay covers while it is shown
   ChangeHistory history;             // the shown base's changes since it was read, to undo
-  std::optional<Leave> asked;        // what the status line asks to do again to drop the changes
+  std::optional<Question> asked;     // what the status line asks to do again
   bool asked_now = false;            // the action being carried out asked, or kept the question
   std::string note;                  // what the last action tells on the status line
+  bool note_warns = false;           // the note tells of a failure: in the warning colours
+  std::string as_read;               // the base file's bytes as start-up read them, for the backup
+  bool backup_due = false;           // the run's first write is still to come, and a backup before it
+  std::string backup_failure;        // why the backup could not be made, while SAVE asks again
+  std::string saved_with;            // what the save shown made besides: "backup BASE.BAK"
 };
 
 }  // namespace kistwart

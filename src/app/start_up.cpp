@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/command_line.h"
+#include "app/keeping_work.h"
 #include "app/key_map.h"
 #include "app/names_choice.h"
 #include "app/number_reader.h"
@@ -132,6 +133,8 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
   s.first_shown = 0;
   s.file->read(1, s.base);
   s.stored.read(s.base);
+  // After base 1, so that a file that cannot be read fails as its read always did.
+  keep_file_as_read(s);
   // The pointer starts on the mark: one highlight, where keys and clicks act alike.
   s.mark = 0;
   platform.mouse.move_pointer(layout::kPointerStart.row, layout::kPointerStart.column);

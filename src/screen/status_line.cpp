@@ -2,6 +2,7 @@
 
 #include <array>
 #include <ctime>
+#include <utility>
 
 #include "screen/colours.h"
 #include "screen/stores_layout.h"
@@ -18,6 +19,12 @@ std::string clock_time(std::time_t when) {
   return text.data();
 }
 
+// A question in the warning colours, with the help's key where the row has room for both.
+StatusLine question(std::string said) {
+  const bool room = 1 + said.size() + kHelpHint.size() <= static_cast<std::size_t>(TextConsole::kColumns);
+  return {.said = std::move(said), .warning = true, .help_hint = room};
+}
+
 }  // namespace
 
 std::string base_state(const BaseRecord& record, const StoredBase& stored) {
@@ -28,18 +35,32 @@ std::string base_state(const BaseRecord& record, const StoredBase& stored) {
 }
 
 StatusLine stores_status(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored,
-                         std::string_view note) {
+                         std::string_view note, std::string_view saved_with) {
   const std::string where = note.empty()
                                 ? std::string(file) + "   base " + std::to_string(base) + " of " + std::to_string(kBaseCount)
                                 : std::string(note);
-  return {.said = where + "   " + base_state(record, stored), .help_hint = !record.empty_slot()};
+  std::string state = base_state(record, stored);
+  if (!saved_with.empty() && state.starts_with("saved")) state += ", " + std::string(saved_with);
+  return {.said = where + "   " + state, .help_hint = !record.empty_slot()};
 }
 
 StatusLine question_status(int base, std::string_view action) {
-  return {.said = "base " + std::to_string(base) + " changed: SAVE Base first, or " + std::string(action) +
-                  " again to drop it",
-          .warning = true,
-          .help_hint = true};
+  return question("base " + std::to_string(base) + " changed: SAVE Base first, or " + std::string(action) +
+                  " again to drop it");
+}
+
+StatusLine changed_file_status(std::string_view file, int base) {
+  // No "was" before "changed": the row has room for the question without it only.
+  return question(std::string(file) + " changed by another program: SAVE again to write base " +
+                  std::to_string(base) + " over it");
+}
+
+StatusLine deleted_file_status(std::string_view file) {
+  return question(std::string(file) + " was deleted: SAVE again to write it anew");
+}
+
+StatusLine no_backup_status(std::string_view why) {
+  return question(std::string(why) + ": SAVE again to save without one");
 }
 
 StatusLine closing_status(bool taking_input) { return {.said = taking_input ? "Escape or a left click ends" : ""}; }

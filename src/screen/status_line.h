@@ -27,12 +27,21 @@ std::string base_state(const BaseRecord& record, const StoredBase& stored);
 // The stores screen's line: "GAME_1/BASE.DAT   base 1 of 8   changed, not saved", and "F1 keys"
 // where the keys work, on a base (an empty slot takes only Escape). What the last action has to
 // tell ("undone: Lasergewehr 12 -> 8") stands before the state instead of the file and the base.
+// What the save shown made besides ("backup BASE.BAK") follows its "saved HH:MM:SS".
 StatusLine stores_status(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored,
-                         std::string_view note = {});
+                         std::string_view note = {}, std::string_view saved_with = {});
 
 // The question before a step or a leave drops a base's changes, in the warning colours: "base 1
 // changed: SAVE Base first, or Next Base again to drop it".
 StatusLine question_status(int base, std::string_view action);
+
+// The questions of a SAVE Base that waits to be asked again, in the warning colours; "F1 keys"
+// only where the question leaves room for it: "GAME_1/BASE.DAT changed by another program: SAVE
+// again to write base 1 over it", "GAME_1/BASE.DAT was deleted: SAVE again to write it anew", and
+// after a failed backup "cannot write BASE.BAK: Permission denied: SAVE again to save without one".
+StatusLine changed_file_status(std::string_view file, int base);
+StatusLine deleted_file_status(std::string_view file);
+StatusLine no_backup_status(std::string_view why);
 
 // The closing screen's line: blank during its pause, which takes no input; then how to leave.
 StatusLine closing_status(bool taking_input);

@@ -90,6 +90,7 @@ TEST_F(EditingLoopTest, TheHitColumnsOfTheButtonRow) {
 TEST_F(EditingLoopTest, SaveWritesExactlyTheRecordAtItsOffset) {
   s().base_number = 3;
   s().file->read(3, s().base);
+  s().stored.read(s().base);
   s().base.counts[95] = 201;
   s().base.counts[0] = 0;
   auto expected = file();

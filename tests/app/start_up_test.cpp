@@ -268,6 +268,8 @@ TEST_F(StartUpTest, AWholeRunLeavesByEscapeAndTheClosingScreen) {
 TEST_F(StartUpTest, AReadOnlyFileOpensButASaveIsReported) {
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
   ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  // The backup beside it can be made: what fails is the save itself.
+  ASSERT_EQ(::chmod((dir_.path() + "/GAME_3").c_str(), 0777), 0);
   auto report = testing::run_in_child(dir_.path(), true, [&] {
     const layout::Cell raise = testing::raise_arrow(12), save = testing::button_cell(layout::ButtonAction::kSave);
     rig_.script.then_click(raise.row, raise.column).then_click(save.row, save.column).then_idle(1).then_key(Key::character('k'));

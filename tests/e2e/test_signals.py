@@ -8,7 +8,8 @@ import sys
 import time
 import unittest
 
-from tmux_harness import BAR, KISTWART, QUIT_LABEL, SAVE_BASE, EditorTest, arrow, shown_count
+from tmux_harness import (BAR, KISTWART, QUIT_LABEL, SAVE_BASE, STATUS_ROW, EditorTest, arrow,
+                          shown_count)
 
 SESSION_LEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "session_leader.py")
 
@@ -34,8 +35,11 @@ class SignalTest(EditorTest):
                 self.assert_file(self.original)
 
     def test_save_past_the_file_size_limit_is_disk_full(self):
-        # The limit lets 100 bytes of base 1 through; the rest of the save is refused.
+        # The limit lets 100 bytes of base 1 through; the rest of the save is refused. The backup,
+        # a whole file, is refused first: SAVE again saves without one.
         t = self.start_editor(prefix=["prlimit", "--fsize=100"])
+        t.click(BAR, SAVE_BASE)
+        t.wait_text(STATUS_ROW, " cannot write BASE.BAK: File too large: SAVE again to save without one")
         t.click(BAR, SAVE_BASE)
         t.wait_for(lambda s: s.find("Hit any key to return to system"), "the error report")
         self.assertEqual(t.key_until_exit(), 255)

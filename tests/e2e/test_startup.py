@@ -142,6 +142,8 @@ class StartUpTest(TerminalTest):
             os.chmod(root, 0o755)
             os.chmod(self.dir, 0o755)
             os.chmod(os.path.join(self.dir, "GAME_1", "BASE.DAT"), 0o444)
+            # The backup beside it can be made: what fails is the save itself.
+            os.chmod(os.path.join(self.dir, "GAME_1"), 0o777)
             return ["1"], "", prefix
 
         in_line_mode = ["", HIT_ANY_KEY]

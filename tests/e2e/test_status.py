@@ -30,7 +30,7 @@ class StatusLineTest(EditorTest):
         self.assert_file(self.original)
 
         t.click(BAR, SAVE_BASE)
-        s = self.wait_status(t, r" GAME_1/BASE\.DAT   base 1 of 8   saved \d\d:\d\d:\d\d +F1 keys ")
+        s = self.wait_status(t, r" GAME_1/BASE\.DAT   base 1 of 8   saved \d\d:\d\d:\d\d, backup BASE\.BAK +F1 keys ")
         self.assertNotEqual(self.file_bytes(), self.original)
         self.leave(t)
 

@@ -69,7 +69,7 @@ TEST_F(StatusLineTest, SaysWhetherTheBaseOnTheScreenIsAsTheFileHoldsIt) {
   then_escape();
   editing_loop(rig_.state);
 
-  const std::regex saved(R"( GAME_3/BASE\.DAT   base 1 of 8   saved \d\d:\d\d:\d\d +F1 keys )");
+  const std::regex saved(R"( GAME_3/BASE\.DAT   base 1 of 8   saved \d\d:\d\d:\d\d, backup BASE\.BAK +F1 keys )");
   ASSERT_EQ(shown_.size(), 6u);
   EXPECT_EQ(shown_[0], status_row("GAME_3/BASE.DAT   base 1 of 8   unchanged"));
   EXPECT_EQ(shown_[1], status_row("GAME_3/BASE.DAT   base 1 of 8   changed, not saved"));
@@ -109,6 +109,27 @@ TEST(StatusLine, ANoteStandsBeforeTheStateAndAQuestionInTheWarningColours) {
   const StatusLine question = question_status(3, "Next Base");
   EXPECT_EQ(status_text(question), status_row("base 3 changed: SAVE Base first, or Next Base again to drop it"));
   EXPECT_TRUE(question.warning);
+}
+
+TEST(StatusLine, TheQuestionsOfASaveFitTheRowWhole) {
+  // The longest file name and the help's key where it has room.
+  const struct {
+    StatusLine line;
+    std::string said;
+    bool help_hint;
+  } cases[] = {
+      {changed_file_status("GAME_10/BASE.DAT", 8),
+       "GAME_10/BASE.DAT changed by another program: SAVE again to write base 8 over it", false},
+      {deleted_file_status("GAME_10/BASE.DAT"), "GAME_10/BASE.DAT was deleted: SAVE again to write it anew", true},
+      {no_backup_status("cannot write BASE.BAK: No space left on device"),
+       "cannot write BASE.BAK: No space left on device: SAVE again to save without one", false},
+  };
+  for (const auto& c : cases) {
+    const std::string text = status_text(c.line);
+    EXPECT_EQ(text.substr(0, c.said.size() + 1), " " + c.said) << c.said;
+    EXPECT_EQ(c.line.help_hint, c.help_hint) << c.said;
+    EXPECT_TRUE(c.line.warning) << c.said;
+  }
 }
 
 TEST_F(StatusLineTest, ItsOwnColoursAndTheCursorLeftAsItWas) {
