@@ -22,8 +22,8 @@ std::string line_of(const std::string& gathered) {
 
 }  // namespace
 
-void closing_screen(ProgramState& s, DataStream& stream) {
-  TextConsole& c = s.platform.console();
+void closing_screen(ProgramState& state, DataStream& stream) {
+  TextConsole& console = state.platform.console();
   // Kept in single precision, as the text was stored with them: the position counts the values
   // read and wraps at kClosingPeriod, and a value is the character's code plus its position,
   // with the position's bits flipped in.
@@ -32,8 +32,8 @@ void closing_screen(ProgramState& s, DataStream& stream) {
   float row = layout::kClosingTextRow;  // of the next line
   std::string gathered;  // the characters of the line read so far, with the LF before them
 
-  draw_status_line(c, closing_status(false));
-  colours::use(c, colours::kClosing);
+  draw_status_line(console, closing_status(false));
+  colours::use(console, colours::kClosing);
   for (;;) {
     const std::string_view entry = stream.read();
     const auto stored = static_cast<std::int16_t>(read_number("&H" + std::string(entry)));
@@ -45,10 +45,10 @@ void closing_screen(ProgramState& s, DataStream& stream) {
       if (gathered.size() < 3) {
         // An empty line takes no row.
         gathered.clear();
-        c.print("", Ending::kLine);
+        console.print("", Ending::kLine);
       } else {
-        c.locate(static_cast<int>(row), layout::kClosingTextColumn);
-        c.print(line_of(gathered), Ending::kLine);
+        console.locate(static_cast<int>(row), layout::kClosingTextColumn);
+        console.print(line_of(gathered), Ending::kLine);
         gathered.clear();
         row += 1;
       }
@@ -59,20 +59,20 @@ void closing_screen(ProgramState& s, DataStream& stream) {
     position += 1;
     if (entry == "FF") break;
   }
-  c.locate(static_cast<int>(row), layout::kClosingTextColumn);
-  c.print(line_of(gathered), Ending::kLine);
+  console.locate(static_cast<int>(row), layout::kClosingTextColumn);
+  console.print(line_of(gathered), Ending::kLine);
   gathered.clear();
 
-  s.platform.pause(kClosingPauseCounts);
+  state.platform.pause(kClosingPauseCounts);
   // What was pressed or clicked while the text could not be read yet does not end it.
-  s.platform.keys().clear();
-  s.platform.mouse.forget_presses();
-  draw_status_line(c, closing_status(true));
+  state.platform.keys().clear();
+  state.platform.mouse.forget_presses();
+  draw_status_line(console, closing_status(true));
   for (;;) {
-    s.platform.mouse.show();
-    if (wait_for_input(s.platform, s.pointer) == Key::escape() || s.pointer.left == -1) break;
+    state.platform.mouse.show();
+    if (wait_for_input(state.platform, state.pointer) == Key::escape() || state.pointer.left == -1) break;
   }
-  c.cls();
+  console.cls();
 }
 
 }  // namespace kistwart

@@ -15,35 +15,37 @@ namespace kistwart {
 namespace {
 
 // "undone: Lasergewehr 12 -> 8": the item, then its count from and to.
-std::string change_note(const ProgramState& s, std::string_view what, int item, int from, int to) {
-  return std::string(what) + ": " + plain_item_name(s.item_names, item) + " " + std::to_string(from) + " -> " +
-         std::to_string(to);
+std::string change_note(const ProgramState& state, std::string_view what, int item, int from, int to) {
+  return std::string(what) + ": " + plain_item_name(state.item_names, item) + " " + std::to_string(from) +
+         " -> " + std::to_string(to);
 }
 
 // The action comes right after it asked, by any of its ways: a held button's repeats never do.
-bool again(const ProgramState& s, Question question, bool repeat) { return !repeat && s.asked == question; }
+bool again(const ProgramState& state, Question question, bool repeat) {
+  return !repeat && state.asked == question;
+}
 
-void ask(ProgramState& s, Question question) {
-  s.asked = question;
-  s.asked_now = true;
+void ask(ProgramState& state, Question question) {
+  state.asked = question;
+  state.asked_now = true;
 }
 
 // What a SAVE asks before it writes into the file at the path: nothing where the shown base's
 // record there is as it was read or last saved.
-std::optional<SaveQuestion> file_question(const ProgramState& s) {
-  const std::optional<BaseRecord> there = s.file->read_at_path(s.base_number);
+std::optional<SaveQuestion> file_question(const ProgramState& state) {
+  const std::optional<BaseRecord> there = state.file->read_at_path(state.base_number);
   if (!there) return SaveQuestion::kAnew;
-  if (s.stored.differs(*there)) return SaveQuestion::kOverChanged;
+  if (state.stored.differs(*there)) return SaveQuestion::kOverChanged;
   return std::nullopt;
 }
 
 // The file as start-up read it, into the backup beside the file now open. None, or why it could
 // not be made ("cannot write BASE.BAK: Permission denied"), the path cut to the name for the
 // status line.
-std::optional<std::string> back_up(const ProgramState& s) {
-  const std::string path = backup_path(s.file->path());
+std::optional<std::string> back_up(const ProgramState& state) {
+  const std::string path = backup_path(state.file->path());
   try {
-    write_backup(s.file->path(), s.as_read);
+    write_backup(state.file->path(), state.as_read);
     return std::nullopt;
   } catch (const RuntimeError& error) {
     const std::string long_form = "cannot write " + path + ": ";
@@ -67,128 +69,130 @@ std::string_view leave_words(Leave action) {
   return {};
 }
 
-bool may_drop_changes(ProgramState& s, Leave action, bool repeat) {
-  if (s.options.no_ask || !s.stored.differs(s.base)) return true;
-  if (again(s, action, repeat)) return true;
-  ask(s, action);
+bool may_drop_changes(ProgramState& state, Leave action, bool repeat) {
+  if (state.options.no_ask || !state.stored.differs(state.base)) return true;
+  if (again(state, action, repeat)) return true;
+  ask(state, action);
   return false;
 }
 
-void keep_file_as_read(ProgramState& s) {
-  if (s.options.no_backup) return;
-  s.as_read = read_whole_file(s.file->path());
+void keep_file_as_read(ProgramState& state) {
+  if (state.options.no_backup) return;
+  state.as_read = read_whole_file(state.file->path());
   // An empty file (or one the open made) has nothing to keep, and an older BASE.BAK may have.
-  s.backup_due = !s.as_read.empty();
+  state.backup_due = !state.as_read.empty();
 }
 
-void save_base(ProgramState& s, bool repeat) {
+void save_base(ProgramState& state, bool repeat) {
   // Saving without a backup, as asked, gives up the backup for the run. What the file holds is
   // looked at all the same: it may have changed since the question.
-  if (again(s, SaveQuestion::kWithoutBackup, repeat)) s.backup_due = false;
-  if (!s.options.no_ask) {
-    if (const auto question = file_question(s); question && !again(s, *question, repeat)) {
-      ask(s, *question);
+  if (again(state, SaveQuestion::kWithoutBackup, repeat)) state.backup_due = false;
+  if (!state.options.no_ask) {
+    if (const auto question = file_question(state); question && !again(state, *question, repeat)) {
+      ask(state, *question);
       return;
     }
   }
   // Into the savegame's file as it is now: writing into one that was replaced or deleted helps nobody.
-  if (s.file->path_state() != PathState::kOpenedFile) s.file->reopen();
+  if (state.file->path_state() != PathState::kOpenedFile) state.file->reopen();
 
   std::string saved_with;
-  if (s.backup_due) {
-    if (auto failure = back_up(s)) {
-      if (!s.options.no_ask) {
-        s.backup_failure = std::move(*failure);
-        ask(s, SaveQuestion::kWithoutBackup);
+  if (state.backup_due) {
+    if (auto failure = back_up(state)) {
+      if (!state.options.no_ask) {
+        state.backup_failure = std::move(*failure);
+        ask(state, SaveQuestion::kWithoutBackup);
         return;
       }
-      s.note = std::move(*failure);
-      s.note_warns = true;
+      state.note = std::move(*failure);
+      state.note_warns = true;
     } else {
-      saved_with = "backup " + file_name_of(backup_path(s.file->path()));
+      saved_with = "backup " + file_name_of(backup_path(state.file->path()));
     }
-    s.backup_due = false;
+    state.backup_due = false;
   }
-  s.file->write(s.base_number, s.base);
-  s.stored.saved(s.base, std::time(nullptr));
-  s.saved_with = std::move(saved_with);
+  state.file->write(state.base_number, state.base);
+  state.stored.saved(state.base, std::time(nullptr));
+  state.saved_with = std::move(saved_with);
 }
 
-bool follow_path(ProgramState& s, int base_number) {
-  switch (s.file->path_state()) {
+bool follow_path(ProgramState& state, int base_number) {
+  switch (state.file->path_state()) {
     case PathState::kOpenedFile: return true;
-    case PathState::kReplaced: s.file->reopen(); return true;
+    case PathState::kReplaced: state.file->reopen(); return true;
     case PathState::kGone: break;
   }
-  s.note = s.file->name() + " was deleted: base " + std::to_string(base_number) + " not read";
-  s.note_warns = true;
+  state.note = state.file->name() + " was deleted: base " + std::to_string(base_number) + " not read";
+  state.note_warns = true;
   return false;
 }
 
-StatusLine question_line(const ProgramState& s) {
-  if (const auto* leave = std::get_if<Leave>(&*s.asked)) return question_status(s.base_number, leave_words(*leave));
-  switch (std::get<SaveQuestion>(*s.asked)) {
-    case SaveQuestion::kOverChanged: return changed_file_status(s.file->name(), s.base_number);
-    case SaveQuestion::kAnew: return deleted_file_status(s.file->name());
-    case SaveQuestion::kWithoutBackup: return no_backup_status(s.backup_failure);
+StatusLine question_line(const ProgramState& state) {
+  if (const auto* leave = std::get_if<Leave>(&*state.asked))
+    return question_status(state.base_number, leave_words(*leave));
+  switch (std::get<SaveQuestion>(*state.asked)) {
+    case SaveQuestion::kOverChanged: return changed_file_status(state.file->name(), state.base_number);
+    case SaveQuestion::kAnew: return deleted_file_status(state.file->name());
+    case SaveQuestion::kWithoutBackup: return no_backup_status(state.backup_failure);
   }
   return {};
 }
 
-bool as_action(ProgramState& s, const std::function<bool()>& act) {
-  s.note.clear();
-  s.note_warns = false;
-  s.asked_now = false;
+bool as_action(ProgramState& state, const std::function<bool()>& act) {
+  state.note.clear();
+  state.note_warns = false;
+  state.asked_now = false;
   const bool going = act();
-  if (!s.asked_now) s.asked.reset();
+  if (!state.asked_now) state.asked.reset();
   return going;
 }
 
-void count_changed(ProgramState& s, int item, std::int16_t before, std::size_t press) {
-  s.history.record(item, before, s.base.counts[static_cast<std::size_t>(item)], press);
+void count_changed(ProgramState& state, int item, std::int16_t before, std::size_t press) {
+  state.history.record(item, before, state.base.counts[static_cast<std::size_t>(item)], press);
 }
 
-void undo_change(ProgramState& s) {
-  const auto change = s.history.undo();
+void undo_change(ProgramState& state) {
+  const auto change = state.history.undo();
   if (!change) {
-    s.note = "nothing to undo";
+    state.note = "nothing to undo";
     return;
   }
-  s.base.counts[static_cast<std::size_t>(change->item)] = change->before;
-  s.note = change_note(s, "undone", change->item, change->after, change->before);
+  state.base.counts[static_cast<std::size_t>(change->item)] = change->before;
+  state.note = change_note(state, "undone", change->item, change->after, change->before);
 }
 
-void redo_change(ProgramState& s) {
-  const auto change = s.history.redo();
+void redo_change(ProgramState& state) {
+  const auto change = state.history.redo();
   if (!change) {
-    s.note = "nothing to redo";
+    state.note = "nothing to redo";
     return;
   }
-  s.base.counts[static_cast<std::size_t>(change->item)] = change->after;
-  s.note = change_note(s, "redone", change->item, change->before, change->after);
+  state.base.counts[static_cast<std::size_t>(change->item)] = change->after;
+  state.note = change_note(state, "redone", change->item, change->before, change->after);
 }
 
-void show_changes(ProgramState& s) {
+void show_changes(ProgramState& state) {
   std::vector<std::string> lines;
   try {
     // Against what the file at the path holds now: that is what SAVE Base would change.
-    if (const std::optional<BaseRecord> in_file = s.file->read_at_path(s.base_number)) {
+    if (const std::optional<BaseRecord> in_file = state.file->read_at_path(state.base_number)) {
       std::vector<CountDifference> differences;
       for (int item = 0; item < kItemCount; ++item) {
         const auto i = static_cast<std::size_t>(item);
-        if (in_file->counts[i] != s.base.counts[i]) differences.push_back({item, in_file->counts[i], s.base.counts[i]});
+        if (in_file->counts[i] != state.base.counts[i])
+          differences.push_back({item, in_file->counts[i], state.base.counts[i]});
       }
-      lines = change_lines(s.item_names, differences);
+      lines = change_lines(state.item_names, differences);
     } else {
-      lines = {s.file->name() + " was deleted: SAVE Base writes it anew"};
+      lines = {state.file->name() + " was deleted: SAVE Base writes it anew"};
     }
   } catch (const RuntimeError& error) {
     // Nothing is lost for a list that cannot be made: the editing goes on.
-    lines = {s.file->name() + " cannot be read now: " + std::string(message(error.code()))};
+    lines = {state.file->name() + " cannot be read now: " + std::string(message(error.code()))};
   }
-  TextConsole& c = s.platform.console();
-  s.under_overlay = c.cells();
-  draw_changes_overlay(c, s.base_number, lines);
+  TextConsole& console = state.platform.console();
+  state.under_overlay = console.cells();
+  draw_changes_overlay(console, state.base_number, lines);
 }
 
 }  // namespace kistwart

@@ -16,31 +16,32 @@ namespace {
 
 // The pointer onto an item's line, where it stood in its own line if it was on the list: the
 // mark and the pointer are one.
-void point_at(ProgramState& s, int item) {
-  const auto line = layout::item_cell(item, s.first_shown);
+void point_at(ProgramState& state, int item) {
+  const auto line = layout::item_cell(item, state.first_shown);
   if (!line) return;
-  PointerState& p = s.pointer;
+  PointerState& pointer = state.pointer;
   int offset = layout::kNameOffset;
-  if (layout::on_list(p.row)) {
-    offset = p.column - (p.column >= layout::kListColumns[1] ? layout::kListColumns[1] : layout::kListColumns[0]);
+  if (layout::on_list(pointer.row)) {
+    offset = pointer.column -
+             (pointer.column >= layout::kListColumns[1] ? layout::kListColumns[1] : layout::kListColumns[0]);
   }
-  p.row = static_cast<std::int16_t>(line->row);
-  p.column = static_cast<std::int16_t>(line->column + offset);
-  s.platform.mouse.move_pointer(p.row, p.column);
+  pointer.row = static_cast<std::int16_t>(line->row);
+  pointer.column = static_cast<std::int16_t>(line->column + offset);
+  state.platform.mouse.move_pointer(pointer.row, pointer.column);
 }
 
 // The item a move of the mark goes to.
-int moved_mark(const ProgramState& s, KeyAction action) {
-  const int start = s.first_shown;
+int moved_mark(const ProgramState& state, KeyAction action) {
+  const int start = state.first_shown;
   const int shown = std::min(layout::kItemsShown, kItemCount - start);
-  const int place = s.mark - start;
+  const int place = state.mark - start;
   switch (action) {
     case KeyAction::kMarkUp: return start + std::max(place - 1, 0);
     case KeyAction::kMarkDown: return start + std::min(place + 1, shown - 1);
     case KeyAction::kMarkAcross: return start + (place + layout::kListRows) % (2 * layout::kListRows);
     case KeyAction::kMarkFirst: return start;
     case KeyAction::kMarkLast: return start + shown - 1;
-    default: return s.mark;
+    default: return state.mark;
   }
 }
 
@@ -52,107 +53,107 @@ std::int16_t typed_value(std::string_view digits) {
 }
 
 // Typing a new value for the marked count.
-void type(ProgramState& s, KeyAction action, Key key) {
+void type(ProgramState& state, KeyAction action, Key key) {
   switch (action) {
-    case KeyAction::kType: s.typed += static_cast<char>(*key.as_character()); break;
-    case KeyAction::kTakeBack: s.typed.pop_back(); break;
-    case KeyAction::kSetTyped: set_typed_value(s); break;
+    case KeyAction::kType: state.typed += static_cast<char>(*key.as_character()); break;
+    case KeyAction::kTakeBack: state.typed.pop_back(); break;
+    case KeyAction::kSetTyped: set_typed_value(state); break;
     default: break;
   }
 }
 
-void show_help(ProgramState& s) {
-  TextConsole& c = s.platform.console();
-  s.under_overlay = c.cells();
+void show_help(ProgramState& state) {
+  TextConsole& console = state.platform.console();
+  state.under_overlay = console.cells();
   const std::vector<std::string> lines = key_help_lines();
-  draw_help_overlay(c, lines);
+  draw_help_overlay(console, lines);
 }
 
 }  // namespace
 
-bool does_nothing(const ProgramState& s, KeyAction action) {
-  return (action == KeyAction::kSetTyped || action == KeyAction::kTakeBack) && s.typed.empty();
+bool does_nothing(const ProgramState& state, KeyAction action) {
+  return (action == KeyAction::kSetTyped || action == KeyAction::kTakeBack) && state.typed.empty();
 }
 
-void set_typed_value(ProgramState& s) {
-  if (s.typed.empty()) return;
-  std::int16_t& count = s.base.counts[static_cast<std::size_t>(s.mark)];
+void set_typed_value(ProgramState& state) {
+  if (state.typed.empty()) return;
+  std::int16_t& count = state.base.counts[static_cast<std::size_t>(state.mark)];
   const std::int16_t before = count;
-  count = typed_value(s.typed);
-  s.typed.clear();
-  count_changed(s, s.mark, before);
+  count = typed_value(state.typed);
+  state.typed.clear();
+  count_changed(state, state.mark, before);
 }
 
-bool carry_out(ProgramState& s, KeyAction action, Key key) {
+bool carry_out(ProgramState& state, KeyAction action, Key key) {
   const bool typing_key = action == KeyAction::kType || action == KeyAction::kSetTyped ||
                           action == KeyAction::kTakeBack;
-  if (does_nothing(s, action)) return true;
+  if (does_nothing(state, action)) return true;
   if (action == KeyAction::kEscape) {
     // The loop left, as ever, unless that drops changes unasked.
-    if (s.typed.empty()) return !may_drop_changes(s, Leave::kEscape, false);
-    s.typed.clear();
-    redraw(s);
+    if (state.typed.empty()) return !may_drop_changes(state, Leave::kEscape, false);
+    state.typed.clear();
+    redraw(state);
     return true;
   }
   // Every other action first sets what was typed, and then acts on the new value.
-  if (!typing_key) set_typed_value(s);
+  if (!typing_key) set_typed_value(state);
   if (action == KeyAction::kQuit) {
-    if (!may_drop_changes(s, Leave::kQuit, false)) return true;
-    s.platform.console().locate(1, 1);  // where QUIT/EXIT leaves it
+    if (!may_drop_changes(state, Leave::kQuit, false)) return true;
+    state.platform.console().locate(1, 1);  // where QUIT/EXIT leaves it
     return false;
   }
   if (action == KeyAction::kOverview) {
     // The overview puts the stores screen's cells back, and the pointer on the mark it leaves.
-    show_overview(s);
-    redraw(s);
+    show_overview(state);
+    redraw(state);
     return true;
   }
   if (action == KeyAction::kHelp || action == KeyAction::kChanges) {
-    if (action == KeyAction::kHelp) show_help(s);
-    if (action == KeyAction::kChanges) show_changes(s);
+    if (action == KeyAction::kHelp) show_help(state);
+    if (action == KeyAction::kChanges) show_changes(state);
     return true;
   }
   // A key acts from the mark, where the pointer goes too.
-  point_at(s, s.mark);
+  point_at(state, state.mark);
   switch (action) {
     case KeyAction::kMarkUp:
     case KeyAction::kMarkDown:
     case KeyAction::kMarkAcross:
     case KeyAction::kMarkFirst:
-    case KeyAction::kMarkLast: point_at(s, moved_mark(s, action)); break;
+    case KeyAction::kMarkLast: point_at(state, moved_mark(state, action)); break;
     case KeyAction::kRaise:
     case KeyAction::kLower: {
-      std::int16_t& count = s.base.counts[static_cast<std::size_t>(s.mark)];
+      std::int16_t& count = state.base.counts[static_cast<std::size_t>(state.mark)];
       const std::int16_t before = count;
       count = static_cast<std::int16_t>(std::clamp(count + (action == KeyAction::kRaise ? 1 : -1), 0, 255));
-      count_changed(s, s.mark, before);
+      count_changed(state, state.mark, before);
       break;
     }
     case KeyAction::kType:
     case KeyAction::kSetTyped:
-    case KeyAction::kTakeBack: type(s, action, key); break;
-    case KeyAction::kPageUp: carry_out(s, layout::ButtonAction::kPageUp); break;
-    case KeyAction::kPageDown: carry_out(s, layout::ButtonAction::kPageDown); break;
-    case KeyAction::kNextBase: carry_out(s, layout::ButtonAction::kNextBase); break;
-    case KeyAction::kPrevBase: carry_out(s, layout::ButtonAction::kPrevBase); break;
-    case KeyAction::kSave: carry_out(s, layout::ButtonAction::kSave); break;
-    case KeyAction::kUndo: undo_change(s); break;
-    case KeyAction::kRedo: redo_change(s); break;
-    case KeyAction::kNames: show_next_catalogue(s); break;
+    case KeyAction::kTakeBack: type(state, action, key); break;
+    case KeyAction::kPageUp: carry_out(state, layout::ButtonAction::kPageUp); break;
+    case KeyAction::kPageDown: carry_out(state, layout::ButtonAction::kPageDown); break;
+    case KeyAction::kNextBase: carry_out(state, layout::ButtonAction::kNextBase); break;
+    case KeyAction::kPrevBase: carry_out(state, layout::ButtonAction::kPrevBase); break;
+    case KeyAction::kSave: carry_out(state, layout::ButtonAction::kSave); break;
+    case KeyAction::kUndo: undo_change(state); break;
+    case KeyAction::kRedo: redo_change(state); break;
+    case KeyAction::kNames: show_next_catalogue(state); break;
     case KeyAction::kQuit:
     case KeyAction::kChanges:
     case KeyAction::kOverview:
     case KeyAction::kHelp:
     case KeyAction::kEscape: break;  // done above
   }
-  redraw(s);
+  redraw(state);
   return true;
 }
 
-void close_overlay(ProgramState& s) {
-  s.platform.console().restore(*s.under_overlay);
-  s.under_overlay.reset();
-  s.platform.mouse.forget_held_buttons();  // a click held on does not go on to repeat
+void close_overlay(ProgramState& state) {
+  state.platform.console().restore(*state.under_overlay);
+  state.under_overlay.reset();
+  state.platform.mouse.forget_held_buttons();  // a click held on does not go on to repeat
 }
 
 }  // namespace kistwart

@@ -53,12 +53,12 @@ enum class Outcome { kStays, kCloses, kJumped };
 
 // Every base that is not an empty slot, from the file; the shown base as it is on the screen,
 // its counts that differ from the file marked, as SAVE Base would write them.
-std::vector<OverviewColumn> read_columns(const ProgramState& s) {
+std::vector<OverviewColumn> read_columns(const ProgramState& state) {
   std::vector<OverviewColumn> columns;
   for (int base = 1; base <= kBaseCount; ++base) {
     BaseRecord in_file;
-    s.file->read(base, in_file);
-    const BaseRecord& shown = base == s.base_number ? s.base : in_file;
+    state.file->read(base, in_file);
+    const BaseRecord& shown = base == state.base_number ? state.base : in_file;
     if (shown.empty_slot()) continue;
     OverviewColumn& column = columns.emplace_back();
     column.base_number = base;
@@ -71,129 +71,134 @@ std::vector<OverviewColumn> read_columns(const ProgramState& s) {
 }
 
 // The stores list shows the item marked, paged to it where it must, and the pointer on its name.
-void mark_on_stores_list(ProgramState& s, int item) {
-  if (!layout::item_cell(item, s.first_shown)) {
-    s.first_shown = item < layout::kItemsShown ? layout::kPageUpStart : layout::kPageDownStart;
+void mark_on_stores_list(ProgramState& state, int item) {
+  if (!layout::item_cell(item, state.first_shown)) {
+    state.first_shown = item < layout::kItemsShown ? layout::kPageUpStart : layout::kPageDownStart;
   }
-  s.mark = item;
-  const layout::Cell line = *layout::item_cell(item, s.first_shown);
-  s.pointer = PointerState{static_cast<std::int16_t>(line.row),
-                           static_cast<std::int16_t>(line.column + layout::kNameOffset), 0, 0};
-  s.platform.mouse.move_pointer(s.pointer.row, s.pointer.column);
+  state.mark = item;
+  const layout::Cell line = *layout::item_cell(item, state.first_shown);
+  state.pointer = PointerState{static_cast<std::int16_t>(line.row),
+                               static_cast<std::int16_t>(line.column + layout::kNameOffset), 0, 0};
+  state.platform.mouse.move_pointer(state.pointer.row, state.pointer.column);
 }
 
 // To the base and item of a cell: at once on the shown base; to another base, as a step does,
 // asking first where the shown base has changes.
-Outcome jump(ProgramState& s, const Overview& o, Place place) {
-  const int base = o.columns[static_cast<std::size_t>(place.base)].base_number;
-  if (base != s.base_number) {
-    if (!may_drop_changes(s, Leave::kJump, false)) return Outcome::kStays;
-    if (!show_base(s, base)) return Outcome::kCloses;
+Outcome jump(ProgramState& state, const Overview& overview, Place place) {
+  const int base = overview.columns[static_cast<std::size_t>(place.base)].base_number;
+  if (base != state.base_number) {
+    if (!may_drop_changes(state, Leave::kJump, false)) return Outcome::kStays;
+    if (!show_base(state, base)) return Outcome::kCloses;
   }
-  mark_on_stores_list(s, place.item);
+  mark_on_stores_list(state, place.item);
   return Outcome::kJumped;
 }
 
 // The page from `start`, the mark on the same row.
-void show_page(Overview& o, int start) {
-  o.mark.item += start - o.first_item;
-  o.first_item = start;
+void show_page(Overview& overview, int start) {
+  overview.mark.item += start - overview.first_item;
+  overview.first_item = start;
 }
 
 // The page before or after the one shown, if there is one.
-void turn_page(Overview& o, int by) {
-  const auto at = std::find(overview_layout::kPageStarts.begin(), overview_layout::kPageStarts.end(), o.first_item);
+void turn_page(Overview& overview, int by) {
+  const auto at = std::find(overview_layout::kPageStarts.begin(), overview_layout::kPageStarts.end(),
+                            overview.first_item);
   const auto page = std::clamp(static_cast<int>(at - overview_layout::kPageStarts.begin()) + by, 0,
                                static_cast<int>(overview_layout::kPageStarts.size()) - 1);
-  show_page(o, overview_layout::kPageStarts[static_cast<std::size_t>(page)]);
+  show_page(overview, overview_layout::kPageStarts[static_cast<std::size_t>(page)]);
 }
 
 // The mark onto another item, the page following it.
-void mark_item(Overview& o, int item) {
-  o.mark.item = std::clamp(item, 0, kItemCount - 1);
-  if (!overview_layout::shows(o.first_item, o.mark.item)) o.first_item = overview_layout::page_showing(o.mark.item);
+void mark_item(Overview& overview, int item) {
+  overview.mark.item = std::clamp(item, 0, kItemCount - 1);
+  if (!overview_layout::shows(overview.first_item, overview.mark.item))
+    overview.first_item = overview_layout::page_showing(overview.mark.item);
 }
 
-Outcome take_key(ProgramState& s, Overview& o, Key key) {
+Outcome take_key(ProgramState& state, Overview& overview, Key key) {
   const auto bound = std::find_if(kOverviewKeys.begin(), kOverviewKeys.end(),
                                   [key](const OverviewKey& k) { return k.key == key; });
   if (bound == kOverviewKeys.end()) return Outcome::kStays;
-  const int last_base = static_cast<int>(o.columns.size()) - 1;
+  const int last_base = static_cast<int>(overview.columns.size()) - 1;
   switch (bound->action) {
-    case OverviewAction::kUp: mark_item(o, o.mark.item - 1); break;
-    case OverviewAction::kDown: mark_item(o, o.mark.item + 1); break;
-    case OverviewAction::kLeft: o.mark.base = std::max(o.mark.base - 1, 0); break;
-    case OverviewAction::kRight: o.mark.base = std::min(o.mark.base + 1, last_base); break;
-    case OverviewAction::kFirst: o.mark.item = o.first_item; break;
-    case OverviewAction::kLast: o.mark.item = o.first_item + overview_layout::kRows - 1; break;
-    case OverviewAction::kPageUp: turn_page(o, -1); break;
-    case OverviewAction::kPageDown: turn_page(o, 1); break;
-    case OverviewAction::kJump: return jump(s, o, o.mark);
+    case OverviewAction::kUp: mark_item(overview, overview.mark.item - 1); break;
+    case OverviewAction::kDown: mark_item(overview, overview.mark.item + 1); break;
+    case OverviewAction::kLeft: overview.mark.base = std::max(overview.mark.base - 1, 0); break;
+    case OverviewAction::kRight: overview.mark.base = std::min(overview.mark.base + 1, last_base); break;
+    case OverviewAction::kFirst: overview.mark.item = overview.first_item; break;
+    case OverviewAction::kLast: overview.mark.item = overview.first_item + overview_layout::kRows - 1; break;
+    case OverviewAction::kPageUp: turn_page(overview, -1); break;
+    case OverviewAction::kPageDown: turn_page(overview, 1); break;
+    case OverviewAction::kJump: return jump(state, overview, overview.mark);
     case OverviewAction::kClose: return Outcome::kCloses;
-    case OverviewAction::kNames: show_next_catalogue(s); break;
+    case OverviewAction::kNames: show_next_catalogue(state); break;
   }
   return Outcome::kStays;
 }
 
 // A press on a count goes to it; a press elsewhere does nothing. A press acts once: held on, it
 // never repeats here.
-Outcome take_press(ProgramState& s, const Overview& o) {
-  s.platform.mouse.forget_held_buttons();
-  const auto place =
-      overview_layout::count_at(s.pointer.row, s.pointer.column, o.first_item, static_cast<int>(o.columns.size()));
-  return place ? jump(s, o, *place) : Outcome::kStays;
+Outcome take_press(ProgramState& state, const Overview& overview) {
+  state.platform.mouse.forget_held_buttons();
+  const auto place = overview_layout::count_at(state.pointer.row, state.pointer.column, overview.first_item,
+                                               static_cast<int>(overview.columns.size()));
+  return place ? jump(state, overview, *place) : Outcome::kStays;
 }
 
 // The mark on the stores screen's item and base.
-Overview open_overview(const ProgramState& s) {
-  Overview o;
-  o.columns = read_columns(s);
-  const auto shown = std::find_if(o.columns.begin(), o.columns.end(),
-                                  [&s](const OverviewColumn& c) { return c.base_number == s.base_number; });
-  o.mark = {s.mark, shown == o.columns.end() ? 0 : static_cast<int>(shown - o.columns.begin())};
-  o.first_item = overview_layout::page_showing(s.mark);
-  return o;
+Overview open_overview(const ProgramState& state) {
+  Overview overview;
+  overview.columns = read_columns(state);
+  const auto shown =
+      std::find_if(overview.columns.begin(), overview.columns.end(),
+                   [&state](const OverviewColumn& c) { return c.base_number == state.base_number; });
+  overview.mark = {state.mark,
+                   shown == overview.columns.end() ? 0 : static_cast<int>(shown - overview.columns.begin())};
+  overview.first_item = overview_layout::page_showing(state.mark);
+  return overview;
 }
 
 }  // namespace
 
-void show_overview(ProgramState& s) {
-  Overview o;
+void show_overview(ProgramState& state) {
+  Overview overview;
   try {
     // The bases as the file at the path holds them now, as a step would read them.
-    if (!follow_path(s, s.base_number)) return;
-    o = open_overview(s);
+    if (!follow_path(state, state.base_number)) return;
+    overview = open_overview(state);
   } catch (const RuntimeError& error) {
     // Nothing is lost for an overview that cannot be made: the editing goes on.
-    s.note = s.file->name() + " cannot be read now: " + std::string(message(error.code()));
+    state.note = state.file->name() + " cannot be read now: " + std::string(message(error.code()));
     return;
   }
-  TextConsole& console = s.platform.console();
+  TextConsole& console = state.platform.console();
   const TextConsole::Cells under = console.cells();
-  const PointerState pointer = s.pointer;
+  const PointerState pointer = state.pointer;
   Outcome outcome = Outcome::kStays;
   while (outcome == Outcome::kStays) {
-    draw_overview(console, {o.columns, s.item_names, o.first_item, o.mark, kKeyLine});
-    StatusLine status = status_of(s);
+    draw_overview(console,
+                  {overview.columns, state.item_names, overview.first_item, overview.mark, kKeyLine});
+    StatusLine status = status_of(state);
     status.help_hint = false;  // the key line tells the overview's keys: F1 is none of them
     draw_status_line(console, status);
-    const std::optional<Key> input = wait_for_input(s.platform, s.pointer);
+    const std::optional<Key> input = wait_for_input(state.platform, state.pointer);
     if (!input) {
       // Only a new press acts: one it forgot may still come back as held.
-      if (s.platform.mouse.presses() == s.presses_taken) continue;
-      s.presses_taken = s.platform.mouse.presses();
+      if (state.platform.mouse.presses() == state.presses_taken) continue;
+      state.presses_taken = state.platform.mouse.presses();
     }
-    as_action(s, [&] {
-      outcome = input ? take_key(s, o, *input) : take_press(s, o);
+    as_action(state, [&] {
+      outcome = input ? take_key(state, overview, *input) : take_press(state, overview);
       return true;
     });
   }
   console.restore(under);
-  s.platform.mouse.forget_held_buttons();
+  state.platform.mouse.forget_held_buttons();
   if (outcome == Outcome::kCloses) {
     // The stores screen as it was left: the pointer where it stood, the mark under it.
-    s.pointer = pointer;
-    s.platform.mouse.move_pointer(pointer.row, pointer.column);
+    state.pointer = pointer;
+    state.platform.mouse.move_pointer(pointer.row, pointer.column);
   }
 }
 

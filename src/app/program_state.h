@@ -30,8 +30,8 @@ enum class SaveQuestion { kOverChanged, kAnew, kWithoutBackup };
 using Question = std::variant<Leave, SaveQuestion>;
 
 struct ProgramState {
-  explicit ProgramState(Platform& p, std::span<const std::string_view> data = program_data())
-      : platform(p), stream(data) {}
+  explicit ProgramState(Platform& on, std::span<const std::string_view> data = program_data())
+      : platform(on), stream(data) {}
 
   Platform& platform;
   Options options;                   // as KISTWART and the command line gave them

@@ -90,8 +90,8 @@ std::string small_window_notice(int rows, int columns) {
          window_size_text(TextConsole::kRows, TextConsole::kColumns) + " (Escape leaves)";
 }
 
-StartUp start_up(ProgramState& s, std::string_view tail) {
-  Platform& platform = s.platform;
+StartUp start_up(ProgramState& state, std::string_view tail) {
+  Platform& platform = state.platform;
   TextConsole& console = platform.console();
   platform.mouse.init();
   platform.mouse.confine(3, 1, 50, 80);
@@ -115,28 +115,28 @@ StartUp start_up(ProgramState& s, std::string_view tail) {
     platform.backend().error_line("kistwart: " + why);
     return StartUp::kFailed;
   }
-  s.savegame = savegame_number(argument);
-  if (!is_savegame_number(s.savegame)) {
+  state.savegame = savegame_number(argument);
+  if (!is_savegame_number(state.savegame)) {
     print_lines(console, kUnknownSavegame);
     return StartUp::kUnknownSavegame;
   }
 
-  s.catalogues = load_catalogues(s.options, s.stream);
-  show_catalogue(s, s.options.names);
+  state.catalogues = load_catalogues(state.options, state.stream);
+  show_catalogue(state, state.options.names);
   platform.set_screen_size(small_window_notice);
   colours::use(console, colours::kList);
   console.cls();
 
-  s.file = BaseFile::open(static_cast<int>(s.savegame), s.game_directory);
-  s.base_number = 1;
-  s.item_under_pointer = 0;
-  s.first_shown = 0;
-  s.file->read(1, s.base);
-  s.stored.read(s.base);
+  state.file = BaseFile::open(static_cast<int>(state.savegame), state.game_directory);
+  state.base_number = 1;
+  state.item_under_pointer = 0;
+  state.first_shown = 0;
+  state.file->read(1, state.base);
+  state.stored.read(state.base);
   // After base 1, so that a file that cannot be read fails as its read always did.
-  keep_file_as_read(s);
+  keep_file_as_read(state);
   // The pointer starts on the mark: one highlight, where keys and clicks act alike.
-  s.mark = 0;
+  state.mark = 0;
   platform.mouse.move_pointer(layout::kPointerStart.row, layout::kPointerStart.column);
   return StartUp::kEditing;
 }

@@ -13,13 +13,15 @@ std::vector<std::string> change_lines(const ItemNames& names, std::span<const Co
       differences.size() > static_cast<std::size_t>(kMostOverlayLines) ? kMostOverlayLines - 1 : kMostOverlayLines);
   const std::span<const CountDifference> shown = differences.first(std::min(told, differences.size()));
   std::size_t widest = 0;
-  for (const CountDifference& d : shown) widest = std::max(widest, plain_item_name(names, d.item).size());
+  for (const CountDifference& difference : shown)
+    widest = std::max(widest, plain_item_name(names, difference.item).size());
   std::vector<std::string> lines;
-  for (const CountDifference& d : shown) {
-    std::string line = plain_item_name(names, d.item);
+  for (const CountDifference& difference : shown) {
+    std::string line = plain_item_name(names, difference.item);
     line.resize(widest + 2, ' ');
-    std::string in_file = std::to_string(d.in_file);
-    line += std::string(in_file.size() < 3 ? 3 - in_file.size() : 0, ' ') + in_file + " -> " + std::to_string(d.shown);
+    std::string in_file = std::to_string(difference.in_file);
+    line += std::string(in_file.size() < 3 ? 3 - in_file.size() : 0, ' ') + in_file + " -> " +
+            std::to_string(difference.shown);
     lines.push_back(line);
   }
   if (shown.size() < differences.size()) {
@@ -28,8 +30,8 @@ std::vector<std::string> change_lines(const ItemNames& names, std::span<const Co
   return lines;
 }
 
-void draw_changes_overlay(TextConsole& c, int base_number, std::span<const std::string> lines) {
-  draw_overlay_box(c, "Changes of base " + std::to_string(base_number) + " against the file", lines,
+void draw_changes_overlay(TextConsole& console, int base_number, std::span<const std::string> lines) {
+  draw_overlay_box(console, "Changes of base " + std::to_string(base_number) + " against the file", lines,
                    "Any key or click closes this list.");
 }
 

@@ -4,8 +4,8 @@
 
 namespace kistwart {
 
-void draw_help_overlay(TextConsole& c, std::span<const std::string> lines) {
-  draw_overlay_box(c, "Keys and clicks", lines, "Any key or click closes this help.");
+void draw_help_overlay(TextConsole& console, std::span<const std::string> lines) {
+  draw_overlay_box(console, "Keys and clicks", lines, "Any key or click closes this help.");
 }
 
 }  // namespace kistwart

@@ -14,18 +14,18 @@ using colours::Colours;
 constexpr int kPages = static_cast<int>(kPageStarts.size());
 
 // Text at a cell in these colours; nothing past the row's end, so that no row scrolls.
-void put(TextConsole& c, int row, int column, std::string text, Colours colours) {
+void put(TextConsole& console, int row, int column, std::string text, Colours colours) {
   text.resize(std::min(text.size(), static_cast<std::size_t>(TextConsole::kColumns + 1 - column)));
-  colours::use(c, colours);
-  c.locate(row, column);
-  c.print(text);
+  colours::use(console, colours);
+  console.locate(row, column);
+  console.print(text);
 }
 
 // Right-aligned in `width` columns.
 std::string right(std::string_view text, int width) {
-  const auto w = static_cast<std::size_t>(width);
-  if (text.size() >= w) return std::string(text.substr(0, w));
-  return std::string(w - text.size(), ' ') + std::string(text);
+  const auto wanted = static_cast<std::size_t>(width);
+  if (text.size() >= wanted) return std::string(text.substr(0, wanted));
+  return std::string(wanted - text.size(), ' ') + std::string(text);
 }
 
 // A base's name as its header shows it: cut to the column, and no control code of the file's
@@ -43,51 +43,54 @@ int page_number(int first_item) {
   return static_cast<int>(at - kPageStarts.begin()) + 1;
 }
 
-void draw_title_and_header(TextConsole& c, const OverviewView& v) {
-  const int bases = static_cast<int>(v.columns.size());
+void draw_title_and_header(TextConsole& console, const OverviewView& view) {
+  const int bases = static_cast<int>(view.columns.size());
   const int width = base_width(bases);
   // The marked column's base whole, where its header has to cut the name.
-  const OverviewColumn& marked = v.columns[static_cast<std::size_t>(v.mark.base)];
-  const std::string about = "base " + std::to_string(marked.base_number) + " " + header_name(marked.name, 16) +
-                            "   page " + std::to_string(page_number(v.first_item)) + " of " + std::to_string(kPages);
+  const OverviewColumn& marked = view.columns[static_cast<std::size_t>(view.mark.base)];
+  const std::string about = "base " + std::to_string(marked.base_number) + " " +
+                            header_name(marked.name, 16) + "   page " +
+                            std::to_string(page_number(view.first_item)) + " of " + std::to_string(kPages);
   std::string title = " Every base at a glance";
   title.resize(static_cast<std::size_t>(TextConsole::kColumns) - about.size() - 1, ' ');
-  put(c, kTitleRow, 1, title + about + " ", colours::kList);
+  put(console, kTitleRow, 1, title + about + " ", colours::kList);
 
   std::string header(static_cast<std::size_t>(kNameColumn - 1), ' ');
   header += "Item";
   header.resize(static_cast<std::size_t>(kFirstBaseColumn - 1), ' ');
-  for (const OverviewColumn& column : v.columns) header += right(header_name(column.name, width - 1), width - 1) + " ";
+  for (const OverviewColumn& column : view.columns)
+    header += right(header_name(column.name, width - 1), width - 1) + " ";
   header += right("Total", kTotalWidth - 1) + " ";
   header.resize(TextConsole::kColumns, ' ');
-  put(c, kHeaderRow, 1, header, colours::kList);
+  put(console, kHeaderRow, 1, header, colours::kList);
 }
 
-void draw_item_row(TextConsole& c, const OverviewView& v, int item, int row) {
-  const int bases = static_cast<int>(v.columns.size());
+void draw_item_row(TextConsole& console, const OverviewView& view, int item, int row) {
+  const int bases = static_cast<int>(view.columns.size());
   const int width = base_width(bases);
   const auto i = static_cast<std::size_t>(item);
   int total = 0;
-  for (const OverviewColumn& column : v.columns) total += overview_count(column, item);
+  for (const OverviewColumn& column : view.columns) total += overview_count(column, item);
   const Colours row_colours = total == 0 ? colours::kDim : colours::kList;
 
-  std::string name = " " + plain_item_name(v.names, item);
+  std::string name = " " + plain_item_name(view.names, item);
   name.resize(static_cast<std::size_t>(kFirstBaseColumn - 1), ' ');
-  put(c, row, 1, name, row_colours);
+  put(console, row, 1, name, row_colours);
   for (int place = 0; place < bases; ++place) {
-    const OverviewColumn& column = v.columns[static_cast<std::size_t>(place)];
+    const OverviewColumn& column = view.columns[static_cast<std::size_t>(place)];
     const bool changed = column.changed[i];
     const std::string cell = right(std::to_string(overview_count(column, item)), width - 1) + (changed ? "*" : " ");
     // The mark shows where Enter goes, also over a change: the '*' still tells the change.
-    const Colours cell_colours = v.mark == Place{item, place} ? colours::kMark
-                                 : changed                    ? colours::kEdit
-                                                              : row_colours;
-    put(c, row, base_column(place, bases), cell, cell_colours);
+    const Colours cell_colours = view.mark == Place{item, place} ? colours::kMark
+                                 : changed                       ? colours::kEdit
+                                                                 : row_colours;
+    put(console, row, base_column(place, bases), cell, cell_colours);
   }
-  put(c, row, total_column(bases), right(std::to_string(total), kTotalWidth - 1) + " ", row_colours);
+  put(console, row, total_column(bases), right(std::to_string(total), kTotalWidth - 1) + " ", row_colours);
   const int after = total_column(bases) + kTotalWidth;
   if (after <= TextConsole::kColumns) {
-    put(c, row, after, std::string(static_cast<std::size_t>(TextConsole::kColumns + 1 - after), ' '), colours::kList);
+    put(console, row, after, std::string(static_cast<std::size_t>(TextConsole::kColumns + 1 - after), ' '),
+        colours::kList);
   }
 }
 
@@ -97,19 +100,19 @@ int overview_count(const OverviewColumn& column, int item) {
   return std::clamp<int>(column.counts[static_cast<std::size_t>(item)], 0, 255);
 }
 
-void draw_overview(TextConsole& c, const OverviewView& v) {
+void draw_overview(TextConsole& console, const OverviewView& view) {
   const std::string blank(TextConsole::kColumns, ' ');
-  draw_title_and_header(c, v);
+  draw_title_and_header(console, view);
   for (int row = kFirstRow; row <= kLastRow; ++row) {
-    const int item = v.first_item + row - kFirstRow;
+    const int item = view.first_item + row - kFirstRow;
     if (item < kItemCount) {
-      draw_item_row(c, v, item, row);
+      draw_item_row(console, view, item, row);
     } else {
-      put(c, row, 1, blank, colours::kList);
+      put(console, row, 1, blank, colours::kList);
     }
   }
-  for (int row = kLastRow + 1; row < layout::kStatusRow; ++row) put(c, row, 1, blank, colours::kList);
-  put(c, kKeysRow, 1, std::string(v.keys), colours::kList);
+  for (int row = kLastRow + 1; row < layout::kStatusRow; ++row) put(console, row, 1, blank, colours::kList);
+  put(console, kKeysRow, 1, std::string(view.keys), colours::kList);
 }
 
 }  // namespace kistwart

@@ -74,17 +74,17 @@ std::string status_text(const StatusLine& line) {
   return text;
 }
 
-void draw_status_line(TextConsole& c, const StatusLine& line) {
-  const int row = c.row();
-  const int column = c.column();
-  const int foreground = c.foreground();
-  const int background = c.background();
-  colours::use(c, line.warning ? colours::kWarning : colours::kStatus);
-  c.locate(layout::kStatusRow, 1);
+void draw_status_line(TextConsole& console, const StatusLine& line) {
+  const int row = console.row();
+  const int column = console.column();
+  const int foreground = console.foreground();
+  const int background = console.background();
+  colours::use(console, line.warning ? colours::kWarning : colours::kStatus);
+  console.locate(layout::kStatusRow, 1);
   // All 80 columns without a line end: on the last row, a line end would scroll the screen.
-  c.print(status_text(line));
-  c.color(foreground, background);
-  if (column <= TextConsole::kColumns) c.locate(row, column);
+  console.print(status_text(line));
+  console.color(foreground, background);
+  if (column <= TextConsole::kColumns) console.locate(row, column);
 }
 
 }  // namespace kistwart

@@ -15,17 +15,18 @@ constexpr int kLastListStart = kListColumns.back();  // a list column starting f
 
 }  // namespace
 
-void draw_header(TextConsole& c, const BaseRecord& base, int base_number) {
-  colours::use(c, colours::kList);
-  c.locate(kHeaderRow, kHeaderColumn);
-  c.print("Base Name:");
-  c.print(std::string_view(reinterpret_cast<const char*>(base.name.data()), base.name.size()), Ending::kZone);
-  c.print_number(static_cast<std::int16_t>(base_number), Ending::kLine);
+void draw_header(TextConsole& console, const BaseRecord& base, int base_number) {
+  colours::use(console, colours::kList);
+  console.locate(kHeaderRow, kHeaderColumn);
+  console.print("Base Name:");
+  console.print(std::string_view(reinterpret_cast<const char*>(base.name.data()), base.name.size()),
+                Ending::kZone);
+  console.print_number(static_cast<std::int16_t>(base_number), Ending::kLine);
 }
 
-std::optional<int> draw_stores_list(StoresScreen& s, int marked_item, int first_shown) {
-  TextConsole& c = s.console;
-  const PointerState& p = s.pointer;
+std::optional<int> draw_stores_list(StoresScreen& screen, int marked_item, int first_shown) {
+  TextConsole& console = screen.console;
+  const PointerState& pointer = screen.pointer;
   // A click on an arrow changes one count once; the list is then drawn a second time to show it.
   enum class Pass { kFirst, kChanged, kSecond };
   Pass pass = Pass::kFirst;
@@ -38,8 +39,9 @@ std::optional<int> draw_stores_list(StoresScreen& s, int marked_item, int first_
       const auto i = static_cast<std::size_t>(item);
       const bool marked = item == marked_item;
       // The arrows act only for the item under the pointer, which the mark is while on the list.
-      const bool under_pointer = marked && p.row < kRowAfterList && item_under(p.row, p.column, first_shown) == item;
-      if (marked) colours::use(c, colours::kMark);
+      const bool under_pointer = marked && pointer.row < kRowAfterList &&
+                                 item_under(pointer.row, pointer.column, first_shown) == item;
+      if (marked) colours::use(console, colours::kMark);
       row += 1;
       if (row == kRowAfterList) {
         row = kFirstListRow;
@@ -47,48 +49,48 @@ std::optional<int> draw_stores_list(StoresScreen& s, int marked_item, int first_
       }
       if (column > kLastListStart) break;
 
-      int count = s.base.counts[i];
+      int count = screen.base.counts[i];
       const char* filler = count < 10 ? "  " : count < 100 ? " " : "";
-      c.locate(row, column);
-      c.print(s.item_names[i]);
-      colours::use(c, colours::kList);
-      c.print(" : ");
-      c.print_number(s.base.counts[i]);
-      c.print(filler);
-      colours::use(c, colours::kList);
+      console.locate(row, column);
+      console.print(screen.item_names[i]);
+      colours::use(console, colours::kList);
+      console.print(" : ");
+      console.print_number(screen.base.counts[i]);
+      console.print(filler);
+      colours::use(console, colours::kList);
 
-      auto editing = [&] { return under_pointer && p.left == -1 && pass == Pass::kFirst; };
-      if (editing() && on_lower_arrow(p.column)) {
-        colours::use(c, colours::kMark);
+      auto editing = [&] { return under_pointer && pointer.left == -1 && pass == Pass::kFirst; };
+      if (editing() && on_lower_arrow(pointer.column)) {
+        colours::use(console, colours::kMark);
         --count;
         pass = Pass::kChanged;
         changed = item;
       }
-      c.print("<");
-      c.print("<");
-      colours::use(c, colours::kList);
-      if (editing() && on_raise_arrow(p.column)) {
-        colours::use(c, colours::kMark);
+      console.print("<");
+      console.print("<");
+      colours::use(console, colours::kList);
+      if (editing() && on_raise_arrow(pointer.column)) {
+        colours::use(console, colours::kMark);
         ++count;
         pass = Pass::kChanged;
         changed = item;
       }
       // Every drawn count is kept within 0-255, also one that came so from the file.
-      s.base.counts[i] = static_cast<std::int16_t>(std::clamp(count, 0, 255));
-      c.print(">");
-      c.print(">", Ending::kLine);
-      colours::use(c, colours::kList);
+      screen.base.counts[i] = static_cast<std::int16_t>(std::clamp(count, 0, 255));
+      console.print(">");
+      console.print(">", Ending::kLine);
+      colours::use(console, colours::kList);
     }
     if (pass != Pass::kChanged) break;
     pass = Pass::kSecond;
   }
 
   for (const Button& button : kButtonsLeftToRight) {
-    colours::use(c, colours::kButtons);
-    c.locate(kButtonRow, button.label_column);
-    c.print(button.label, Ending::kLine);
+    colours::use(console, colours::kButtons);
+    console.locate(kButtonRow, button.label_column);
+    console.print(button.label, Ending::kLine);
   }
-  s.mouse.show();
+  screen.mouse.show();
   return changed;
 }
 
@@ -98,7 +100,7 @@ std::string plain_item_name(const ItemNames& names, int item) {
   return name;
 }
 
-void show_typed(TextConsole& c, int item, int start, std::string_view digits) {
+void show_typed(TextConsole& console, int item, int start, std::string_view digits) {
   const auto line = item_cell(item, start);
   if (!line) return;
   // A blank, the digits and a mark where the next one goes, in the field's five columns; of more
@@ -106,9 +108,9 @@ void show_typed(TextConsole& c, int item, int start, std::string_view digits) {
   std::string field = " " + std::string(digits) + "_";
   if (field.size() > kCountWidth) field.erase(0, field.size() - kCountWidth);
   field.resize(kCountWidth, ' ');
-  colours::use(c, colours::kEdit);
-  c.locate(line->row, line->column + kCountOffset);
-  c.print(field);
+  colours::use(console, colours::kEdit);
+  console.locate(line->row, line->column + kCountOffset);
+  console.print(field);
 }
 
 }  // namespace kistwart
