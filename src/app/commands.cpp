@@ -41,20 +41,20 @@ BaseFile open_existing(int savegame, const std::string& game_directory) {
 int list_savegames(const Options& options, CommandStreams& streams) {
   std::string listing;
   int code = kDone;
-  for (int n = 1; n <= kSavegames; ++n) {
-    const SavegameFound found = look_for_savegame(n, options.directory);
+  for (int savegame = 1; savegame <= kSavegames; ++savegame) {
+    const SavegameFound found = look_for_savegame(savegame, options.directory);
     if (!found.directory) continue;
     std::string lines;
     if (found.base_file) {
       try {
-        BaseFile file = BaseFile::open(n, options.directory);
+        BaseFile file = BaseFile::open(savegame, options.directory);
         const Bases bases = read_bases(file);
         file.close();
-        for (int b = 1; b <= kBaseCount; ++b) {
-          const BaseRecord& base = bases[static_cast<std::size_t>(b - 1)];
+        for (int base_number = 1; base_number <= kBaseCount; ++base_number) {
+          const BaseRecord& base = bases[static_cast<std::size_t>(base_number - 1)];
           if (base.empty_slot()) continue;
-          lines += game_name(n) + "\t" + std::to_string(b) + "\t" + std::to_string(item_kinds(base)) + "\t" +
-                   base_name_text(base) + "\n";
+          lines += game_name(savegame) + "\t" + std::to_string(base_number) + "\t" +
+                   std::to_string(item_kinds(base)) + "\t" + base_name_text(base) + "\n";
         }
       } catch (const RuntimeError& error) {
         // The other savegames are listed all the same; the exit code tells a script of this one.
@@ -64,7 +64,7 @@ int list_savegames(const Options& options, CommandStreams& streams) {
         continue;
       }
     }
-    listing += lines.empty() ? game_name(n) + "\n" : lines;
+    listing += lines.empty() ? game_name(savegame) + "\n" : lines;
   }
   streams.write_output(listing);
   return code;
@@ -96,15 +96,15 @@ void report_errors(const ImportPlan& plan, const BaseFile& file, CommandStreams&
 
 // Each changed base's record as read, with only its counts changed, written once.
 void write_changes(const BaseFile& file, const Bases& bases, const std::vector<ImportChange>& changes) {
-  for (int b = 1; b <= kBaseCount; ++b) {
-    BaseRecord record = bases[static_cast<std::size_t>(b - 1)];
+  for (int base_number = 1; base_number <= kBaseCount; ++base_number) {
+    BaseRecord record = bases[static_cast<std::size_t>(base_number - 1)];
     bool changed = false;
     for (const ImportChange& change : changes) {
-      if (change.base != b) continue;
+      if (change.base != base_number) continue;
       record.counts[static_cast<std::size_t>(change.item)] = change.to;
       changed = true;
     }
-    if (changed) file.write(b, record);
+    if (changed) file.write(base_number, record);
   }
 }
 

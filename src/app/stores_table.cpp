@@ -106,7 +106,8 @@ class ImportChecker {
 
 Bases read_bases(const BaseFile& file) {
   Bases bases;
-  for (int n = 1; n <= kBaseCount; ++n) file.read(n, bases[static_cast<std::size_t>(n - 1)]);
+  for (int number = 1; number <= kBaseCount; ++number)
+    file.read(number, bases[static_cast<std::size_t>(number - 1)]);
   return bases;
 }
 
@@ -127,10 +128,10 @@ int item_kinds(const BaseRecord& base) {
 
 std::string export_csv(const Bases& bases, const ItemNames& names) {
   std::string csv = std::string(kHeader) + "\n";
-  for (int n = 1; n <= kBaseCount; ++n) {
-    const BaseRecord& base = bases[static_cast<std::size_t>(n - 1)];
+  for (int number = 1; number <= kBaseCount; ++number) {
+    const BaseRecord& base = bases[static_cast<std::size_t>(number - 1)];
     if (base.empty_slot()) continue;
-    const std::string base_number = std::to_string(n);
+    const std::string base_number = std::to_string(number);
     const std::string base_name = base_name_text(base);
     for (int item = 0; item < kItemCount; ++item) {
       csv += csv_line({base_number, base_name, std::to_string(item), item_name_text(names, item),
