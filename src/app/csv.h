@@ -2,12 +2,12 @@
 // Comma-separated values as RFC 4180 has them: written with LF line ends, read as spreadsheets
 // write them (CRLF or LF, quoted fields, a byte-order mark, blank lines at the end).
 
-#include <exception>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "platform/error.h"
 
 namespace kistwart {
 
@@ -17,18 +17,6 @@ std::string csv_field(std::string_view text);
 // The fields joined by commas, each as csv_field writes it, ended by LF.
 std::string csv_line(std::initializer_list<std::string_view> fields);
 
-// What is wrong on a line of a text read by the program (lines count from 1).
-class LineError : public std::exception {
- public:
-  LineError(int line, std::string why) : line_(line), why_(std::move(why)) {}
-  int line() const { return line_; }
-  const std::string& why() const { return why_; }
-  const char* what() const noexcept override { return why_.c_str(); }
-
- private:
-  int line_;
-  std::string why_;
-};
 
 struct CsvRecord {
   int line = 0;  // where the record starts; a quoted line break makes a record span lines

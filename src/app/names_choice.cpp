@@ -16,7 +16,7 @@ Catalogues load_catalogues(const Options& options, DataStream& stream) {
     catalogues.names_file = read_names_file(read_whole_file(path));
   } catch (const RuntimeError& error) {
     throw UsageError("kistwart: " + without_controls(error.detail()));
-  } catch (const NamesFileError& error) {
+  } catch (const LineError& error) {
     throw UsageError("kistwart: " + without_controls(path) + ": line " + std::to_string(error.line()) + ": " +
                      error.why());
   }

@@ -48,6 +48,20 @@ class RuntimeError : public std::exception {
 // The system's words for an error number, as strerror gives them.
 std::string system_words(int error_number);
 
+// What is wrong on a line of a text the user gave the program (a names file, a CSV to import):
+// the line, counted from 1, and why in plain words.
+class LineError : public std::exception {
+ public:
+  LineError(int line, std::string why) : line_(line), why_(std::move(why)) {}
+  int line() const { return line_; }
+  const std::string& why() const { return why_; }
+  const char* what() const noexcept override { return why_.c_str(); }
+
+ private:
+  int line_;
+  std::string why_;
+};
+
 // A terminating signal noticed at a wait: the entry restores the terminal and ends with 128 + signal.
 class SignalEnd : public std::exception {
  public:

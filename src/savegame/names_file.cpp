@@ -39,19 +39,19 @@ std::string code_point_name(char32_t code_point) {
   return name.data();
 }
 
-// One line's name in CP437, or NamesFileError.
+// One line's name in CP437, or LineError.
 std::string name_of_line(std::string_view line, int number) {
   std::string name;
   for (std::size_t at = 0; at < line.size();) {
     const std::optional<char32_t> character = next_character(line, at);
-    if (!character) throw NamesFileError(number, "not UTF-8");
+    if (!character) throw LineError(number, "not UTF-8");
     const std::optional<std::uint8_t> byte = unicode_to_cp437(*character);
-    if (!byte) throw NamesFileError(number, code_point_name(*character) + " is not a character of code page 437");
+    if (!byte) throw LineError(number, code_point_name(*character) + " is not a character of code page 437");
     name += static_cast<char>(*byte);
   }
-  if (name.empty()) throw NamesFileError(number, "no name: every item needs one");
+  if (name.empty()) throw LineError(number, "no name: every item needs one");
   if (name.size() > kNameWidth) {
-    throw NamesFileError(number, "too long: " + std::to_string(name.size()) + " characters, at most " +
+    throw LineError(number, "too long: " + std::to_string(name.size()) + " characters, at most " +
                                      std::to_string(kNameWidth));
   }
   return name;
@@ -71,12 +71,12 @@ ItemNames read_names_file(std::string_view content) {
     ++number;
     if (number > kItemCount) {
       if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-      throw NamesFileError(number, "more than " + std::to_string(kItemCount) + " names");
+      throw LineError(number, "more than " + std::to_string(kItemCount) + " names");
     }
     names[static_cast<std::size_t>(number - 1)] = display_name(name_of_line(line, number));
   }
   if (number < kItemCount) {
-    throw NamesFileError(number + 1, "missing: the file ends after " + std::to_string(number) + " names, and " +
+    throw LineError(number + 1, "missing: the file ends after " + std::to_string(number) + " names, and " +
                                          std::to_string(kItemCount) + " are needed");
   }
   return names;

@@ -66,7 +66,7 @@ TEST(NamesFile, ErrorsNameTheLineAndWhy) {
     try {
       read_names_file(c.content);
       ADD_FAILURE() << "read without an error: " << c.why;
-    } catch (const NamesFileError& error) {
+    } catch (const LineError& error) {
       EXPECT_EQ(error.line(), c.line) << c.why;
       EXPECT_EQ(error.why(), c.why);
     }
