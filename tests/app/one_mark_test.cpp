@@ -11,20 +11,11 @@ namespace {
 using layout::ButtonAction;
 using testing::button_cell;
 using testing::Editor;
+using testing::run_loop;
 using testing::line_cell;
 
 constexpr Key kPlus = Key::character('+');
 
-// Runs the loop over the script given so far, then Escape.
-void run(Editor& e) {
-  e.script().then(testing::leaving());
-  try {
-    editing_loop(e.s());
-  } catch (const ScriptEnded&) {
-    ADD_FAILURE() << "the loop did not end";
-  }
-  EXPECT_EQ(e.script().steps_left(), 0u) << "the loop ended early";
-}
 
 TEST(OneMark, AMotionOverTheListMovesTheMarkAtOnce) {
   Editor e;
@@ -33,7 +24,7 @@ TEST(OneMark, AMotionOverTheListMovesTheMarkAtOnce) {
   e.script().then_move(twenty.row, twenty.column).then([&](Devices&) {
     moved = e.marked(20) && !e.marked(0);
   });
-  run(e);
+  run_loop(e);
   EXPECT_TRUE(moved) << "the mark did not follow the pointer";
   EXPECT_EQ(e.s().mark, 20);
 }
@@ -51,7 +42,7 @@ TEST(OneMark, KeysActOnTheItemUnderARestingPointerAndLeaveThePointerThere) {
     } else {
       e.script().then_move(twenty.row, twenty.column).then_key(kPlus);
     }
-    run(e);
+    run_loop(e);
     EXPECT_EQ(e.s().base.counts[20], 20 + 1) << same_wait;
     EXPECT_EQ(e.s().base.counts[0], 0) << same_wait;
     EXPECT_EQ(e.rig_.devices.mouse.pointer_row(), twenty.row) << same_wait;
@@ -76,7 +67,7 @@ TEST(OneMark, OffTheListTheMarkStaysAndKeysActOnIt) {
     e.script().then_move(twenty.row, twenty.column);
     c.leave_the_list(e.script());
     e.script().then([&](Devices&) { still_marked = e.marked(20); }).then_key(kPlus);
-    run(e);
+    run_loop(e);
     EXPECT_TRUE(still_marked) << c.what;
     EXPECT_EQ(e.s().base.counts[20], 20 + 1) << c.what;
   }
@@ -87,7 +78,7 @@ TEST(OneMark, APageKeepsTheMarksPlaceOnTheScreen) {
   const layout::Cell twenty = line_cell(20);
   const layout::Cell down = button_cell(ButtonAction::kPageDown);
   e.script().then_move(twenty.row, twenty.column).then_click(down.row, down.column);
-  run(e);
+  run_loop(e);
   EXPECT_EQ(e.s().mark, 20 + layout::kPageDownStart);
   EXPECT_TRUE(e.marked(20 + layout::kPageDownStart, layout::kPageDownStart));
 }

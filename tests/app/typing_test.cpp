@@ -11,21 +11,12 @@ namespace {
 using layout::ButtonAction;
 using testing::button_cell;
 using testing::Editor;
+using testing::run_loop;
 using testing::line_cell;
 using testing::raise_arrow;
 
 constexpr Key kEscape = Key::escape(), kPlus = Key::character('+');
 
-// Runs the loop over the script given so far, then leaves.
-void run(Editor& e) {
-  e.script().then(testing::leaving());
-  try {
-    editing_loop(e.s());
-  } catch (const ScriptEnded&) {
-    ADD_FAILURE() << "the loop did not end";
-  }
-  EXPECT_EQ(e.script().steps_left(), 0u) << "the loop ended early";
-}
 
 // Item 0's count in base 1 of the file.
 int saved_count(const Editor& e) {
@@ -65,7 +56,7 @@ TEST(TypingIsKept, EveryActionButEscapeFirstSetsTheTypedValue) {
     Editor e;
     e.script().then_key(Key::character('1')).then_key(Key::character('2'));
     c.then(e.script());
-    run(e);
+    run_loop(e);
     EXPECT_EQ(e.s().base.counts[0], c.count) << c.what;
     EXPECT_EQ(saved_count(e), c.saved) << c.what;
     EXPECT_EQ(e.s().mark, c.mark) << c.what;

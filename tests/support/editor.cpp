@@ -1,5 +1,9 @@
 #include "support/editor.h"
 
+#include <gtest/gtest.h>
+
+#include "app/editing_loop.h"
+
 namespace kistwart::testing {
 
 std::vector<BaseRecord> Editor::three_bases() {
@@ -34,6 +38,16 @@ std::string Editor::count_text(int item, int start) const {
 bool Editor::marked(int item, int start) const {
   const layout::Cell c = line_cell(item, start);
   return rig_.devices.console.cell(c.row, c.column).bg == 4;
+}
+
+void run_loop(Editor& editor) {
+  editor.script().then(leaving());
+  try {
+    editing_loop(editor.s());
+  } catch (const ScriptEnded&) {
+    ADD_FAILURE() << "the loop did not end";
+  }
+  EXPECT_EQ(editor.script().steps_left(), 0u) << "the loop ended early";
 }
 
 }  // namespace kistwart::testing

@@ -22,6 +22,12 @@ inline ScriptedBackend::Step leaving() {
   };
 }
 
+class Editor;
+
+// Runs the editing loop over the script given so far, then leaves; the test fails where the loop
+// waits beyond the script or ends before its end.
+void run_loop(Editor& editor);
+
 class Editor {
  public:
   // Bases 1 to 3 named Alpha, Beta and Gamma, 4 to 8 empty, as in the sample game.
