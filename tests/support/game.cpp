@@ -30,4 +30,10 @@ std::string write_game(const TempDir& directory, int savegame, const std::vector
   return path;
 }
 
+std::vector<BaseRecord> eight_bases(const std::string& prefix) {
+  std::vector<BaseRecord> bases;
+  for (char n = '1'; n <= '8'; ++n) bases.push_back(sample_base(prefix + n));
+  return bases;
+}
+
 }  // namespace kistwart::testing

@@ -12,6 +12,9 @@ namespace kistwart::testing {
 // A base with this name, every count set to its item index mod 50, and distinct filler bytes.
 BaseRecord sample_base(const std::string& name);
 
+// Eight bases told apart by their names: the prefix, then 1 to 8.
+std::vector<BaseRecord> eight_bases(const std::string& prefix = "Base ");
+
 // Writes GAME_<savegame>/BASE.DAT below `directory` with these records back to back.
 std::string write_game(const TempDir& directory, int savegame, const std::vector<BaseRecord>& bases);
 

@@ -24,11 +24,7 @@ using testing::TempDir;
 using testing::write_file;
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<BaseRecord> eight_bases(const std::string& prefix) {
-  std::vector<BaseRecord> bases;
-  for (char n = '1'; n <= '8'; ++n) bases.push_back(sample_base(prefix + n));
-  return bases;
-}
+using testing::eight_bases;
 
 // cp and mv: a new file written beside the old one and renamed over it.
 void replace(const std::string& path, const Bytes& bytes) {

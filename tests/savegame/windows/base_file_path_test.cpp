@@ -18,15 +18,10 @@ namespace {
 
 using testing::file_bytes;
 using testing::read_file;
-using testing::sample_base;
 using testing::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<BaseRecord> eight_bases(const std::string& prefix) {
-  std::vector<BaseRecord> bases;
-  for (char n = '1'; n <= '8'; ++n) bases.push_back(sample_base(prefix + n));
-  return bases;
-}
+using testing::eight_bases;
 
 bool move(const std::string& from, const std::string& to) { return ::MoveFileExA(from.c_str(), to.c_str(), 0) != 0; }
 

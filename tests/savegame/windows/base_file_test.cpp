@@ -27,12 +27,7 @@ using kistwart::testing::sample_base;
 using kistwart::testing::write_file;
 using Bytes = std::vector<std::uint8_t>;
 
-// Eight bases told apart by their names.
-std::vector<BaseRecord> eight_bases() {
-  std::vector<BaseRecord> bases;
-  for (char n = '1'; n <= '8'; ++n) bases.push_back(sample_base(std::string("Base ") + n));
-  return bases;
-}
+using kistwart::testing::eight_bases;
 
 Bytes bytes_of(const BaseRecord& record) { return file_bytes({record}); }
 
