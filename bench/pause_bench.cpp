@@ -14,8 +14,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/editing_loop.h"
-#include "app/program_state.h"
+#include "app/editor/editing_loop.h"
+#include "app/closing/program_data.h"
+#include "app/editor/program_state.h"
 #include "app/start_up.h"
 #include "platform/posix/terminal_backend.h"
 #include "system_pty.h"
@@ -160,7 +161,7 @@ void BM_PauseCpu(benchmark::State& state) {
   Devices devices;
   TerminalBackend backend(devices, terminal.slave(), terminal.slave());
   Platform platform(devices, backend);
-  ProgramState program(platform);
+  ProgramState program(platform, program_data());
   program.game_directory = KISTWART_EXAMPLES;
   if (start_up(program, "1") != StartUp::kEditing) throw std::runtime_error("start-up failed");
   drawing_pass(program);

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/closing_screen.h"
-#include "app/editing_loop.h"
+#include "app/closing/closing_screen.h"
+#include "app/editor/editing_loop.h"
 #include "app/start_up.h"
 #include "platform/display/renderer.h"
 #include "platform/input/key.h"
@@ -73,7 +73,7 @@ Cells closing_frame(Scene& scene) {
   Cells shown{};
   scene.rig.script.then([&shown](Devices& devices) { shown = devices.console.cells(); });
   scene.rig.script.then_key(Key::escape());
-  closing_screen(scene.rig.state, scene.rig.state.stream);
+  closing_screen(scene.rig.platform, scene.rig.state.pointer, scene.rig.state.stream);
   return shown;
 }
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/number_reader.h"
+#include "app/number/number_reader.h"
 #include "platform/error.h"
 
 // The bytes as they are, without a terminating zero, so reading past the text shows.

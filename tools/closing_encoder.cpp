@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/display/cp437.h"
-#include "savegame/data_stream.h"
+#include "app/closing/program_data.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 #include <span>
 #include <vector>
 
-#include "app/closing_screen.h"
-#include "app/command_line.h"
-#include "app/command_streams.h"
-#include "app/commands.h"
-#include "app/editing_loop.h"
-#include "app/program_state.h"
+#include "app/closing/closing_screen.h"
+#include "app/closing/program_data.h"
+#include "app/invocation/command_line.h"
+#include "app/commands/command_streams.h"
+#include "app/commands/commands.h"
+#include "app/editor/editing_loop.h"
+#include "app/editor/program_state.h"
 #include "app/start_up.h"
 #include "platform/system_backend.h"
 
@@ -40,7 +41,7 @@ int end_by_signal(ProgramState& state, const SignalEnd& signal) {
 }  // namespace
 
 int run(Platform& platform, const Options& options, std::string_view tail) {
-  ProgramState state(platform);
+  ProgramState state(platform, program_data());
   state.options = options;
   state.game_directory = options.directory;
   try {
@@ -48,7 +49,7 @@ int run(Platform& platform, const Options& options, std::string_view tail) {
     switch (start_up(state, tail)) {
       case StartUp::kEditing:
         editing_loop(state);
-        closing_screen(state, state.stream);
+        closing_screen(platform, state.pointer, state.stream);
         break;
       case StartUp::kEnded: break;
       // A refusal is a failure to start: a script sees it in the exit code.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
+#include "app/invocation/options.h"
 #include "platform/platform.h"
 
 namespace kistwart {

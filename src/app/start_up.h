@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program_state.h"
+#include "app/editor/program_state.h"
 
 namespace kistwart {
 

@@ -6,7 +6,7 @@ namespace kistwart {
 namespace {
 
 // Item entries in CP437 (0x84 ä, 0x94 ö, 0x81 ü, 0x8E Ä), so that a length counts characters.
-constexpr std::string_view kProgramData[] = {
+constexpr std::string_view kItemEntries[] = {
     "0  Stingray Raketenwerfer",
     "1  Avalanche Raketenwerfer",
     "2  Geschuetz",
@@ -104,8 +104,8 @@ constexpr std::string_view kProgramData[] = {
     "94 SWT -Raketen(Rakete)",
     "95 SWT -Fusionsbombe",
     "XXX",
-#include "savegame/closing_stream.inc"
 };
+static_assert(std::size(kItemEntries) == kItemEntryCount);
 
 }  // namespace
 
@@ -114,6 +114,6 @@ std::string_view DataStream::read() {
   return entries_[position_++];
 }
 
-std::span<const std::string_view> program_data() { return kProgramData; }
+std::span<const std::string_view> item_entries() { return kItemEntries; }
 
 }  // namespace kistwart

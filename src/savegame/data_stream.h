@@ -8,10 +8,6 @@
 
 namespace kistwart {
 
-// The closing text's values are stored with a position counter that runs 0 .. kClosingPeriod-1.
-// With 32, every character up to 0xDF (ASCII, the umlauts, the box lines) stores within 0-254.
-inline constexpr int kClosingPeriod = 32;
-
 class DataStream {
  public:
   explicit DataStream(std::span<const std::string_view> entries) : entries_(entries) {}
@@ -25,7 +21,9 @@ class DataStream {
   std::size_t position_ = 0;
 };
 
-// The program's own stream: the 96 item entries in CP437, "XXX", the closing values, "FF".
-std::span<const std::string_view> program_data();
+// The item entries of the program's own stream: the 96 items in CP437, then "XXX". The program's
+// whole stream goes on with the closing values (app/closing/program_data.h).
+inline constexpr std::size_t kItemEntryCount = 97;
+std::span<const std::string_view> item_entries();
 
 }  // namespace kistwart

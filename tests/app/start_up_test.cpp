@@ -7,9 +7,9 @@
 #include <unistd.h>
 #endif
 
-#include "app/command_line.h"
+#include "app/invocation/command_line.h"
 #include "app/entry.h"
-#include "app/key_map.h"
+#include "app/editor/key_map.h"
 #include "support/child.h"
 #include "support/game.h"
 #include "support/rig.h"

@@ -63,7 +63,7 @@ def settled_transcript(t, expected, timeout=2.0):
 
 def key_help():
     """The lines after the help text's fifteen: the keys and clicks, from the key map's summary."""
-    with open(os.path.join(SOURCE_DIR, "src", "app", "key_map.h"), encoding="utf-8") as f:
+    with open(os.path.join(SOURCE_DIR, "src", "app", "editor", "key_map.h"), encoding="utf-8") as f:
         source = f.read()
     table = source[source.index("kKeySummary = {{"):]
     table = table[:table.index("}};")]

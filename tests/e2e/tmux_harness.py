@@ -410,7 +410,7 @@ QUIT_LABEL = BUTTONS["quit"]["label"], BUTTONS["quit"]["label_column"]
 LIST, MARK, EDIT, BUTTON_COLOURS, STATUS_COLOURS, WARNING, CLOSING, HELP = (
     tuple(LAYOUT["colours"][role])
     for role in ("list", "mark", "edit", "buttons", "status", "warning", "closing", "help"))
-CLOSING_TEXT = os.path.join(SOURCE_DIR, "src", "savegame", "closing_text.txt")
+CLOSING_TEXT = os.path.join(SOURCE_DIR, "src", "app", "closing", "closing_text.txt")
 STATUS_ROW = LAYOUT["status_row"]
 # What the closing screen's status line says once its pause is over and it takes input.
 CLOSING_READY = "Escape or a left click ends"

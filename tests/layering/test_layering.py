@@ -21,9 +21,9 @@ class LayeringTest(unittest.TestCase):
         cases = [  # the including file below src/, its include line, whether that is wrong
             ("platform/backend.cpp", '#include "savegame/base_file.h"', True),
             ("savegame/base_file.cpp", '#include "screen/colours.h"', True),
-            ("screen/stores_view.cpp", '#include "app/program_state.h"', True),
+            ("screen/stores_view.cpp", '#include "app/editor/program_state.h"', True),
             ("screen/stores_view.cpp", "#include <app/program_state.h>", True),
-            ("screen/stores_view.cpp", '  #  include "../app/program_state.h"', True),
+            ("screen/stores_view.cpp", '  #  include "../app/editor/program_state.h"', True),
             ("platform/input/keyboard.cpp", '#include "../../screen/colours.h"', True),
             ("app/main.cpp", '#include "platform/posix/terminal_backend.h"', True),
             ("platform/backend.cpp", '#include "platform/windows/console_backend.h"', True),
@@ -36,10 +36,17 @@ class LayeringTest(unittest.TestCase):
             ("savegame/windows/base_file.cpp", '#include "platform/windows/win32_text.h"', False),
             ("platform/posix/system_backend.cpp", '#include "platform/posix/terminal_backend.h"', False),
             ("app/entry.cpp", "#include <string>", False),
+            ("app/editor/editing_loop.cpp", '#include "app/commands/csv.h"', True),
+            ("app/commands/commands.cpp", '#include "app/editor/program_state.h"', True),
+            ("app/number/number_reader.cpp", '#include "app/invocation/options.h"', True),
+            ("app/editor/start.cpp", '#include "app/entry.h"', True),
+            ("app/commands/commands.cpp", '#include "app/invocation/options.h"', False),
+            ("app/editor/editing_loop.cpp", '#include "app/editor/program_state.h"', False),
+            ("app/entry.cpp", '#include "app/commands/csv.h"', False),
             ("platform/windows/console_backend.cpp", "#include <windows.h>", False),
         ]
-        headers = {"savegame/base_file.h", "screen/colours.h", "screen/status_line.h",
-                   "app/program_state.h", "platform/display/text_console.h",
+        headers = {"app/commands/csv.h", "app/invocation/options.h", "app/entry.h", "savegame/base_file.h", "screen/colours.h", "screen/status_line.h",
+                   "app/editor/program_state.h", "platform/display/text_console.h",
                    "platform/posix/terminal_backend.h", "platform/windows/console_backend.h",
                    "platform/windows/win32_text.h"}
         for including, line, wrong in cases:

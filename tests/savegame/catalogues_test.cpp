@@ -44,7 +44,7 @@ TEST(Catalogues, EnglishNamesStandInTheGermanSlots) {
 
 TEST(Catalogues, BothCataloguesFillEverySlotTo27WithUnderscoresOnly) {
   Catalogues catalogues;
-  DataStream stream(program_data());
+  DataStream stream(item_entries());
   load_item_catalogue(stream, catalogues.german);
   for (Catalogue which : {Catalogue::kGerman, Catalogue::kEnglish}) {
     for (std::size_t i = 0; i < kItemCount; ++i) {

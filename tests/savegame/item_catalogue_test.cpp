@@ -16,7 +16,7 @@ std::string with_underscores(std::string_view name, std::size_t count) {
 }
 
 TEST(ItemCatalogue, ProgramCatalogueGivesDisplayNames) {
-  DataStream stream(program_data());
+  DataStream stream(item_entries());
   ItemNames item_names;
   load_item_catalogue(stream, item_names);
 
@@ -47,9 +47,7 @@ TEST(ItemCatalogue, ProgramCatalogueGivesDisplayNames) {
   for (std::size_t i = 0; i < kItemCount; ++i) EXPECT_EQ(item_names[i].size(), 27U) << "slot " << i;
   for (std::size_t i = kItemCount; i < item_names.size(); ++i) EXPECT_EQ(item_names[i], "") << "slot " << i;
 
-  const std::string_view next = stream.read();
-  EXPECT_NE(next, "XXX");
-  EXPECT_EQ(next, program_data()[kItemCount + 1]) << "the first closing value";
+  EXPECT_EQ(stream.position(), item_entries().size()) << "the stream stands after \"XXX\"";
 }
 
 TEST(ItemCatalogue, SlotsFollowThePlaceInTheStream) {

@@ -11,7 +11,7 @@ namespace {
 class ChangesOverlayTest : public ::testing::Test {
  protected:
   ChangesOverlayTest() {
-    DataStream stream(program_data());
+    DataStream stream(item_entries());
     load_item_catalogue(stream, names);
   }
   ItemNames names;

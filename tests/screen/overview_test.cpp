@@ -63,7 +63,7 @@ TEST(OverviewLayout, ThePagesShowEveryItemAndTheLastEndsWithTheLastItem) {
 class OverviewTest : public ::testing::Test {
  protected:
   OverviewTest() {
-    DataStream stream(program_data());
+    DataStream stream(item_entries());
     load_item_catalogue(stream, names);
     console.set_screen_size();
     // Cells the overview does not write keep this mark.

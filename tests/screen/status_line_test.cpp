@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "app/editing_loop.h"
+#include "app/editor/editing_loop.h"
 #include "app/start_up.h"
 #include "screen/stores_layout.h"
 #include "support/game.h"

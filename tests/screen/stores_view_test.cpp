@@ -20,7 +20,7 @@ using testing::raise_arrow;
 class StoresViewTest : public ::testing::Test {
  protected:
   StoresViewTest() {
-    DataStream stream(program_data());
+    DataStream stream(item_entries());
     load_item_catalogue(stream, names);
     console.set_screen_size();
     // Cells no line of normal width writes keep this mark.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editing_loop.h"
+#include "app/editor/editing_loop.h"
 
 namespace kistwart::testing {
 
@@ -13,7 +13,7 @@ std::vector<BaseRecord> Editor::three_bases() {
 
 Editor::Editor(std::vector<BaseRecord> bases) : bases_(std::move(bases)) {
   path_ = write_game(dir_, 1, bases_);
-  DataStream stream(program_data());
+  DataStream stream(item_entries());
   load_item_catalogue(stream, s().item_names);
   rig_.platform.set_screen_size();
   rig_.console().color(7, 1);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "app/editor/program_state.h"
 #include "support/game.h"
 #include "support/rig.h"
 #include "support/stores_cells.h"

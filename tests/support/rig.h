@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "app/program_state.h"
+#include "app/closing/program_data.h"
+#include "app/editor/program_state.h"
 #include "support/scripted_backend.h"
 
 namespace kistwart::testing {
@@ -12,7 +13,7 @@ struct Rig {
   Devices devices;
   ScriptedBackend script{devices};
   Platform platform{devices, script};
-  ProgramState state{platform};
+  ProgramState state{platform, program_data()};
 
   TextConsole& console() { return devices.console; }
   // Row `row` of the screen as UTF-8.

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_streams.h"
+#include "app/commands/command_streams.h"
 
 namespace kistwart::testing {
 

@@ -5,7 +5,7 @@
 
 #include "platform/display/cp437.h"
 #include "platform/input/terminal_keys.h"
-#include "platform/input/terminal_sequences.h"
+#include "platform/input/sequence_meanings.h"
 
 // One function per family of sequences, each deciding from the bytes it has seen and nothing
 // else: an answer once given never changes when more bytes arrive, so a sequence split across

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "platform/posix/readiness.h"
-#include "platform/posix/terminal_sequences.h"
+#include "platform/posix/full_screen_sequences.h"
 
 namespace kistwart {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/posix/readiness.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/terminal_capabilities.h"
-#include "platform/posix/terminal_sequences.h"
+#include "platform/posix/full_screen_sequences.h"
 
 namespace kistwart {
 namespace {

@@ -1,0 +1,161 @@
+#include "app/commands/commands.h"
+
+#include <cerrno>
+#include <utility>
+
+#include "app/invocation/catalogues_loaded.h"
+#include "app/commands/stores_table.h"
+#include "platform/platform.h"
+#include "savegame/backup.h"
+#include "savegame/savegame_lookup.h"
+#include "savegame/whole_file.h"
+
+namespace kistwart {
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kBadUse = 2;
+constexpr int kSavegames = 10;
+constexpr std::size_t kErrorsShown = 10;  // a file of other columns would otherwise fill the screen
+
+std::string game_name(int savegame) { return "GAME_" + std::to_string(savegame); }
+
+// "kistwart: " and what failed, where, in the system's words.
+std::string failure_line(const RuntimeError& error) {
+  const std::string detail = error.detail().empty() ? std::string(message(error.code())) : error.detail();
+  return "kistwart: " + without_controls(detail);
+}
+
+// The savegame's base file where it is there; never one made anew, as the editor would.
+BaseFile open_existing(int savegame, const std::string& game_directory) {
+  const SavegameFound found = look_for_savegame(savegame, game_directory);
+  if (found.directory && !found.base_file) {
+    throw RuntimeError(ErrorCode::kFileNotFound, "cannot open " + game_name(savegame) + "/BASE.DAT: " + system_words(ENOENT));
+  }
+  return BaseFile::open(savegame, game_directory);  // where the directory is missing, this says so
+}
+
+// Each savegame found: a line for each base, "GAME_1<TAB>1<TAB>40<TAB>Rhein-Main" (savegame,
+// base, item kinds, name), or "GAME_4" alone for one that holds no base.
+int list_savegames(const Options& options, CommandStreams& streams) {
+  std::string listing;
+  int code = kDone;
+  for (int savegame = 1; savegame <= kSavegames; ++savegame) {
+    const SavegameFound found = look_for_savegame(savegame, options.directory);
+    if (!found.directory) continue;
+    std::string lines;
+    if (found.base_file) {
+      try {
+        BaseFile file = BaseFile::open(savegame, options.directory);
+        const Bases bases = read_bases(file);
+        file.close();
+        for (int base_number = 1; base_number <= kBaseCount; ++base_number) {
+          const BaseRecord& base = bases[static_cast<std::size_t>(base_number - 1)];
+          if (base.empty_slot()) continue;
+          lines += game_name(savegame) + "\t" + std::to_string(base_number) + "\t" +
+                   std::to_string(item_kinds(base)) + "\t" + base_name_text(base) + "\n";
+        }
+      } catch (const RuntimeError& error) {
+        // The other savegames are listed all the same; the exit code tells a script of this one.
+        streams.write_output(std::exchange(listing, {}));
+        streams.error_line(failure_line(error));
+        code = kFailed;
+        continue;
+      }
+    }
+    listing += lines.empty() ? game_name(savegame) + "\n" : lines;
+  }
+  streams.write_output(listing);
+  return code;
+}
+
+int export_savegame(const Options& options, const Catalogues& catalogues, CommandStreams& streams) {
+  BaseFile file = open_existing(options.savegame, options.directory);
+  const Bases bases = read_bases(file);
+  file.close();
+  const std::string csv = export_csv(bases, catalogues[options.names]);
+  if (options.csv_file.empty() || options.csv_file == "-") {
+    streams.write_output(csv);
+  } else {
+    replace_file(in_directory(options, options.csv_file), csv);
+  }
+  return kDone;
+}
+
+void report_errors(const ImportPlan& plan, const BaseFile& file, CommandStreams& streams) {
+  for (std::size_t i = 0; i < plan.errors.size() && i < kErrorsShown; ++i) {
+    const LineError& error = plan.errors[i];
+    streams.error_line("kistwart: line " + std::to_string(error.line()) + ": " + without_controls(error.why()));
+  }
+  if (plan.errors.size() > kErrorsShown) {
+    streams.error_line("kistwart: " + std::to_string(plan.errors.size() - kErrorsShown) + " more lines are wrong");
+  }
+  streams.error_line("kistwart: nothing written to " + file.name());
+}
+
+// Each changed base's record as read, with only its counts changed, written once.
+void write_changes(const BaseFile& file, const Bases& bases, const std::vector<ImportChange>& changes) {
+  for (int base_number = 1; base_number <= kBaseCount; ++base_number) {
+    BaseRecord record = bases[static_cast<std::size_t>(base_number - 1)];
+    bool changed = false;
+    for (const ImportChange& change : changes) {
+      if (change.base != base_number) continue;
+      record.counts[static_cast<std::size_t>(change.item)] = change.to;
+      changed = true;
+    }
+    if (changed) file.write(base_number, record);
+  }
+}
+
+int import_savegame(const Options& options, const Catalogues& catalogues, CommandStreams& streams) {
+  BaseFile file = open_existing(options.savegame, options.directory);
+  const std::string as_read = read_whole_file(file.path());
+  const Bases bases = read_bases(file);
+  const std::string csv =
+      options.csv_file == "-" ? streams.read_input() : read_whole_file(in_directory(options, options.csv_file));
+  const ImportPlan plan = plan_import(csv, bases, catalogues);
+  if (!plan.errors.empty()) {
+    report_errors(plan, file, streams);
+    return kFailed;
+  }
+  std::string report;
+  for (const ImportChange& change : plan.changes) report += change_line(change, bases, catalogues[options.names]) + "\n";
+  if (!options.dry_run && !plan.changes.empty()) {
+    if (!options.no_backup) {
+      try {
+        write_backup(file.path(), as_read);
+      } catch (const RuntimeError& error) {
+        throw RuntimeError(error.code(), "cannot back up " + file.name() + ", so nothing was written: " + error.detail());
+      }
+    }
+    write_changes(file, bases, plan.changes);
+  }
+  file.close();
+  streams.write_output(report);
+  return kDone;
+}
+
+}  // namespace
+
+int run_command(const Options& options, CommandStreams& streams) {
+  try {
+    DataStream stream(item_entries());
+    const Catalogues catalogues = load_catalogues(options, stream);
+    switch (options.command) {
+      case Command::kList: return list_savegames(options, streams);
+      case Command::kExport: return export_savegame(options, catalogues, streams);
+      case Command::kImport: return import_savegame(options, catalogues, streams);
+      case Command::kEdit: break;
+    }
+    return kDone;
+  } catch (const UsageError& error) {
+    streams.error_line(error.line());
+    return kBadUse;
+  } catch (const RuntimeError& error) {
+    streams.error_line(failure_line(error));
+    return kFailed;
+  }
+}
+
+}  // namespace kistwart

@@ -1,0 +1,177 @@
+#include "app/commands/stores_table.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "platform/display/cp437.h"
+
+namespace kistwart {
+namespace {
+
+constexpr std::array<std::string_view, 5> kColumns = {"base", "base_name", "item", "item_name", "count"};
+constexpr std::string_view kHeader = "base,base_name,item,item_name,count";
+constexpr int kLargestCount = 255;
+
+// A whole number in decimal digits, with a '-' in front where `signed_number`; nothing else.
+// Nine digits at most, so that it fits an int; no count comes near.
+std::optional<int> whole_number(std::string_view text, bool signed_number) {
+  const bool negative = signed_number && text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  int value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
+  return negative ? -value : value;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Why the first record is not the header, or nothing where it is.
+std::optional<std::string> header_error(const std::vector<CsvRecord>& records) {
+  const std::string wanted = std::string("the first line must be ") + std::string(kHeader);
+  if (records.empty()) return "no header: " + wanted;
+  const std::vector<std::string>& fields = records.front().fields;
+  if (std::equal(fields.begin(), fields.end(), kColumns.begin(), kColumns.end())) return std::nullopt;
+  std::vector<std::string> sorted = fields;
+  std::vector<std::string> expected(kColumns.begin(), kColumns.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(expected.begin(), expected.end());
+  if (sorted == expected) return "the columns are in another order: " + wanted;
+  if (whole_number(fields.front(), true)) return "no header: " + wanted;
+  return "unknown columns: " + wanted;
+}
+
+// Whether the name is the item's in any of the catalogues, '_' padding aside on both sides.
+bool names_item(const Catalogues& catalogues, int item, std::string_view name) {
+  const std::string_view typed = without_padding(name);
+  for (Catalogue catalogue : {Catalogue::kGerman, Catalogue::kEnglish, Catalogue::kNamesFile}) {
+    if (item_name_text(catalogues[catalogue], item) == typed) return true;
+  }
+  return false;
+}
+
+class ImportChecker {
+ public:
+  ImportChecker(const Bases& bases, const Catalogues& catalogues) : bases_(bases), catalogues_(catalogues) {}
+
+  // The line's change, if it makes one; LineError where the line is wrong.
+  std::optional<ImportChange> check(const CsvRecord& record) {
+    const int line = record.line;
+    if (record.blank()) throw LineError(line, "an empty line");
+    const std::vector<std::string>& fields = record.fields;
+    if (fields.size() != kColumns.size()) {
+      throw LineError(line, std::to_string(fields.size()) + " fields, where a line has " +
+                                std::to_string(kColumns.size()) + " (" + std::string(kHeader) + ")");
+    }
+    const std::optional<int> base = whole_number(fields[0], false);
+    if (!base || *base < 1 || *base > kBaseCount) {
+      throw LineError(line, "base " + quoted(fields[0]) + " is not a base number (1 to " + std::to_string(kBaseCount) + ")");
+    }
+    const BaseRecord& record_of_base = bases_[static_cast<std::size_t>(*base - 1)];
+    if (record_of_base.empty_slot()) throw LineError(line, "base " + std::to_string(*base) + " is an empty slot");
+    const std::optional<int> item = whole_number(fields[2], false);
+    if (!item || *item >= kItemCount) {
+      throw LineError(line, "item " + quoted(fields[2]) + " is not an item number (0 to " + std::to_string(kItemCount - 1) + ")");
+    }
+    const auto [seen, first] = first_lines_.try_emplace({*base, *item}, line);
+    if (!first) {
+      throw LineError(line, "base " + std::to_string(*base) + " item " + std::to_string(*item) +
+                                " again; it was on line " + std::to_string(seen->second));
+    }
+    if (!names_item(catalogues_, *item, fields[3])) {
+      throw LineError(line, "item " + std::to_string(*item) + " is " + quoted(item_name_text(catalogues_.german, *item)) +
+                                " or " + quoted(item_name_text(catalogues_.english, *item)) + ", not " + quoted(fields[3]));
+    }
+    const std::optional<int> count = whole_number(fields[4], true);
+    if (!count) throw LineError(line, "count " + quoted(fields[4]) + " is not a whole number");
+    const std::int16_t held = record_of_base.counts[static_cast<std::size_t>(*item)];
+    if (*count == held) return std::nullopt;
+    if (*count < 0 || *count > kLargestCount) {
+      throw LineError(line, "count " + std::to_string(*count) + " is not 0 to " + std::to_string(kLargestCount) +
+                                " (the file holds " + std::to_string(held) + ")");
+    }
+    return ImportChange{*base, *item, held, static_cast<std::int16_t>(*count)};
+  }
+
+ private:
+  const Bases& bases_;
+  const Catalogues& catalogues_;
+  std::map<std::pair<int, int>, int> first_lines_;  // base and item -> the line that gave them
+};
+
+}  // namespace
+
+Bases read_bases(const BaseFile& file) {
+  Bases bases;
+  for (int number = 1; number <= kBaseCount; ++number)
+    file.read(number, bases[static_cast<std::size_t>(number - 1)]);
+  return bases;
+}
+
+std::string base_name_text(const BaseRecord& base) {
+  const auto end = std::find(base.name.begin(), base.name.end(), std::uint8_t{0});
+  std::string name = cp437_to_utf8(std::string(base.name.begin(), end));
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+std::string item_name_text(const ItemNames& names, int item) {
+  return cp437_to_utf8(without_padding(names[static_cast<std::size_t>(item)]));
+}
+
+int item_kinds(const BaseRecord& base) {
+  return static_cast<int>(std::count_if(base.counts.begin(), base.counts.end(), [](std::int16_t c) { return c > 0; }));
+}
+
+std::string export_csv(const Bases& bases, const ItemNames& names) {
+  std::string csv = std::string(kHeader) + "\n";
+  for (int number = 1; number <= kBaseCount; ++number) {
+    const BaseRecord& base = bases[static_cast<std::size_t>(number - 1)];
+    if (base.empty_slot()) continue;
+    const std::string base_number = std::to_string(number);
+    const std::string base_name = base_name_text(base);
+    for (int item = 0; item < kItemCount; ++item) {
+      csv += csv_line({base_number, base_name, std::to_string(item), item_name_text(names, item),
+                       std::to_string(base.counts[static_cast<std::size_t>(item)])});
+    }
+  }
+  return csv;
+}
+
+ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogues& catalogues) {
+  ImportPlan plan;
+  std::vector<CsvRecord> records;
+  try {
+    records = read_csv(csv);
+  } catch (const LineError& error) {
+    plan.errors.push_back(error);
+    return plan;
+  }
+  if (std::optional<std::string> why = header_error(records)) {
+    plan.errors.emplace_back(records.empty() ? 1 : records.front().line, *why);
+    return plan;
+  }
+  ImportChecker checker(bases, catalogues);
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    try {
+      if (std::optional<ImportChange> change = checker.check(records[i])) plan.changes.push_back(*change);
+    } catch (const LineError& error) {
+      plan.errors.push_back(error);
+    }
+  }
+  std::sort(plan.changes.begin(), plan.changes.end(), [](const ImportChange& a, const ImportChange& b) {
+    return std::pair(a.base, a.item) < std::pair(b.base, b.item);
+  });
+  return plan;
+}
+
+std::string change_line(const ImportChange& change, const Bases& bases, const ItemNames& names) {
+  return "base " + std::to_string(change.base) + " " + base_name_text(bases[static_cast<std::size_t>(change.base - 1)]) +
+         ": " + item_name_text(names, change.item) + " " + std::to_string(change.from) + " -> " +
+         std::to_string(change.to);
+}
+
+}  // namespace kistwart

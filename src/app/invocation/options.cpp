@@ -1,0 +1,191 @@
+#include "app/invocation/options.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "app/invocation/command_line.h"
+#include "platform/error.h"
+#include "platform/platform.h"
+
+namespace kistwart {
+namespace {
+
+constexpr std::string_view kNamesOption = "--names";
+
+// The options that take no argument, and what each turns on.
+constexpr struct {
+  std::string_view name;
+  bool Options::*field;
+} kSwitches[] = {
+    {"--no-ask", &Options::no_ask},
+    {"--no-backup", &Options::no_backup},
+    {"--dry-run", &Options::dry_run},
+};
+
+std::vector<std::string_view> blank_separated(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0;;) {
+    const std::size_t start = text.find_first_not_of(" \t", at);
+    if (start == std::string_view::npos) return words;
+    const std::size_t end = text.find_first_of(" \t", start);
+    words.push_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return words;
+    at = end;
+  }
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+    if (x != b[i]) return false;
+  }
+  return true;
+}
+
+std::string_view command_name(Command command) {
+  switch (command) {
+    case Command::kEdit: return "";
+    case Command::kList: return "--list";
+    case Command::kExport: return "--export";
+    case Command::kImport: return "--import";
+  }
+  return "";
+}
+
+// Reads the options of one source, KISTWART's words or the command line's.
+class OptionReader {
+ public:
+  OptionReader(std::vector<std::string_view> words, std::string_view source)
+      : words_(std::move(words)), source_(source) {}
+
+  bool done() const { return at_ >= words_.size(); }
+  std::string_view next() const { return words_[at_]; }
+  std::size_t position() const { return at_; }
+
+  // The next word as an option into `options`; false, with nothing taken, where it is none.
+  bool read(Options& options) {
+    const std::string_view word = next();
+    for (const auto& option : kSwitches) {
+      if (word != option.name) continue;
+      ++at_;
+      options.*option.field = true;
+      return true;
+    }
+    if (word == kNamesOption || word.starts_with("--names=")) {
+      ++at_;
+      set_names(options, word == kNamesOption ? argument(word, "de, en or a names file")
+                                              : word.substr(kNamesOption.size() + 1));
+    } else if (word == "-C") {
+      ++at_;
+      options.directory = std::string(argument(word, "a directory"));
+    } else if (word == "--list") {
+      ++at_;
+      set_command(options, Command::kList);
+    } else if (word == "--export" || word == "--import") {
+      ++at_;
+      const bool import = word == "--import";
+      set_command(options, import ? Command::kImport : Command::kExport);
+      options.savegame = savegame(word, argument(word, import ? "a savegame number and a file (- for standard input)"
+                                                               : "a savegame number"));
+      if (import) {
+        options.csv_file = std::string(argument(word, "a file after the savegame number (- for standard input)"));
+      } else if (!done() && (next() == "-" || !next().starts_with('-'))) {
+        options.csv_file = std::string(words_[at_++]);
+      }
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  [[noreturn]] void fail(const std::string& what) const {
+    throw UsageError("kistwart: " + std::string(source_) + without_controls(what));
+  }
+
+ private:
+  std::string_view argument(std::string_view option, std::string_view wanted) {
+    if (done() || next().empty()) fail(std::string(option) + " needs " + std::string(wanted));
+    return words_[at_++];
+  }
+
+  void set_names(Options& options, std::string_view value) {
+    if (value.empty()) fail("--names needs de, en or a names file");
+    options.names_file.clear();
+    if (same_ignoring_case(value, "de")) {
+      options.names = Catalogue::kGerman;
+    } else if (same_ignoring_case(value, "en")) {
+      options.names = Catalogue::kEnglish;
+    } else {
+      options.names = Catalogue::kNamesFile;
+      options.names_file = std::string(value);
+    }
+  }
+
+  void set_command(Options& options, Command command) const {
+    if (options.command != Command::kEdit) {
+      fail(std::string(command_name(options.command)) + " and " + std::string(command_name(command)) +
+           " do not go together");
+    }
+    options.command = command;
+  }
+
+  int savegame(std::string_view option, std::string_view number) const {
+    int value = 0;
+    const bool digits = number.find_first_not_of("0123456789") == std::string_view::npos && number.size() <= 3;
+    if (digits) {
+      for (char c : number) value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 10) {
+      fail(std::string(option) + ": no savegame \"" + std::string(number) + "\": savegames are 1 to 10");
+    }
+    return value;
+  }
+
+  std::vector<std::string_view> words_;
+  std::string_view source_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+Invocation read_invocation(std::string_view environment, std::span<const char* const> arguments) {
+  Invocation invocation;
+  Options& options = invocation.options;
+
+  OptionReader preset(blank_separated(environment), "KISTWART: ");
+  while (!preset.done()) {
+    if (!preset.read(options)) preset.fail("unknown option " + std::string(preset.next()));
+  }
+
+  OptionReader given(std::vector<std::string_view>(arguments.begin(), arguments.end()), "");
+  while (!given.done() && given.read(options)) {
+  }
+  for (std::size_t i = given.position(); i < arguments.size(); ++i) invocation.arguments.emplace_back(arguments[i]);
+
+  if (options.dry_run && options.command != Command::kImport) given.fail("--dry-run goes with --import only");
+  if (options.command != Command::kEdit && !invocation.arguments.empty()) {
+    const std::string text = argument_text(command_tail(arguments.subspan(given.position())));
+    if (!is_help_request(text) && !is_version_request(text)) {
+      given.fail(std::string(command_name(options.command)) + " takes no other argument: " + invocation.arguments[0]);
+    }
+  }
+  return invocation;
+}
+
+void check_directory(const Options& options) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(options.directory, error);
+  if (error) throw UsageError("kistwart: -C " + without_controls(options.directory) + ": " + error.message());
+  if (!std::filesystem::is_directory(status)) {
+    throw UsageError("kistwart: -C " + without_controls(options.directory) + ": " + system_words(ENOTDIR));
+  }
+}
+
+std::string in_directory(const Options& options, const std::string& path) {
+  const bool absolute = path.starts_with('/') || path.starts_with('\\') || (path.size() >= 2 && path[1] == ':');
+  if (absolute || options.directory == ".") return path;
+  return options.directory + "/" + path;
+}
+
+}  // namespace kistwart

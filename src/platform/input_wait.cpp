@@ -1,0 +1,31 @@
+#include "platform/input_wait.h"
+
+namespace kistwart {
+
+std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer,
+                                  const std::function<bool(const PointerState&)>& ends) {
+  for (;;) {
+    // The wait ends at a press or a key, so that what the user did is acted on at once, and a key
+    // that waits already is taken without one. While a button is held the keys wait, and only a
+    // press ends the wait, so that typing meanwhile does not hurry the repeat. Only the repeat
+    // needs the pass's time: with no button held the wait has no deadline, and nothing wakes the
+    // program while nothing happens. A motion wakes it too where `ends` may want it (the mark
+    // follows the pointer); then the wait goes on unless `ends` says otherwise.
+    if (platform.mouse.button_held()) {
+      platform.pause(kInputPauseCounts, Wake::kOnPress);
+    } else if (platform.keys().empty()) {
+      platform.wait_for_wake(ends ? Wake::kOnAnyInput : Wake::kOnPressOrKey);
+    }
+    platform.mouse.poll(pointer);
+    if (pointer.left == -1 || pointer.right == -1) return std::nullopt;
+    // While a button is held the keyboard is not read: a key waits in the buffer. A held button
+    // reads up until it repeats.
+    if (platform.mouse.button_held()) continue;
+    const std::optional<Key> key = platform.key_poll();
+    platform.mouse.show();
+    if (key) return key;
+    if (ends && ends(pointer)) return std::nullopt;
+  }
+}
+
+}  // namespace kistwart

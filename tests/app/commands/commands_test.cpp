@@ -1,0 +1,181 @@
+#include "app/commands/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/commands/stores_table.h"
+#include "support/game.h"
+#include "support/string_streams.h"
+
+namespace kistwart {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::set<std::string> entries(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  CommandsTest() {
+    path_ = testing::write_game(dir_, 1, {testing::sample_base("Alpha"), BaseRecord{}, testing::sample_base("Gamma")});
+    before_ = testing::read_file(path_);
+    options_.directory = dir_.path();
+  }
+
+  int run(Command command, int savegame = 0, std::string csv_file = "") {
+    options_.command = command;
+    options_.savegame = savegame;
+    options_.csv_file = std::move(csv_file);
+    streams_ = {};
+    streams_.input = input_;
+    return run_command(options_, streams_);
+  }
+
+  // The sample game's CSV with one count changed by hand, as a spreadsheet saves it.
+  std::string edited_export(std::string_view from, std::string_view to) {
+    EXPECT_EQ(run(Command::kExport, 1), 0);
+    std::string csv = streams_.output;
+    const std::size_t at = csv.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return csv.replace(at, from.size(), to);
+  }
+
+  testing::TempDir dir_;
+  std::string path_;
+  Bytes before_;
+  Options options_;
+  std::string input_;
+  testing::StringStreams streams_;
+};
+
+TEST_F(CommandsTest, ListShowsEverySavegameAndItsBasesAndMakesNothing) {
+  testing::make_directory(dir_ / "game_2");  // no base file
+  testing::write_game(dir_, 3, {BaseRecord{}});
+  testing::write_file(dir_ / "GAME_4", {'x'});  // not a directory
+  testing::write_game(dir_, 10, {BaseRecord{}, testing::sample_base("Zehn")});
+  EXPECT_EQ(run(Command::kList), 0);
+  EXPECT_EQ(streams_.output, "GAME_1\t1\t94\tAlpha\nGAME_1\t3\t94\tGamma\nGAME_2\nGAME_3\nGAME_10\t2\t94\tZehn\n");
+  EXPECT_EQ(streams_.errors, "");
+  EXPECT_TRUE(entries(dir_ / "game_2").empty());
+}
+
+TEST_F(CommandsTest, ExportGoesToStandardOutputOrWholeIntoAFile) {
+  ASSERT_EQ(run(Command::kExport, 1), 0);
+  const std::string csv = streams_.output;
+  EXPECT_TRUE(csv.starts_with("base,base_name,item,item_name,count\n1,Alpha,0,Stingray Raketenwerfer,0\n"));
+
+  testing::write_file(dir_ / "old.csv", Bytes(100'000, 'x'));
+  options_.names = Catalogue::kEnglish;
+  ASSERT_EQ(run(Command::kExport, 1, "old.csv"), 0);  // named from the -C directory
+  const Bytes written = testing::read_file(dir_ / "old.csv");
+  EXPECT_EQ(std::string(written.begin(), written.end()), export_csv(read_bases(BaseFile::open(1, dir_.path())),
+                                                                     Catalogues::english_item_names()));
+  EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"GAME_1", "old.csv"}));
+  EXPECT_EQ(streams_.output, "");
+}
+
+TEST_F(CommandsTest, AnUnchangedRoundTripWritesNothingNotEvenABackup) {
+  input_ = edited_export("", "");
+  EXPECT_EQ(run(Command::kImport, 1, "-"), 0);
+  EXPECT_EQ(streams_.output, "");
+  EXPECT_EQ(testing::read_file(path_), before_);
+  EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
+}
+
+TEST_F(CommandsTest, ImportWritesOnlyTheChangedRecordsAfterABackup) {
+  // The file ends inside base 3, which is there all the same: a write of its record would make
+  // the file longer.
+  before_.resize(2 * kRecordSize + 20);
+  testing::write_file(path_, before_);
+  input_ = edited_export("\n1,Alpha,32,Lasergewehr,32\n", "\n1,Alpha,32,Lasergewehr,200\n");
+  ASSERT_EQ(run(Command::kImport, 1, "-"), 0) << streams_.errors;
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Lasergewehr 32 -> 200\n");
+
+  Bytes expected = before_;
+  expected[96 + 2 * 32] = 200;  // base 1's count of item 32, low byte first
+  EXPECT_EQ(testing::read_file(path_), expected);
+  EXPECT_EQ(testing::read_file(dir_ / "GAME_1/BASE.BAK"), before_);
+  EXPECT_EQ(entries(dir_ / "GAME_1"), (std::set<std::string>{"BASE.BAK", "BASE.DAT"}));
+}
+
+TEST_F(CommandsTest, ADryRunOrNoBackupAsked) {
+  input_ = edited_export("\n1,Alpha,5,Plasmastrahl,5\n", "\n1,Alpha,5,Plasmastrahl,6\n");
+  options_.dry_run = true;
+  ASSERT_EQ(run(Command::kImport, 1, "-"), 0);
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Plasmastrahl 5 -> 6\n");
+  EXPECT_EQ(testing::read_file(path_), before_);
+  EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
+
+  options_.dry_run = false;
+  options_.no_backup = true;
+  ASSERT_EQ(run(Command::kImport, 1, "-"), 0);
+  EXPECT_NE(testing::read_file(path_), before_);
+  EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
+}
+
+TEST_F(CommandsTest, AFailedBackupWritesNothing) {
+  testing::make_directory(dir_ / "GAME_1/BASE.BAK/kept");
+  input_ = edited_export("\n1,Alpha,5,Plasmastrahl,5\n", "\n1,Alpha,5,Plasmastrahl,6\n");
+  EXPECT_EQ(run(Command::kImport, 1, "-"), 1);
+  EXPECT_TRUE(streams_.errors.starts_with("kistwart: cannot back up GAME_1/BASE.DAT, so nothing was written: cannot write "))
+      << streams_.errors;
+  EXPECT_EQ(streams_.output, "");
+  EXPECT_EQ(testing::read_file(path_), before_);
+}
+
+TEST_F(CommandsTest, AWrongLineLeavesTheFileUntouched) {
+  testing::write_file(dir_ / "edited.csv", [&] {
+    const std::string csv = edited_export("\n1,Alpha,5,Plasmastrahl,5\n", "\n1,Alpha,5,Plasmastrahl,6\n1,Alpha,6,Plasmastrahl,7\n");
+    return Bytes(csv.begin(), csv.end());
+  }());
+  EXPECT_EQ(run(Command::kImport, 1, "edited.csv"), 1);
+  EXPECT_EQ(streams_.errors,
+            "kistwart: line 8: item 6 is \"Stingray -Raketen\" or \"Stingray Missiles\", not \"Plasmastrahl\"\n"
+            "kistwart: line 9: base 1 item 6 again; it was on line 8\n"
+            "kistwart: nothing written to GAME_1/BASE.DAT\n");
+  EXPECT_EQ(streams_.output, "");
+  EXPECT_EQ(testing::read_file(path_), before_);
+  EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
+}
+
+TEST_F(CommandsTest, WhatIsMissingIsAPlainLine) {
+  testing::make_directory(dir_ / "GAME_2");
+  const struct {
+    Command command;
+    int savegame;
+    std::string csv_file, starts;
+  } cases[] = {
+      {Command::kExport, 5, "", "kistwart: cannot open GAME_5 in "},
+      {Command::kExport, 2, "", "kistwart: cannot open GAME_2/BASE.DAT: "},
+      {Command::kImport, 2, "-", "kistwart: cannot open GAME_2/BASE.DAT: "},
+      {Command::kImport, 1, "none.csv", "kistwart: cannot read " + (dir_ / "none.csv") + ": "},
+      {Command::kExport, 1, "no/such/dir/out.csv", "kistwart: cannot write " + (dir_ / "no/such/dir/out.csv") + ": "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.command, c.savegame, c.csv_file), 1) << c.starts;
+    EXPECT_TRUE(streams_.errors.starts_with(c.starts)) << streams_.errors;
+    EXPECT_EQ(std::count(streams_.errors.begin(), streams_.errors.end(), '\n'), 1) << streams_.errors;
+  }
+  EXPECT_TRUE(entries(dir_ / "GAME_2").empty());
+  EXPECT_EQ(testing::read_file(path_), before_);
+}
+
+TEST_F(CommandsTest, ABadNamesFileIsABadUse) {
+  testing::write_file(dir_ / "names.txt", {'a', '\n'});
+  options_.names = Catalogue::kNamesFile;
+  options_.names_file = "names.txt";
+  EXPECT_EQ(run(Command::kList), 2);
+  EXPECT_EQ(streams_.errors, "kistwart: " + (dir_ / "names.txt") + ": line 2: missing: the file ends after 1 names, and 96 are needed\n");
+  EXPECT_EQ(streams_.output, "");
+}
+
+}  // namespace
+}  // namespace kistwart
