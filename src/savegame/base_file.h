@@ -10,23 +10,9 @@
 #include <utility>
 
 #include "platform/error.h"
+#include "savegame/base_record.h"
 
 namespace kistwart {
-
-inline constexpr std::size_t kRecordSize = 292;
-inline constexpr int kBaseCount = 8;  // records in the file, bases 1 to 8
-
-// One base as the file holds it. Multi-byte numbers are little-endian in the file.
-struct BaseRecord {
-  std::array<std::uint8_t, 16> name{};        // a first byte of zero: no base in this slot
-  std::array<std::uint8_t, 80> facilities{};  // the base's buildings: carried through unchanged
-  std::array<std::int16_t, 96> counts{};      // item counts, indexed like the item catalogue
-  std::array<std::uint8_t, 4> tail{};         // not ours: carried through unchanged
-
-  bool empty_slot() const { return name[0] == 0; }
-  static BaseRecord from_bytes(std::span<const std::uint8_t, kRecordSize> bytes);
-  std::array<std::uint8_t, kRecordSize> to_bytes() const;
-};
 
 // An open file as the system knows it: a descriptor on POSIX, a handle's value on Windows; -1 for
 // none on both (a descriptor's and INVALID_HANDLE_VALUE's value).

@@ -97,7 +97,7 @@ void draw_item_row(TextConsole& console, const OverviewView& view, int item, int
 }  // namespace
 
 int overview_count(const OverviewColumn& column, int item) {
-  return std::clamp<int>(column.counts[static_cast<std::size_t>(item)], 0, 255);
+  return clamped_count(column.counts[static_cast<std::size_t>(item)]);
 }
 
 void draw_overview(TextConsole& console, const OverviewView& view) {

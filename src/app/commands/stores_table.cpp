@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kColumns = {"base", "base_name", "item", "item_name", "count"};
 constexpr std::string_view kHeader = "base,base_name,item,item_name,count";
-constexpr int kLargestCount = 255;
 
 // A whole number in decimal digits, with a '-' in front where `signed_number`; nothing else.
 // Nine digits at most, so that it fits an int; no count comes near.
