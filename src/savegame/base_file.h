@@ -32,13 +32,16 @@ struct Transfer {
   int error = 0;
 };
 
-// The calls a save makes to put bytes into the file and hand them to the disk. A test puts its own
-// in (BaseFile::use_save_calls) to see a sync after every write, or to cut a write short.
+// The calls a write makes to put bytes into a file, hand them to the disk and put a whole new file
+// in place. A test puts its own in (BaseFile::use_save_calls, replace_file) to see a sync after
+// every write and before every rename, or to cut a write short.
 struct SaveCalls {
   // One write at `offset`: it may take fewer bytes than given.
   std::function<Transfer(FileHandle, std::span<const std::uint8_t> bytes, std::uint64_t offset)> write;
   // 0, or the system's error number.
   std::function<int(FileHandle)> sync;
+  // Renames a temporary over the file it stands in for: 0, or the system's error number.
+  std::function<int(const std::string& from, const std::string& to)> rename;
 
   static SaveCalls of_system();
 };

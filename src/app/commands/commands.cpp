@@ -16,10 +16,7 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kBadUse = 2;
-constexpr int kSavegames = 10;
 constexpr std::size_t kErrorsShown = 10;  // a file of other columns would otherwise fill the screen
-
-std::string game_name(int savegame) { return "GAME_" + std::to_string(savegame); }
 
 // "kistwart: " and what failed, where, in the system's words.
 std::string failure_line(const RuntimeError& error) {
@@ -29,9 +26,9 @@ std::string failure_line(const RuntimeError& error) {
 
 // The savegame's base file where it is there; never one made anew, as the editor would.
 BaseFile open_existing(int savegame, const std::string& game_directory) {
-  const SavegameFound found = look_for_savegame(savegame, game_directory);
+  const SavegameFound found = find_savegame(savegame, game_directory);
   if (found.directory && !found.base_file) {
-    throw RuntimeError(ErrorCode::kFileNotFound, "cannot open " + game_name(savegame) + "/BASE.DAT: " + system_words(ENOENT));
+    throw RuntimeError(ErrorCode::kFileNotFound, "cannot open " + savegame_directory_name(savegame) + "/" + std::string(kBaseFileName) + ": " + system_words(ENOENT));
   }
   return BaseFile::open(savegame, game_directory);  // where the directory is missing, this says so
 }
@@ -41,8 +38,8 @@ BaseFile open_existing(int savegame, const std::string& game_directory) {
 int list_savegames(const Options& options, CommandStreams& streams) {
   std::string listing;
   int code = kDone;
-  for (int savegame = 1; savegame <= kSavegames; ++savegame) {
-    const SavegameFound found = look_for_savegame(savegame, options.directory);
+  for (int savegame = kFirstSavegame; savegame <= kLastSavegame; ++savegame) {
+    const SavegameFound found = find_savegame(savegame, options.directory);
     if (!found.directory) continue;
     std::string lines;
     if (found.base_file) {
@@ -53,7 +50,7 @@ int list_savegames(const Options& options, CommandStreams& streams) {
         for (int base_number = 1; base_number <= kBaseCount; ++base_number) {
           const BaseRecord& base = bases[static_cast<std::size_t>(base_number - 1)];
           if (base.empty_slot()) continue;
-          lines += game_name(savegame) + "\t" + std::to_string(base_number) + "\t" +
+          lines += savegame_directory_name(savegame) + "\t" + std::to_string(base_number) + "\t" +
                    std::to_string(item_kinds(base)) + "\t" + base_name_text(base) + "\n";
         }
       } catch (const RuntimeError& error) {
@@ -64,7 +61,7 @@ int list_savegames(const Options& options, CommandStreams& streams) {
         continue;
       }
     }
-    listing += lines.empty() ? game_name(savegame) + "\n" : lines;
+    listing += lines.empty() ? savegame_directory_name(savegame) + "\n" : lines;
   }
   streams.write_output(listing);
   return code;

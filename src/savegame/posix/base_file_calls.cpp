@@ -1,4 +1,4 @@
-// The transfers on an open base file, in POSIX calls.
+// The transfers on an open file and the steps of a whole-file replace, in POSIX calls.
 #include "savegame/base_file_calls.h"
 
 #include <cerrno>
@@ -7,29 +7,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "savegame/whole_file.h"
+
 namespace kistwart::file_calls {
 namespace {
 
 int descriptor(FileHandle file) { return static_cast<int>(file); }
+
+constexpr int kNameAttempts = 100;
+
+// A transfer retried while a signal cuts it off before it moved anything.
+template <typename Call>
+Transfer transfer(Call call) {
+  for (;;) {
+    const ssize_t moved = call();
+    if (moved >= 0) return {static_cast<std::size_t>(moved), 0};
+    if (errno != EINTR) return {0, errno};
+  }
+}
 
 }  // namespace
 
 const int kDiskFull = ENOSPC;
 
 Transfer read_at(FileHandle file, std::span<std::uint8_t> bytes, std::uint64_t offset) {
-  for (;;) {
-    const ssize_t got = ::pread(descriptor(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
-    if (got >= 0) return {static_cast<std::size_t>(got), 0};
-    if (errno != EINTR) return {0, errno};
-  }
+  return transfer([&] { return ::pread(descriptor(file), bytes.data(), bytes.size(), static_cast<off_t>(offset)); });
 }
 
 Transfer write_at(FileHandle file, std::span<const std::uint8_t> bytes, std::uint64_t offset) {
-  for (;;) {
-    const ssize_t put = ::pwrite(descriptor(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
-    if (put >= 0) return {static_cast<std::size_t>(put), 0};
-    if (errno != EINTR) return {0, errno};
-  }
+  return transfer([&] { return ::pwrite(descriptor(file), bytes.data(), bytes.size(), static_cast<off_t>(offset)); });
+}
+
+Transfer read_on(FileHandle stream, std::span<std::uint8_t> bytes) {
+  return transfer([&] { return ::read(descriptor(stream), bytes.data(), bytes.size()); });
+}
+
+Transfer write_on(FileHandle stream, std::span<const std::uint8_t> bytes) {
+  return transfer([&] { return ::write(descriptor(stream), bytes.data(), bytes.size()); });
 }
 
 int sync(FileHandle file) {
@@ -63,6 +77,34 @@ int close_handle(FileHandle file) {
   // After EINTR the descriptor is closed all the same (Linux, the BSDs): no second try.
   return ::close(descriptor(file)) == 0 || errno == EINTR ? 0 : errno;
 }
+
+int create_temporary(const std::string& path, std::string& temporary, FileHandle& file) {
+  const std::string stem = directory_of(path) + "/." + file_name_of(path) + "." + std::to_string(::getpid()) + ".";
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    temporary = stem + std::to_string(attempt);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0) {
+      file = fd;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int rename_over(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int sync_directory(const std::string& directory, const std::function<int(FileHandle)>& sync) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return 0;  // a directory that cannot be opened still holds the file whole
+  const int error = sync(fd);
+  ::close(fd);
+  return error;
+}
+
+void remove_file(const std::string& path) { ::unlink(path.c_str()); }
 
 std::string words_of(int error) { return system_words(error); }
 

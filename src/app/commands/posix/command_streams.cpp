@@ -6,29 +6,16 @@
 
 #include "platform/error.h"
 #include "savegame/base_file.h"
+#include "savegame/whole_file.h"
 
 namespace kistwart {
 namespace {
 
-// False with errno set where the bytes could not all be written.
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      if (put == 0) errno = ENOSPC;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
 class StandardStreams final : public CommandStreams {
  public:
   void write_output(std::string_view text) override {
-    if (write_all(STDOUT_FILENO, text)) return;
-    const int error_number = errno;
+    const int error_number = write_stream(STDOUT_FILENO, text);
+    if (error_number == 0) return;
     throw RuntimeError(transfer_error(error_number), "cannot write to standard output: " + system_words(error_number));
   }
 
@@ -49,7 +36,7 @@ class StandardStreams final : public CommandStreams {
 
   void error_line(std::string_view line) override {
     // Nothing is left to tell where standard error itself fails.
-    write_all(STDERR_FILENO, std::string(line) + "\n");
+    write_stream(STDERR_FILENO, std::string(line) + "\n");
   }
 };
 
