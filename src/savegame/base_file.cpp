@@ -6,61 +6,18 @@
 #include <algorithm>
 #include <optional>
 
+#include "savegame/backup.h"
 #include "savegame/base_file_calls.h"
 #include "savegame/savegame_lookup.h"
+#include "savegame/whole_file.h"
 
 namespace kistwart {
-namespace {
-
-std::string not_read(int base_number) { return " (base " + std::to_string(base_number) + " not read)"; }
-
-}  // namespace
-
-namespace file_calls {
-
-int write_all(const WriteCall& write, std::span<const std::uint8_t> bytes, std::size_t& written) {
-  written = 0;
-  while (written < bytes.size()) {
-    const Transfer put = write(bytes.subspan(written), written);
-    written += put.done;
-    if (put.error != 0) return put.error;
-    if (put.done == 0) return kDiskFull;
-  }
-  return 0;
-}
-
-std::uint64_t record_offset(int base_number) { return static_cast<std::uint64_t>(base_number - 1) * kRecordSize; }
-
-Transfer read_record(FileHandle file, int base_number, std::span<std::uint8_t, kRecordSize> bytes) {
-  Transfer record;
-  while (record.done < kRecordSize) {
-    const Transfer got = read_at(file, bytes.subspan(record.done), record_offset(base_number) + record.done);
-    if (got.error != 0) return {record.done, got.error};
-    if (got.done == 0) break;  // the file ends inside the record
-    record.done += got.done;
-  }
-  return record;
-}
-
-std::string name_in_game(const std::string& path) {
-  // The path ends in the savegame directory and the file, whichever separator the system uses.
-  const std::size_t file = path.find_last_of("/\\");
-  if (file == std::string::npos || file == 0) return path;
-  const std::size_t directory = path.find_last_of("/\\", file - 1);
-  return directory == std::string::npos ? path : path.substr(directory + 1);
-}
-
-std::string failure(const std::string& what, const std::string& name, int error) {
-  return "cannot " + what + " " + name + ": " + words_of(error);
-}
-
-}  // namespace file_calls
 
 using namespace file_calls;
 
-SaveCalls SaveCalls::of_system() { return {write_at, file_calls::sync, rename_over}; }
-
 namespace {
+
+std::string not_read(int base_number) { return " (base " + std::to_string(base_number) + " not read)"; }
 
 // What the file held of a record before a save, to put back if the save fails.
 struct OldRecord {
@@ -106,6 +63,8 @@ bool put_back(const SaveCalls& calls, FileHandle file, int base_number, const Ol
 
 }  // namespace
 
+SaveCalls SaveCalls::of_system() { return {write_at, file_calls::sync, rename_over}; }
+
 BaseFile::BaseFile(FileHandle fd, std::string path, Access access, Origin origin)
     : fd_(fd), path_(std::move(path)), access_(access), origin_(std::move(origin)), identity_(identity_of(fd)) {}
 
@@ -115,7 +74,8 @@ BaseFile::BaseFile(BaseFile&& other) noexcept
       access_(other.access_),
       origin_(std::move(other.origin_)),
       identity_(other.identity_),
-      calls_(std::move(other.calls_)) {}
+      calls_(std::move(other.calls_)),
+      locked_(std::exchange(other.locked_, false)) {}
 
 BaseFile& BaseFile::operator=(BaseFile&& other) noexcept {
   if (this != &other) {
@@ -126,6 +86,7 @@ BaseFile& BaseFile::operator=(BaseFile&& other) noexcept {
     origin_ = std::move(other.origin_);
     identity_ = other.identity_;
     calls_ = std::move(other.calls_);
+    locked_ = std::exchange(other.locked_, false);
   }
   return *this;
 }
@@ -148,6 +109,7 @@ void BaseFile::read(int base_number, BaseRecord& record) const {
 
 void BaseFile::close() {
   if (fd_ == -1) return;
+  locked_ = false;
   const int error = close_handle(std::exchange(fd_, -1));
   if (error != 0) throw RuntimeError(transfer_error(error), failure("close", name(), error));
 }
@@ -185,7 +147,80 @@ std::optional<BaseRecord> BaseFile::read_at_path(int base_number) const {
 void BaseFile::reopen() {
   BaseFile now = open(origin_.savegame, origin_.game_directory);
   now.calls_ = std::move(calls_);
+  if (locked_) now.try_lock();
   *this = std::move(now);
+}
+
+std::string BaseFile::read_all() const {
+  std::string content;
+  std::array<std::uint8_t, 16384> buffer{};
+  while (content.size() <= kWholeFileLimit) {
+    const std::size_t wanted = std::min(buffer.size(), kWholeFileLimit + 1 - content.size());
+    const Transfer got = read_at(fd_, std::span(buffer).first(wanted), content.size());
+    if (got.error != 0) throw RuntimeError(transfer_error(got.error), failure("read", name(), reason(path_, false, got.error)));
+    if (got.done == 0) return content;
+    content.append(reinterpret_cast<const char*>(buffer.data()), got.done);
+  }
+  content.resize(kBaseCount * kRecordSize);  // a file that large holds nothing else the game reads
+  return content;
+}
+
+void BaseFile::write_records(std::span<const RecordChange> changes) {
+  switch (path_state()) {
+    case PathState::kOpenedFile: break;
+    case PathState::kReplaced:
+      throw RuntimeError(ErrorCode::kPathFileAccessError, name() + " was replaced by another program since it was read");
+    case PathState::kGone: throw RuntimeError(ErrorCode::kPathFileAccessError, name() + " was deleted since it was read");
+  }
+  const std::string content = read_all();
+  for (const RecordChange& change : changes) {
+    std::array<std::uint8_t, kRecordSize> now{};
+    const std::size_t at = record_offset(change.base_number);
+    if (at < content.size()) content.copy(reinterpret_cast<char*>(now.data()), kRecordSize, at);
+    if (now != change.read.to_bytes()) {
+      throw RuntimeError(ErrorCode::kPathFileAccessError, name() + " changed by another program since it was read (base " +
+                                                              std::to_string(change.base_number) + ")");
+    }
+  }
+  write_whole(content, changes, {fd_, 0});
+}
+
+void BaseFile::write_anew(std::string_view content, std::span<const RecordChange> changes) {
+  write_whole(content, changes, {});
+}
+
+void BaseFile::write_whole(std::string_view content, std::span<const RecordChange> changes, Tail tail) {
+  std::string whole(content);
+  for (const RecordChange& change : changes) {
+    const std::size_t at = record_offset(change.base_number);
+    if (whole.size() < at + kRecordSize) whole.resize(at + kRecordSize, '\0');
+    const auto bytes = change.written.to_bytes();
+    whole.replace(at, kRecordSize, reinterpret_cast<const char*>(bytes.data()), kRecordSize);
+  }
+  // The bytes past what was read (of a file larger than read_all reads) are carried as they are.
+  tail.offset = whole.size();
+  try {
+    replace_file(path_, whole, calls_, tail);
+  } catch (const RuntimeError& error) {
+    std::string detail = error.detail();
+    if (const std::string long_form = "cannot write " + path_; detail.starts_with(long_form)) {
+      detail.replace(0, long_form.size(), "cannot write " + name());
+    }
+    throw RuntimeError(error.code(), detail);
+  }
+  reopen();
+}
+
+FileLock BaseFile::try_lock() {
+  const int error = lock(fd_, access_ != Access::kReadOnly);
+  locked_ = error == 0;
+  if (locked_) return FileLock::kHeld;
+  return is_held_elsewhere(error) ? FileLock::kHeldElsewhere : FileLock::kNotHad;
+}
+
+void BaseFile::remove_leftovers() const {
+  remove_stale_temporaries(path_);
+  remove_stale_temporaries(backup_path(path_));
 }
 
 void BaseFile::write(int base_number, const BaseRecord& record) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/error.h"
@@ -54,6 +55,26 @@ enum class PathState {
   kGone,        // no file: reopen() creates it anew, empty
 };
 
+// The lock that tells one kistwart that another has the savegame open (an editor, an import).
+enum class FileLock {
+  kHeld,           // this BaseFile holds it
+  kHeldElsewhere,  // another kistwart does: only one may write
+  kNotHad,         // the system or the file system keeps no such lock: nothing is told
+};
+
+// One record of a write: what the writer read there, which the file must still hold, and what
+// goes in its place.
+struct RecordChange {
+  int base_number = 1;
+  BaseRecord read;
+  BaseRecord written;
+};
+
+struct Tail;  // whole_file.h
+
+// A BASE.DAT larger than this is no game's: only its eight records are read whole.
+inline constexpr std::size_t kWholeFileLimit = 64 * 1024;
+
 class BaseFile {
  public:
   enum class Access { kReadWrite, kWriteOnly, kReadOnly };
@@ -77,13 +98,34 @@ class BaseFile {
   void write(int base_number, const BaseRecord& record) const;
   void close();
 
+  // The file's bytes as read through this handle, for the backup and for a write of the whole
+  // file: all of them, or only the eight records of a file larger than kWholeFileLimit.
+  std::string read_all() const;
+  // The changed records in one write of the whole file, so that no other program ever finds some
+  // written and some not: under a temporary name in the file's directory (a link's target's),
+  // synced, the file's mode kept, renamed over it, the directory synced. First the path must
+  // still name this file and every changed record hold what was read; else RuntimeError says
+  // which ("GAME_1/BASE.DAT changed by another program since it was read (base 2)") and nothing
+  // is written. Afterwards this BaseFile has the new file open (and locked, where it held the lock).
+  void write_records(std::span<const RecordChange> changes);
+  // A file the path no longer names written anew whole: `content` (the file as read at start)
+  // with the records in their places, nothing checked. Opened afterwards as write_records does.
+  void write_anew(std::string_view content, std::span<const RecordChange> changes);
+
+  // Takes the lock for as long as this BaseFile keeps the file open.
+  FileLock try_lock();
+  // Temporaries of writes into this file and its backup that a killed run left (".BASE.DAT.<process>.<n>"),
+  // removed where that process is gone.
+  void remove_leftovers() const;
+
   // Before a save: the file the path names now, found as open() finds it.
   PathState path_state() const;
   // The record of base `base_number` in the file the path names now, whichever it is; nothing when there is none. Against
   // the record as read or last saved, it tells a record another program changed.
   std::optional<BaseRecord> read_at_path(int base_number) const;
   // Opens the file the path names now in place of this one, found and opened as open() does (a file
-  // gone is created anew), and keeps its name as found. The save calls stay.
+  // gone is created anew), and keeps its name as found. The save calls stay, and so does the lock
+  // where it was held and can be had on the new file.
   void reopen();
 
   void use_save_calls(SaveCalls calls) { calls_ = std::move(calls); }
@@ -101,6 +143,8 @@ class BaseFile {
   };
 
   BaseFile(FileHandle fd, std::string path, Access access, Origin origin);
+  // `content` with the changed records in their places, then what `tail` carries, replaced whole.
+  void write_whole(std::string_view content, std::span<const RecordChange> changes, Tail tail);
 
   FileHandle fd_ = -1;
   std::string path_;
@@ -108,6 +152,7 @@ class BaseFile {
   Origin origin_;
   std::optional<FileIdentity> identity_;  // none where the system could not tell
   SaveCalls calls_ = SaveCalls::of_system();
+  bool locked_ = false;  // try_lock took the lock on fd_
 };
 
 // How the system's error numbers (errno on POSIX, GetLastError() on Windows) read as the

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "savegame/base_file.h"
 
@@ -46,13 +47,43 @@ int rename_over(const std::string& from, const std::string& to);
 int sync_directory(const std::string& directory, const std::function<int(FileHandle)>& sync);
 void remove_file(const std::string& path);
 
+// What kind of file a path names, its links followed.
+enum class FileKind { kMissing, kRegular, kStream, kDirectory, kOther };  // kStream: a FIFO, a device
+struct FileFacts {
+  FileKind kind = FileKind::kMissing;
+  std::uint32_t mode = 0;  // its rights, where the system has them
+  std::optional<FileIdentity> identity;
+};
+// 0 with the facts (kMissing where nothing is there), or the error.
+int facts_of(const std::string& path, FileFacts& facts);
+// The path a chain of symbolic links at `path` ends at; `path` itself where it is none.
+std::string link_target(const std::string& path);
+// Gives a new file the rights of the one it replaces: 0, or the error.
+int set_mode(FileHandle file, std::uint32_t mode);
+// Opens an existing file (a FIFO, a device) to write into as it is: 0, or the error.
+int open_for_writing(const std::string& path, FileHandle& file);
+// This process's standard output.
+FileHandle standard_output();
+
+// The lock of one writer at a time, on the whole file or a byte far past any record: 0 once had,
+// or the error; `exclusive` where the file is open for writing.
+int lock(FileHandle file, bool exclusive);
+// The error says that another holds the lock.
+bool is_held_elsewhere(int error);
+
+// The names in a directory, "." and ".." left out; none where it cannot be read.
+std::vector<std::string> entries_of(const std::string& directory);
+unsigned long this_process();
+// No process of that number runs any longer.
+bool process_gone(unsigned long process);
+
 // The error to tell the user for a failed transfer: a refusal of an access the file was not opened
 // with says why that access was denied, where the system can tell.
 int reason(const std::string& path, bool writing, int error);
 // The system's words for its error number.
 std::string words_of(int error);
 
-// Built on those, the same for every system (base_file.cpp).
+// Built on those, the same for every system (file_calls.cpp).
 
 // All of `bytes`, one `write` after another, each given what is left and how much went before:
 // 0, or the error (kDiskFull for a write that takes nothing); `written` tells how far it got.

@@ -22,6 +22,7 @@ OVERLAPPED at_offset(std::uint64_t offset) {
 int last_error() { return static_cast<int>(::GetLastError()); }
 
 constexpr int kNameAttempts = 100;
+constexpr std::uint64_t kLockOffset = std::uint64_t{1} << 40;
 
 }  // namespace
 
@@ -101,6 +102,79 @@ int rename_over(const std::string& from, const std::string& to) {
 int sync_directory(const std::string&, const std::function<int(FileHandle)>&) { return 0; }
 
 void remove_file(const std::string& path) { ::DeleteFileW(to_utf16(path).c_str()); }
+
+int facts_of(const std::string& path, FileFacts& facts) {
+  facts = {};
+  const DWORD found = ::GetFileAttributesW(to_utf16(path).c_str());
+  if (found == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : static_cast<int>(error);
+  }
+  if ((found & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    facts.kind = FileKind::kDirectory;
+    return 0;
+  }
+  HANDLE file = ::CreateFileW(to_utf16(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return last_error();
+  const DWORD type = ::GetFileType(file);
+  facts.kind = type == FILE_TYPE_DISK ? FileKind::kRegular
+               : type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE ? FileKind::kStream
+                                                                  : FileKind::kOther;
+  facts.identity = identity_of(reinterpret_cast<FileHandle>(file));
+  ::CloseHandle(file);
+  return 0;
+}
+
+// A link is replaced as it stands: the rename takes its name.
+std::string link_target(const std::string& path) { return path; }
+
+// The rights of a file go with its directory's: nothing to carry.
+int set_mode(FileHandle, std::uint32_t) { return 0; }
+
+int open_for_writing(const std::string& path, FileHandle& file) {
+  HANDLE opened = ::CreateFileW(to_utf16(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return last_error();
+  file = reinterpret_cast<FileHandle>(opened);
+  return 0;
+}
+
+FileHandle standard_output() { return reinterpret_cast<FileHandle>(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+// One byte far past the records: a lock on Windows bars other handles from its bytes, so the
+// records stay free for the game and for this program's own reads at the path.
+int lock(FileHandle file, bool) {
+  OVERLAPPED at = at_offset(kLockOffset);
+  const DWORD how = LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
+  return ::LockFileEx(handle_of(file), how, 0, 1, 0, &at) != 0 ? 0 : last_error();
+}
+
+bool is_held_elsewhere(int error) { return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING; }
+
+std::vector<std::string> entries_of(const std::string& directory) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = ::FindFirstFileW(to_utf16(directory + "/*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = to_utf8(entry.cFileName);
+    if (name != "." && name != "..") names.push_back(name);
+  } while (::FindNextFileW(search, &entry) != 0);
+  ::FindClose(search);
+  return names;
+}
+
+unsigned long this_process() { return ::GetCurrentProcessId(); }
+
+bool process_gone(unsigned long process) {
+  HANDLE running = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
+  if (running == nullptr) return ::GetLastError() == ERROR_INVALID_PARAMETER;
+  DWORD code = 0;
+  const bool ended = ::GetExitCodeProcess(running, &code) != 0 && code != STILL_ACTIVE;
+  ::CloseHandle(running);
+  return ended;
+}
 
 std::string words_of(int error) { return system_words_of(static_cast<unsigned long>(error)); }
 
