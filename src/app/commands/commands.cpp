@@ -7,6 +7,7 @@
 #include "app/commands/stores_table.h"
 #include "platform/platform.h"
 #include "savegame/backup.h"
+#include "savegame/base_file.h"
 #include "savegame/savegame_lookup.h"
 #include "savegame/whole_file.h"
 
@@ -38,9 +39,11 @@ BaseFile open_existing(int savegame, const std::string& game_directory) {
 int list_savegames(const Options& options, CommandStreams& streams) {
   std::string listing;
   int code = kDone;
+  bool any = false;
   for (int savegame = kFirstSavegame; savegame <= kLastSavegame; ++savegame) {
     const SavegameFound found = find_savegame(savegame, options.directory);
     if (!found.directory) continue;
+    any = true;
     std::string lines;
     if (found.base_file) {
       try {
@@ -64,6 +67,11 @@ int list_savegames(const Options& options, CommandStreams& streams) {
     listing += lines.empty() ? savegame_directory_name(savegame) + "\n" : lines;
   }
   streams.write_output(listing);
+  if (!any) {
+    streams.error_line("kistwart: no " + savegame_directory_name(kFirstSavegame) + " ... " +
+                       savegame_directory_name(kLastSavegame) + " folder here");
+    return kFailed;
+  }
   return code;
 }
 
@@ -75,7 +83,7 @@ int export_savegame(const Options& options, const Catalogues& catalogues, Comman
   if (options.csv_file.empty() || options.csv_file == "-") {
     streams.write_output(csv);
   } else {
-    replace_file(in_directory(options, options.csv_file), csv);
+    write_where_pointed(in_directory(options, options.csv_file), csv);
   }
   return kDone;
 }
@@ -91,23 +99,44 @@ void report_errors(const ImportPlan& plan, const BaseFile& file, CommandStreams&
   streams.error_line("kistwart: nothing written to " + file.name());
 }
 
-// Each changed base's record as read, with only its counts changed, written once.
-void write_changes(const BaseFile& file, const Bases& bases, const std::vector<ImportChange>& changes) {
-  for (int base_number = 1; base_number <= kBaseCount; ++base_number) {
-    BaseRecord record = bases[static_cast<std::size_t>(base_number - 1)];
-    bool changed = false;
-    for (const ImportChange& change : changes) {
-      if (change.base != base_number) continue;
-      record.counts[static_cast<std::size_t>(change.item)] = change.to;
-      changed = true;
-    }
-    if (changed) file.write(base_number, record);
+// Each changed base's record as read, with only its counts changed.
+std::vector<RecordChange> record_changes(const Bases& bases, const std::vector<ImportChange>& changes) {
+  std::vector<RecordChange> records;
+  for (const ImportChange& change : changes) {
+    const BaseRecord& read = bases[static_cast<std::size_t>(change.base - 1)];
+    if (records.empty() || records.back().base_number != change.base) records.push_back({change.base, read, read});
+    records.back().written.counts[static_cast<std::size_t>(change.item)] = change.to;
   }
+  return records;
+}
+
+// The backup, then the changed records in one write of the whole file. "backup BASE.BAK" where one was made.
+std::string write_import(const Options& options, BaseFile& file, const std::string& as_read,
+                         const std::vector<RecordChange>& changes) {
+  if (file.try_lock() == FileLock::kHeldElsewhere) {
+    throw RuntimeError(ErrorCode::kPermissionDenied, file.name() + " is open in another kistwart: nothing written");
+  }
+  std::string made;
+  if (!options.no_backup) {
+    try {
+      write_backup(file.path(), as_read);
+    } catch (const RuntimeError& error) {
+      throw RuntimeError(error.code(), "cannot back up " + file.name() + ", so nothing was written: " + error.detail());
+    }
+    made = "backup " + file_name_of(backup_path(file.path())) + "\n";
+  }
+  try {
+    file.write_records(changes);
+  } catch (const RuntimeError& error) {
+    throw RuntimeError(error.code(), error.detail() + ": nothing written");
+  }
+  return made;
 }
 
 int import_savegame(const Options& options, const Catalogues& catalogues, CommandStreams& streams) {
   BaseFile file = open_existing(options.savegame, options.directory);
-  const std::string as_read = read_whole_file(file.path());
+  file.remove_leftovers();
+  const std::string as_read = file.read_all();
   const Bases bases = read_bases(file);
   const std::string csv =
       options.csv_file == "-" ? streams.read_input() : read_whole_file(in_directory(options, options.csv_file));
@@ -118,18 +147,19 @@ int import_savegame(const Options& options, const Catalogues& catalogues, Comman
   }
   std::string report;
   for (const ImportChange& change : plan.changes) report += change_line(change, bases, catalogues[options.names]) + "\n";
-  if (!options.dry_run && !plan.changes.empty()) {
-    if (!options.no_backup) {
-      try {
-        write_backup(file.path(), as_read);
-      } catch (const RuntimeError& error) {
-        throw RuntimeError(error.code(), "cannot back up " + file.name() + ", so nothing was written: " + error.detail());
-      }
-    }
-    write_changes(file, bases, plan.changes);
+  if (plan.changes.empty() || options.dry_run) {
+    report += plan.changes.empty() ? "no count differs: nothing written\n" : "nothing written (dry run)\n";
+    streams.write_output(report);
+    return kDone;
   }
-  file.close();
-  streams.write_output(report);
+  report += write_import(options, file, as_read, record_changes(bases, plan.changes));
+  // Written: nothing that fails now changes that, and the exit code says so.
+  try {
+    file.close();
+    streams.write_output(report);
+  } catch (const RuntimeError& error) {
+    streams.error_line(failure_line(error));
+  }
   return kDone;
 }
 

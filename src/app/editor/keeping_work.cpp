@@ -78,7 +78,7 @@ bool may_drop_changes(ProgramState& state, Leave action, bool repeat) {
 
 void keep_file_as_read(ProgramState& state) {
   if (state.options.no_backup) return;
-  state.as_read = read_whole_file(state.file->path());
+  state.as_read = state.file->read_all();
   // An empty file (or one the open made) has nothing to keep, and an older BASE.BAK may have.
   state.backup_due = !state.as_read.empty();
 }

@@ -85,7 +85,7 @@ TEST_F(CommandsTest, ExportGoesToStandardOutputOrWholeIntoAFile) {
 TEST_F(CommandsTest, AnUnchangedRoundTripWritesNothingNotEvenABackup) {
   input_ = edited_export("", "");
   EXPECT_EQ(run(Command::kImport, 1, "-"), 0);
-  EXPECT_EQ(streams_.output, "");
+  EXPECT_EQ(streams_.output, "no count differs: nothing written\n");
   EXPECT_EQ(testing::read_file(path_), before_);
   EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
 }
@@ -97,7 +97,7 @@ TEST_F(CommandsTest, ImportWritesOnlyTheChangedRecordsAfterABackup) {
   testing::write_file(path_, before_);
   input_ = edited_export("\n1,Alpha,32,Lasergewehr,32\n", "\n1,Alpha,32,Lasergewehr,200\n");
   ASSERT_EQ(run(Command::kImport, 1, "-"), 0) << streams_.errors;
-  EXPECT_EQ(streams_.output, "base 1 Alpha: Lasergewehr 32 -> 200\n");
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Lasergewehr 32 -> 200\nbackup BASE.BAK\n");
 
   Bytes expected = before_;
   expected[96 + 2 * 32] = 200;  // base 1's count of item 32, low byte first
@@ -110,7 +110,7 @@ TEST_F(CommandsTest, ADryRunOrNoBackupAsked) {
   input_ = edited_export("\n1,Alpha,5,Plasmastrahl,5\n", "\n1,Alpha,5,Plasmastrahl,6\n");
   options_.dry_run = true;
   ASSERT_EQ(run(Command::kImport, 1, "-"), 0);
-  EXPECT_EQ(streams_.output, "base 1 Alpha: Plasmastrahl 5 -> 6\n");
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Plasmastrahl 5 -> 6\nnothing written (dry run)\n");
   EXPECT_EQ(testing::read_file(path_), before_);
   EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
 

@@ -1,7 +1,10 @@
 #include "app/commands/command_streams.h"
 
 #include <cerrno>
+#include <csignal>
+#include <initializer_list>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/error.h"
@@ -19,20 +22,7 @@ class StandardStreams final : public CommandStreams {
     throw RuntimeError(transfer_error(error_number), "cannot write to standard output: " + system_words(error_number));
   }
 
-  std::string read_input() override {
-    std::string input;
-    char buffer[16384];
-    for (;;) {
-      const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        const int error_number = errno;
-        throw RuntimeError(transfer_error(error_number), "cannot read standard input: " + system_words(error_number));
-      }
-      if (got == 0) return input;
-      input.append(buffer, static_cast<std::size_t>(got));
-    }
-  }
+  std::string read_input() override { return read_whole_stream(STDIN_FILENO, "standard input"); }
 
   void error_line(std::string_view line) override {
     // Nothing is left to tell where standard error itself fails.
@@ -43,5 +33,19 @@ class StandardStreams final : public CommandStreams {
 }  // namespace
 
 std::unique_ptr<CommandStreams> make_system_streams() { return std::make_unique<StandardStreams>(); }
+
+void open_closed_standard_streams() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is the one closed; the ones below it are open by now.
+    const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
+}
+
+void ignore_write_signals() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 }  // namespace kistwart
