@@ -48,6 +48,25 @@ bool reads_back(FileHandle file, int base_number, std::span<const std::uint8_t> 
          std::equal(expected.begin(), expected.end(), bytes.begin());
 }
 
+// What a whole record written reads back as.
+enum class ReadBack { kAsWritten, kCutShort, kOtherProgram };
+
+// A byte that neither the write nor the record before it holds, or a record cut off, came from
+// another program writing meanwhile: putting the old bytes back would undo its work, and ours.
+// Bytes each of which is written or old are a write the system took only in part.
+ReadBack read_back(FileHandle file, int base_number, std::span<const std::uint8_t, kRecordSize> written,
+                   const OldRecord& old, Transfer& got) {
+  std::array<std::uint8_t, kRecordSize> bytes{};
+  got = read_record(file, base_number, bytes);
+  if (got.error != 0) return ReadBack::kCutShort;
+  if (got.done == kRecordSize && std::equal(written.begin(), written.end(), bytes.begin())) return ReadBack::kAsWritten;
+  if (got.done != kRecordSize) return ReadBack::kOtherProgram;
+  for (std::size_t at = 0; at < kRecordSize; ++at) {
+    if (bytes[at] != written[at] && bytes[at] != old.bytes[at]) return ReadBack::kOtherProgram;
+  }
+  return ReadBack::kCutShort;
+}
+
 // Puts back the old bytes of the first `changed` bytes of the record and the file's old length,
 // synced and read back: true when the file then holds what it held before the save.
 bool put_back(const SaveCalls& calls, FileHandle file, int base_number, const OldRecord& old, std::size_t changed) {
@@ -255,10 +274,18 @@ void BaseFile::write(int base_number, const BaseRecord& record) const {
   } else if (const int sync_error = calls_.sync(fd_); sync_error != 0) {
     // A saved base reaches the disk before the user goes on: a crash or a power cut cannot lose it.
     failed = failed_to("write", true, sync_error);
-  } else if (Transfer got; checked && !reads_back(fd_, base_number, bytes, got)) {
+  } else if (Transfer got; checked) {
+    const ReadBack seen = read_back(fd_, base_number, bytes, old, got);
+    if (seen == ReadBack::kOtherProgram) {
+      throw WrittenMeanwhile(ErrorCode::kPathFileAccessError,
+                             name() + " changed by another program during the save" + base + " not saved)");
+    }
     const std::string differs = "cannot write " + name() + ": the record read back differs from the one written";
-    failed = got.error != 0 ? failed_to("read back", false, got.error)
-                            : SaveFailure{ErrorCode::kDeviceIoError, differs};
+    if (got.error != 0) {
+      failed = failed_to("read back", false, got.error);
+    } else if (seen == ReadBack::kCutShort) {
+      failed = SaveFailure{ErrorCode::kDeviceIoError, differs};
+    }
   }
   if (!failed) return;
   const bool restored = checked && put_back(calls_, fd_, base_number, old, written);

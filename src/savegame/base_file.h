@@ -72,6 +72,13 @@ struct RecordChange {
 
 struct Tail;  // whole_file.h
 
+// A save whose record another program wrote while it was saved: the record holds that program's
+// bytes, not the save's, and nothing was put back over them.
+class WrittenMeanwhile : public RuntimeError {
+ public:
+  using RuntimeError::RuntimeError;
+};
+
 // A BASE.DAT larger than this is no game's: only its eight records are read whole.
 inline constexpr std::size_t kWholeFileLimit = 64 * 1024;
 
@@ -93,8 +100,10 @@ class BaseFile {
   void read(int base_number, BaseRecord& record) const;
   // The record of base `base_number`; the file grows as needed. Saved only when the record, synced, reads back as meant.
   // A failure after the first byte puts the record's old bytes (and the file's old length) back:
-  // its detail ends "(base n not saved)" when that worked, else "(base n partly written)". With
-  // write-only access the record can be neither kept nor read back: it is written and synced.
+  // its detail ends "(base n not saved)" when that worked, else "(base n partly written)". A
+  // record that reads back with bytes neither written nor there before is another program's:
+  // nothing is put back, and WrittenMeanwhile says so. With write-only access the record can be
+  // neither kept nor read back: it is written and synced.
   void write(int base_number, const BaseRecord& record) const;
   void close();
 
