@@ -119,6 +119,7 @@ class SavingTest(EditorTest):
                             seen.append(int.from_bytes(f.read(2), "little"))
                             f.seek(COUNTS_AT)
                             f.write(others.to_bytes(2, "little"))
+                            time.sleep(0.0005)  # often, but leaving the processor to the others
 
                 writer = threading.Thread(target=write_meanwhile)
                 t.press(BAR, SAVE_BASE)
@@ -139,6 +140,24 @@ class SavingTest(EditorTest):
                     t.click(BAR, SAVE_BASE)  # a new press: again
                     self.wait_file(with_counts(self.original, 1, {0: users}))
                 self.leave(t)
+    def test_an_import_refuses_while_the_editor_has_the_savegame_open(self):
+        t = self.start_editor()
+        exported = subprocess.run([KISTWART, "--export", "1"], cwd=self.dir, capture_output=True, check=True)
+        rows = exported.stdout.decode("utf-8").splitlines()
+        base, name, item, item_name, _ = rows[1].split(",")
+        changed = "\n".join([rows[0], ",".join([base, name, item, item_name, "77"])]) + "\n"
+        imported = subprocess.run([KISTWART, "--import", "1", "-"], cwd=self.dir, input=changed.encode("utf-8"),
+                                  capture_output=True)
+        self.assertEqual((imported.returncode, imported.stderr.decode("utf-8")),
+                         (1, "kistwart: GAME_1/BASE.DAT is open in another kistwart: nothing written\n"))
+        self.assert_file(self.original)
+        self.leave(t)
+        # Once the editor is gone, the same import writes.
+        imported = subprocess.run([KISTWART, "--import", "1", "-"], cwd=self.dir, input=changed.encode("utf-8"),
+                                  capture_output=True)
+        self.assertEqual(imported.returncode, 0, imported.stderr)
+        self.assert_file(with_counts(self.original, 1, {int(item): 77}))
+
 
 if __name__ == "__main__":
     unittest.main()
