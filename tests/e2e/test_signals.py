@@ -46,6 +46,20 @@ class SignalTest(EditorTest):
                 self.assert_restored(t)
                 self.assert_file(self.original)
 
+    def test_a_closed_standard_error_takes_no_file_of_the_program(self):
+        # Started as some launchers start programs: no file or pipe of the editor lands on
+        # descriptor 2, so the save goes into BASE.DAT alone and a signal still ends it.
+        t = self.start_editor(prefix=["sh", "-c", 'exec "$0" "$@" 2>&-'])
+        self.raise_count(t)
+        t.key("C-s")
+        t.wait_for(lambda s: "   saved " in s.text(STATUS_ROW), "saved")
+        saved = self.file_bytes()
+        self.assertNotEqual(saved, self.original)
+        os.kill(t.pid(), signal.SIGTERM)
+        self.assertEqual(t.wait_exit(), 128 + signal.SIGTERM)
+        self.assert_restored(t)
+        self.assert_file(saved)
+
     def test_save_past_the_file_size_limit_fails_and_the_editor_goes_on(self):
         # The limit lets 100 bytes of base 1 through; the rest of the save is refused, and the
         # 100 put back. The backup, a whole file, is refused first: SAVE again saves without one.
