@@ -44,10 +44,8 @@ class StatusLineTest : public ::testing::Test {
   }
   // Escape, and again where the first only asks.
   void then_escape() {
-    then([](Devices& d) {
-      d.keys.push(Key::escape());
-      d.keys.push(Key::escape());
-    });
+    then([](Devices& d) { d.keys.push(Key::escape()); });
+    rig_.script.then_leave();
   }
   int column_of(layout::ButtonAction action) { return layout::button(action).hit_first; }
 
