@@ -140,6 +140,33 @@ TEST(AskOnce, AHeldButtonsRepeatsAreNotAgain) {
   EXPECT_EQ(e.s().base_number, 3) << "a new press is again";
 }
 
+TEST(AskOnce, AHeldKeysRepeatsAreNotAgainButAPressAfterAPauseIs) {
+  using std::chrono::milliseconds;
+  const struct {
+    const char* what;
+    Key key;
+    std::vector<int> at;  // when it arrives, in ms, after item 0 was raised
+    bool dropped;
+  } cases[] = {
+      {"Tab held: five arrivals 30 ms apart", kTab, {1000, 1030, 1060, 1090, 1120}, false},
+      {"Tab, a pause of 0.4 s, Tab", kTab, {1000, 1400}, true},
+      {"Tab again too soon after the question", kTab, {1000, 1200}, false},
+      {"Escape held", Key::escape(), {1000, 1030, 1060, 1090, 1120}, false},
+      {"Escape, a pause, Escape", Key::escape(), {1000, 1400}, true},
+  };
+  for (const auto& c : cases) {
+    Editor e;
+    e.script().then_key(kPlus);
+    for (int at : c.at) e.script().at(milliseconds(at), Script::key(c.key));
+    bool left = true;
+    e.script().at(milliseconds(3000), [&](Devices&) { left = false; });
+    e.script().then_leave();
+    editing_loop(e.s());
+    const bool dropped = c.key == kTab ? e.s().base_number != 1 : left;
+    EXPECT_EQ(dropped, c.dropped) << c.what;
+  }
+}
+
 TEST(AskOnce, WithoutAskingStepsAndLeavesDropChangesAtOnce) {
   for (const bool by_key : {true, false}) {
     Editor e;
