@@ -140,8 +140,42 @@ TEST(StatusLine, TheQuestionsOfASaveFitTheRowWhole) {
   for (const auto& c : cases) {
     const std::string text = status_text(c.line);
     EXPECT_EQ(text.substr(0, c.said.size() + 1), " " + c.said) << c.said;
-    EXPECT_EQ(c.line.help_hint, c.help_hint) << c.said;
+    EXPECT_EQ(text.ends_with(" F1 keys "), c.help_hint) << c.said;
     EXPECT_TRUE(c.line.warning) << c.said;
+  }
+}
+
+TEST(StatusLine, WithoutRoomTheHelpsKeyGoesFirstThenTheFoldersThenTheWordsBeforeWhatIsKept) {
+  BaseRecord record = sample_base("Alpha");
+  StoredBase stored;
+  stored.read(record);
+  stored.saved(record, 0);
+  const std::string deep = "/home/spieler/Spiele/UFO Enemy Unknown/Sicherungen/GAME_10/BASE.DAT";
+  const struct {
+    const char* what;
+    StatusLine line;
+    std::string text;  // the whole row, without its first blank
+  } cases[] = {
+      {"a note and a state: F1 keys goes, both stay whole",
+       stores_status("GAME_1/BASE.DAT", 1, record, stored, "redone: Stingray Raketenwerfer 0 -> 255", "backup BASE.BAK"),
+       "redone: Stingray Raketenwerfer 0 -> 255   " + base_state(record, stored) + ", backup BASE.BAK    "},
+      {"a note without room for the state beside it stands alone",
+       stores_status("GAME_1/BASE.DAT", 1, record, stored, std::string(70, 'n')), std::string(70, 'n') + " F1 keys "},
+      {"a note too long alone is cut", stores_status("GAME_1/BASE.DAT", 1, record, stored, std::string(90, 'n')),
+       std::string(76, 'n') + "..."},
+      {"a deep path: shortened to its last folder",
+       stores_status(deep, 8, record, stored, {}, "backup BASE.BAK"),
+       "GAME_10/BASE.DAT   base 8 of 8   " + base_state(record, stored) + ", backup BASE.BAK"},
+      {"a question about a deep path keeps its key",
+       changed_file_status(deep, 8), "GAME_10/BASE.DAT changed by another program: SAVE again to write base 8 over it"},
+      {"a question with a long reason is cut before its key",
+       no_backup_status("cannot write BASE.BAK: " + std::string(60, 'x')),
+       "cannot write BASE.BAK: " + std::string(21, 'x') + "...: SAVE again to save without one"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = status_text(c.line);
+    EXPECT_EQ(text.size(), static_cast<std::size_t>(TextConsole::kColumns)) << c.what;
+    EXPECT_TRUE(text.substr(1).starts_with(c.text)) << c.what << ":\n" << text;
   }
 }
 
