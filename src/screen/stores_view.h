@@ -1,5 +1,5 @@
 #pragma once
-// The stores screen: the header, the two-column list of item names and counts, count editing with
+// The stores screen: the two-column list of item names and counts, count editing with
 // "<<" and ">>", and the button bar.
 
 #include <optional>
@@ -21,9 +21,6 @@ struct StoresScreen {
   BaseRecord& base;
   const ItemNames& item_names;
 };
-
-// "Base Name:", the base's name and its number on the header row.
-void draw_header(TextConsole& console, const BaseRecord& base, int base_number);
 
 // Draws the list from item `first_shown`, marking `marked_item`; a left button held on an arrow
 // of that item, under the pointer, changes its count by one and the list is drawn again. Ends

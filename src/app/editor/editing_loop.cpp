@@ -4,6 +4,7 @@
 #include "app/editor/key_map.h"
 #include "app/editor/keyboard_operation.h"
 #include "screen/status_line.h"
+#include "screen/stores_header.h"
 #include "screen/stores_view.h"
 
 namespace kistwart {
