@@ -71,8 +71,10 @@ int main() {
   const BaseRecord record;
   std::printf("{\n");
   std::printf("  \"screen\": {\"rows\": %d, \"columns\": %d},\n", TextConsole::kRows, TextConsole::kColumns);
-  // Where "Base Name:" starts, and the closing text's first line.
-  std::printf("  \"header_cell\": %s, \"closing_text_cell\": %s,\n", pair(kHeaderRow, kHeaderColumn).c_str(),
+  // Where "Base Name:" starts, where the header's stores space may start, and the closing text's
+  // first line.
+  std::printf("  \"header_cell\": %s, \"stores_space_column\": %d, \"closing_text_cell\": %s,\n",
+              pair(kHeaderRow, kHeaderColumn).c_str(), kStoresSpaceColumn,
               pair(kClosingTextRow, kClosingTextColumn).c_str());
   // Where the editor's pointer stands before any mouse report, and where a driver starts it.
   const MouseDriver driver;
