@@ -1,9 +1,6 @@
 #include "savegame/stores_space.h"
 
 #include <algorithm>
-#include <array>
-
-#include "savegame/item_catalogue.h"
 
 namespace kistwart {
 namespace {
@@ -27,7 +24,13 @@ constexpr std::array<std::uint8_t, kItemCount> kItemSpace = {
 
 }  // namespace
 
-int finished_general_stores(const BaseRecord& base) {
+int used_space(const std::array<std::int16_t, kItemCount>& counts) {
+  int used = 0;
+  for (std::size_t item = 0; item < counts.size(); ++item) used += std::max<int>(counts[item], 0) * kItemSpace[item];
+  return used;
+}
+
+int stores_capacity(const BaseRecord& base) {
   using namespace facility_layout;
   int finished = 0;
   for (std::size_t square = 0; square < kSquares; ++square) {
@@ -35,16 +38,10 @@ int finished_general_stores(const BaseRecord& base) {
     const std::uint8_t days_left = base.facilities[kDaysLeftAt - record_layout::kFacilitiesAt + square];
     if (facility == kGeneralStores && days_left == 0) ++finished;
   }
-  return finished;
+  return kSpaceOfGeneralStores * finished;
 }
 
-StoresSpace stores_space(const BaseRecord& base) {
-  StoresSpace space;
-  for (std::size_t item = 0; item < base.counts.size(); ++item)
-    space.used += std::max<int>(base.counts[item], 0) * kItemSpace[item];
-  space.capacity = kSpaceOfGeneralStores * finished_general_stores(base);
-  return space;
-}
+StoresSpace stores_space(const BaseRecord& base) { return {used_space(base.counts), stores_capacity(base)}; }
 
 std::string space_text(StoresSpace space) {
   return std::to_string(space.used / 10) + "." + std::to_string(space.used % 10) + "/" +

@@ -3,11 +3,13 @@
 // facilities of the record that give the room, and the figure "37.4/100". The game refuses
 // purchases and transfers into a base whose stores hold more than that room; it loses no items.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "savegame/base_record.h"
+#include "savegame/item_catalogue.h"
 
 namespace kistwart {
 
@@ -35,8 +37,12 @@ struct StoresSpace {
   friend bool operator==(const StoresSpace&, const StoresSpace&) = default;
 };
 
-// General Stores whose building is done: under construction they give no room yet.
-int finished_general_stores(const BaseRecord& base);
+// The space these counts take, in tenths.
+int used_space(const std::array<std::int16_t, kItemCount>& counts);
+
+// The room of the General Stores whose building is done, in tenths: under construction they give
+// none yet.
+int stores_capacity(const BaseRecord& base);
 
 StoresSpace stores_space(const BaseRecord& base);
 

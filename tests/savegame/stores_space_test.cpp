@@ -55,7 +55,6 @@ TEST(StoresSpace, OnlyFinishedGeneralStoresOnTheGridGiveRoom) {
   };
   for (const auto& c : cases) {
     const BaseRecord base = with_facilities(c.squares, c.bytes);
-    EXPECT_EQ(finished_general_stores(base), c.finished) << c.grid;
     EXPECT_EQ(stores_space(base).capacity, 500 * c.finished) << c.grid;
   }
 }

@@ -6,6 +6,7 @@
 #include "app/editor/editing_loop.h"
 #include "app/editor/keeping_work.h"
 #include "app/editor/item_names_shown.h"
+#include "savegame/stores_space.h"
 #include "screen/overview.h"
 #include "screen/status_line.h"
 
@@ -66,6 +67,7 @@ std::vector<OverviewColumn> read_columns(const ProgramState& state) {
     column.name.assign(shown.name.begin(), name_end);
     column.counts = shown.counts;
     for (std::size_t i = 0; i < column.changed.size(); ++i) column.changed[i] = shown.counts[i] != in_file.counts[i];
+    column.capacity = stores_capacity(shown);
   }
   return columns;
 }
