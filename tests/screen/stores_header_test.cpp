@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "screen/colours.h"
+#include "support/game.h"
 
 namespace kistwart {
 namespace {
@@ -23,10 +23,9 @@ constexpr int kLaserRifle = 32;   // 0.2
 // A base named "Alpha" with these counts and this many finished General Stores.
 BaseRecord base_with(std::vector<std::pair<int, std::int16_t>> counts, int general_stores,
                      std::string_view name = "Alpha") {
-  std::array<std::uint8_t, kRecordSize> bytes{};
-  std::copy(name.begin(), name.end(), bytes.begin());
-  for (int square = 0; square < 36; ++square) bytes[static_cast<std::size_t>(22 + square)] = square < general_stores ? 7 : 0xFF;
-  BaseRecord base = BaseRecord::from_bytes(bytes);
+  BaseRecord base;
+  std::copy(name.begin(), name.end(), base.name.begin());
+  testing::set_general_stores(base, general_stores);
   for (const auto& [item, count] : counts) base.counts[static_cast<std::size_t>(item)] = count;
   return base;
 }
