@@ -1,7 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/invocation/command_line.h"
-#include "app/editor/keeping_work.h"
+#include "app/editor/saving.h"
 #include "app/editor/key_map.h"
 #include "app/editor/item_names_shown.h"
 #include "app/invocation/catalogues_loaded.h"
@@ -95,7 +95,7 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
   Platform& platform = state.platform;
   TextConsole& console = platform.console();
   platform.mouse.init();
-  platform.mouse.confine(3, 1, 50, 80);
+  platform.mouse.confine(layout::kPointerRange);
 
   const std::string argument = argument_text(tail);
   if (is_help_request(argument)) {
@@ -106,7 +106,7 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
     console.print(version_line(), Ending::kLine);
     return written(platform, "the version");
   }
-  if (platform.mouse.present == 0) {
+  if (!platform.mouse.present()) {
     console.print(kNoMouseDriver, Ending::kLine);
     explain_no_mouse(platform);
     return StartUp::kNoMouse;

@@ -23,7 +23,7 @@ std::string help_line(std::string_view keys, std::string_view does) {
 
 }  // namespace
 
-std::optional<KeyAction> key_action(Key key) {
+std::optional<Action> key_action(Key key) {
   const auto binding = std::find_if(kKeyBindings.begin(), kKeyBindings.end(),
                                     [key](const KeyBinding& b) { return binds(b, key); });
   if (binding == kKeyBindings.end()) return std::nullopt;

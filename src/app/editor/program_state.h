@@ -48,7 +48,7 @@ struct ProgramState {
   Catalogues catalogues;             // every catalogue of names the run can show
   Catalogue shown_catalogue = Catalogue::kGerman;  // whose names item_names holds
   DataStream stream;                 // the embedded data stream and its read position
-  PointerState pointer;              // as the last poll left it
+  Pointer pointer;                   // as the last poll left it
   std::optional<BaseFile> file;      // the savegame's base file while it is open
   StoredBase stored;                 // what the file holds of `base`, as last read or saved
   int mark = 0;                      // the marked item, where keys act: under the pointer on the list
