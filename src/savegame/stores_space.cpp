@@ -48,4 +48,8 @@ std::string space_text(StoresSpace space) {
          std::to_string(space.capacity / 10);
 }
 
+std::string over_capacity_text(StoresSpace space) {
+  return "stores over capacity (" + space_text(space) + "): no purchases or transfers into it";
+}
+
 }  // namespace kistwart

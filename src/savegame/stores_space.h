@@ -49,6 +49,11 @@ StoresSpace stores_space(const BaseRecord& base);
 // "37.4/100": the space used with one decimal, the capacity in whole units.
 std::string space_text(StoresSpace space);
 
+// What being over capacity means, as the editor and the commands tell it after the base:
+// "stores over capacity (104.3/100): no purchases or transfers into it". Short enough for the
+// status line with "base 1 " before it and a space of five digits.
+std::string over_capacity_text(StoresSpace space);
+
 // Whether a change from `before` to `after` is the one that takes the base over capacity: told
 // once, not again while it stays over.
 constexpr bool taken_over(StoresSpace before, StoresSpace after) { return after.over() && !before.over(); }

@@ -19,9 +19,14 @@ std::string clock_time(std::time_t when) {
   return text.data();
 }
 
+// Whether the row holds what is said, after its blank, and the help's key where it is wanted.
+bool fits(std::string_view said, bool help_hint) {
+  return 1 + said.size() + (help_hint ? kHelpHint.size() : 0) <= static_cast<std::size_t>(TextConsole::kColumns);
+}
+
 // A question in the warning colours, with the help's key where the row has room for both.
 StatusLine question(std::string said) {
-  const bool room = 1 + said.size() + kHelpHint.size() <= static_cast<std::size_t>(TextConsole::kColumns);
+  const bool room = fits(said, true);
   return {.said = std::move(said), .warning = true, .help_hint = room};
 }
 
@@ -41,7 +46,13 @@ StatusLine stores_status(std::string_view file, int base, const BaseRecord& reco
                                 : std::string(note);
   std::string state = base_state(record, stored);
   if (!saved_with.empty() && state.starts_with("saved")) state += ", " + std::string(saved_with);
-  return {.said = where + "   " + state, .help_hint = !record.empty_slot()};
+  StatusLine line{.said = where + "   " + state, .help_hint = !record.empty_slot()};
+  // A note with no room for the state beside it stands alone; the next action brings the state back.
+  if (!note.empty() && !fits(line.said, line.help_hint)) {
+    line.said = note;
+    line.help_hint = line.help_hint && fits(note, true);
+  }
+  return line;
 }
 
 StatusLine question_status(int base, std::string_view action) {

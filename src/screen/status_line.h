@@ -26,7 +26,8 @@ std::string base_state(const BaseRecord& record, const StoredBase& stored);
 
 // The stores screen's line: "GAME_1/BASE.DAT   base 1 of 8   changed, not saved", and "F1 keys"
 // where the keys work, on a base (an empty slot takes only Escape). What the last action has to
-// tell ("undone: Lasergewehr 12 -> 8") stands before the state instead of the file and the base.
+// tell ("undone: Lasergewehr 12 -> 8") stands before the state instead of the file and the base,
+// or alone where the row has no room for the state beside it.
 // What the save shown made besides ("backup BASE.BAK") follows its "saved HH:MM:SS".
 StatusLine stores_status(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored,
                          std::string_view note = {}, std::string_view saved_with = {});

@@ -50,7 +50,7 @@ void print_overview() {
   using namespace overview_layout;
   std::printf("  \"overview\": {\"title_row\": %d, \"header_row\": %d, \"first_row\": %d, \"last_row\": %d,\n",
               kTitleRow, kHeaderRow, kFirstRow, kLastRow);
-  std::printf("               \"keys_row\": %d, \"page_starts\": [", kKeysRow);
+  std::printf("               \"stores_row\": %d, \"keys_row\": %d, \"page_starts\": [", kStoresRow, kKeysRow);
   for (std::size_t i = 0; i < kPageStarts.size(); ++i) std::printf("%s%d", i > 0 ? ", " : "", kPageStarts[i]);
   std::printf("],\n               \"name_column\": %d, \"name_width\": %d, \"total_width\": %d,\n", kNameColumn,
               kNameWidth, kTotalWidth);

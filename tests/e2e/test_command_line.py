@@ -98,8 +98,8 @@ class CommandLine(unittest.TestCase):
                          "base 3 Pazifik-Atoll: HWP Fusion Bomb 0 -> 255\n")
         # 255 of 0.6 take Pazifik-Atoll's one General Stores over: said, and written all the same.
         self.assertEqual(result.stderr.decode("utf-8"),
-                         "kistwart: base 3 Pazifik-Atoll: the import takes the stores over capacity "
-                         "(190.7/50): the game refuses purchases and transfers into it\n")
+                         "kistwart: base 3 Pazifik-Atoll: stores over capacity (190.7/50): "
+                         "no purchases or transfers into it\n")
         self.assertEqual(self.export_rows("--names", "en"), rows)
         expected = bytearray(self.original)
         for (base, item), count in typed.items():

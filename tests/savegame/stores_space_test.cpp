@@ -95,6 +95,7 @@ TEST(StoresSpace, TheFigureHasOneDecimalAndTheCapacityWhole) {
       {{374, 1000}, "37.4/100"},  {{1043, 1000}, "104.3/100"}, {{12345, 18000}, "1234.5/1800"},
   };
   for (const auto& [space, text] : cases) EXPECT_EQ(space_text(space), text);
+  EXPECT_EQ(over_capacity_text({1043, 1000}), "stores over capacity (104.3/100): no purchases or transfers into it");
 }
 
 TEST(StoresSpace, AChangeTakesTheBaseOverOnceWhenItCrossesTheCapacity) {

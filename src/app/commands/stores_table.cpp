@@ -189,9 +189,8 @@ std::vector<std::string> over_capacity_lines(const Bases& bases, std::span<const
     }
     const StoresSpace space = stores_space(after);
     if (!taken_over(stores_space(before), space)) continue;
-    lines.push_back("base " + std::to_string(base_number) + " " + base_name_text(before) +
-                    ": the import takes the stores over capacity (" + space_text(space) +
-                    "): the game refuses purchases and transfers into it");
+    lines.push_back("base " + std::to_string(base_number) + " " + base_name_text(before) + ": " +
+                    over_capacity_text(space));
   }
   return lines;
 }

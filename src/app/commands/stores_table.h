@@ -53,9 +53,9 @@ ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogue
 // "base 1 Rhein-Main: Laser Rifle 8 -> 20", in the names of `names`.
 std::string change_line(const ImportChange& change, const Bases& bases, const ItemNames& names);
 
-// A line for each base that the changes take over its stores capacity: "base 1 Rhein-Main: the
-// import takes the stores over capacity (104.3/100): the game refuses purchases and transfers
-// into it". A base over capacity before is not told again.
+// A line for each base that the changes take over its stores capacity: "base 1 Rhein-Main: stores
+// over capacity (104.3/100): no purchases or transfers into it". A base over capacity before is
+// not told again.
 std::vector<std::string> over_capacity_lines(const Bases& bases, std::span<const ImportChange> changes);
 
 }  // namespace kistwart

@@ -131,8 +131,7 @@ TEST_F(CommandsTest, AnImportThatTakesABaseOverItsStoresCapacityWarnsAndWritesAl
   before_ = testing::read_file(path_);
   input_ = edited_export("\n1,Alpha,10,Panzer Geschütz,10\n", "\n1,Alpha,10,Panzer Geschütz,19\n");  // 6.0 each
   const std::string warning =
-      "kistwart: base 1 Alpha: the import takes the stores over capacity (955.7/950): the game refuses purchases "
-      "and transfers into it\n";
+      "kistwart: base 1 Alpha: stores over capacity (955.7/950): no purchases or transfers into it\n";
   for (const bool dry_run : {true, false}) {
     options_.dry_run = dry_run;
     ASSERT_EQ(run(Command::kImport, 1, "-"), 0) << dry_run;

@@ -162,8 +162,7 @@ TEST_F(StoresTableTest, AnImportThatTakesABaseOverItsStoresCapacityIsTold) {
   }
   testing::set_general_stores(bases_[0], 2);
   testing::set_general_stores(bases_[2], 2, 1);
-  const std::string over = ": the import takes the stores over capacity (102.0/100): the game refuses purchases and "
-                           "transfers into it";
+  const std::string over = ": stores over capacity (102.0/100): no purchases or transfers into it";
   const struct {
     const char* what;
     std::vector<ImportChange> changes;
