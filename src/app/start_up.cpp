@@ -49,7 +49,7 @@ void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
 void print_help(TextConsole& console) {
   print_lines(console, kHelpText);
   console.print("", Ending::kLine);
-  for (std::string_view line : kKeySummary) console.print(line, Ending::kLine);
+  for (const std::string& line : key_summary_lines()) console.print(line, Ending::kLine);
 }
 
 // A text printed and all of it taken by standard output ends start-up well; one cut short (a full
@@ -134,7 +134,8 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
   state.first_shown = 0;
   state.file->read(1, state.base);
   state.stored.read(state.base);
-  // After base 1, so that a file that cannot be read fails as its read always did.
+  // After base 1, so that a file that cannot be read fails at its first read, with that read's
+  // report.
   keep_file_as_read(state);
   // The pointer starts on the mark: one highlight, where keys and clicks act alike.
   state.mark = 0;

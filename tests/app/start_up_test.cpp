@@ -25,7 +25,7 @@ std::string help_text() {
       "Example:   Kistwart 1\n           KISTWART 2\n\n"
       "Remember: Before switching to another Base, use the SAVE-BUTTON!\n\nKeep on hunting.....\n\n"
       "Problems or ideas? Report them on the kistwart issue tracker.\n\n";
-  for (std::string_view line : kKeySummary) text += std::string(line) + "\n";
+  for (const std::string& line : key_summary_lines()) text += line + "\n";
   return text;
 }
 const std::string kHelp = help_text();

@@ -42,8 +42,8 @@ std::optional<ActionRequest> key_request(const ProgramState& state, Key key) {
     if (does_nothing(state, *action)) return std::nullopt;
     return ActionRequest{.action = *action, .key = key};
   }
-  // Keys bound to nothing do as ever: one with a character acts as a press at the pointer does
-  // (a button there acts), though no arrow: no mouse button is down.
+  // A key bound to nothing that types a character acts as a press at the pointer does, so that
+  // any key works a button under the pointer; no arrow acts for it: no mouse button is down.
   if (!key.as_character()) return std::nullopt;
   return ActionRequest{.action = action_at(pointer_cell(state), false), .at_pointer = true, .key = key};
 }

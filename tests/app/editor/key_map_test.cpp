@@ -86,6 +86,26 @@ TEST(KeyMap, TheHelpTellsEveryNamedKeyOnceAndEveryActionByANamedKey) {
   }
 }
 
+TEST(KeyMap, TheSummaryNamesEveryKeyInShortLines) {
+  const std::vector<std::string> lines = key_summary_lines();
+  std::string all;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 78u) << line;
+    all += line + "\n";
+  }
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("  Mouse: click << or >>: lower or raise a count")) << lines[0];
+  for (const KeyBinding& binding : kKeyBindings) {
+    if (!binding.does.empty()) {
+      EXPECT_FALSE(binding.brief.empty()) << binding.does << " has no brief";
+    }
+    if (binding.word.empty() || (binding.console_only && !kCtrlZAndYAreKeys)) continue;
+    EXPECT_NE(all.find(std::string(binding.word)), std::string::npos) << binding.word << " missing in\n" << all;
+  }
+  EXPECT_NE(all.find("Up/Down mark an item;"), std::string::npos) << all;
+  EXPECT_TRUE(all.ends_with("Escape leaves.\n")) << all;
+}
+
 TEST(KeyMap, HelpLinesKeepTheKeysInAColumnAndFitTheOverlay) {
   for (const std::string& line : key_help_lines()) {
     ASSERT_GT(line.size(), kHelpKeysWidth) << line;
