@@ -72,6 +72,9 @@ BASES = [
 
 
 def main():
+    if len(sys.argv) > 2 or (len(sys.argv) == 2 and sys.argv[1].startswith("-")):
+        # an option is no folder: "--help" would become one
+        sys.exit(__doc__)
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "examples") / "GAME_1" / "BASE.DAT"
     out.parent.mkdir(parents=True, exist_ok=True)
     data = b"".join(BASES) + bytes(292) * (8 - len(BASES))
