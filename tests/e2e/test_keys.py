@@ -1,5 +1,6 @@
 """The stores screen driven by keys alone in a real terminal, and the help overlay."""
 
+import time
 import unittest
 
 from tmux_harness import (ASKED, BAR, COLUMNS, MARK, PAGE_DOWN_START, QUIT, SAVE_BASE,
@@ -75,7 +76,11 @@ class KeysTest(EditorTest):
         name1, counts1 = base_record(self.original, 1)
         t.send("+")
         t.wait_for(lambda s: shown_count(s, 0) == counts1[0] + 1, "item 0 raised")
-        t.key("Tab")
+        # A held Tab: its repeats never answer the question its first arrival asked.
+        for _ in range(5):
+            t.key("Tab")
+            time.sleep(0.03)
+        time.sleep(0.3)
         s = t.wait_for(lambda s: ASKED in s.text(STATUS_ROW), "the question")
         self.assertEqual(s.text(STATUS_ROW).rstrip(),
                          " base 1 changed: SAVE Base first, or Next Base again to drop it"

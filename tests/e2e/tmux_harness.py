@@ -217,12 +217,24 @@ class Terminal:
 
     # Input.
 
+    # A question is answered only by a press that comes AGAIN_AFTER or later after it was shown
+    # (earlier it is a held key's repeat): a user reads it first.
+    AGAIN_AFTER = 0.4
+    _question_seen = None
+
+    def _read_first(self):
+        if self._question_seen is not None:
+            time.sleep(max(0.0, self._question_seen + self.AGAIN_AFTER - time.monotonic()))
+            self._question_seen = None
+
     def send(self, text):
         """Bytes to the program as typed, escape sequences included."""
+        self._read_first()
         self.tmux("send-keys", "-l", text)
 
     def key(self, name):
         """A key by its tmux name (C-c)."""
+        self._read_first()
         self.tmux("send-keys", name)
 
     def move(self, row, col):
@@ -277,6 +289,8 @@ class Terminal:
             ended = self.dead()
             screen = self.screen()
             if condition(screen):
+                if screen.find(" again "):
+                    self._question_seen = time.monotonic()
                 return screen
             if ended or time.monotonic() > deadline:
                 why = "the program ended" if ended else "timed out"

@@ -44,10 +44,8 @@ class StatusLineTest : public ::testing::Test {
   }
   // Escape, and again where the first only asks.
   void then_escape() {
-    then([](Devices& d) {
-      d.keys.push(Key::escape());
-      d.keys.push(Key::escape());
-    });
+    then([](Devices& d) { d.keys.push(Key::escape()); });
+    rig_.script.then_leave();
   }
   int column_of(layout::ButtonAction action) { return layout::button(action).hit_first; }
 
@@ -75,7 +73,9 @@ TEST_F(StatusLineTest, SaysWhetherTheBaseOnTheScreenIsAsTheFileHoldsIt) {
   EXPECT_EQ(shown_[1], status_row("GAME_3/BASE.DAT   base 1 of 8   changed, not saved"));
   EXPECT_TRUE(std::regex_match(shown_[2], saved)) << shown_[2];
   EXPECT_EQ(shown_[3], status_row("GAME_3/BASE.DAT   base 1 of 8   changed, not saved"));
-  EXPECT_EQ(shown_[4], shown_[2]) << "the same bytes as saved";
+  // The same bytes as saved; the backup was the save's news, gone with the next action.
+  EXPECT_TRUE(std::regex_match(shown_[4], std::regex(R"( GAME_3/BASE\.DAT   base 1 of 8   saved \d\d:\d\d:\d\d +F1 keys )")))
+      << shown_[4];
   EXPECT_EQ(shown_[5], status_row("GAME_3/BASE.DAT   base 2 of 8   unchanged"));
 }
 

@@ -41,8 +41,8 @@ void draw_stores(ProgramState& state) {
 bool drawing_pass(ProgramState& state, bool repeat) {
   const ActionRequest request{.action = action_at({state.pointer.row, state.pointer.column}, state.pointer.buttons.left),
                               .at_pointer = true,
-                              .repeat = repeat,
-                              .press = state.presses_taken};
+                              .press = state.presses_taken,
+                              .timing = {state.platform.backend().now(), !repeat}};
   if (!carry_out(state, request)) return false;
   draw_stores(state);
   return true;

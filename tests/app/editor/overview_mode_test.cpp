@@ -24,13 +24,11 @@ constexpr Key kF4 = Key::code(PcKey::kF4), kO = Key::character('o'), kUp = Key::
               kPageDown = Key::code(PcKey::kPageDown), kEnter = Key::enter(), kEscape = Key::escape(),
               kPlus = Key::character('+');
 
-// The steps, then the loop leaves: Escape closes the overview where it shows, and the two after
-// it leave, also where the first asks.
+// The steps at a user's pace, then the loop leaves: Escape closes the overview where it shows,
+// and the ones after it leave, also where the first asks.
 void run(Editor& e, const std::vector<Script::Step>& steps) {
-  for (const Script::Step& step : steps) e.script().then(step);
-  e.script().then([](Devices& d) {
-    for (int i = 0; i < 3; ++i) d.keys.push(Key::escape());
-  });
+  for (const Script::Step& step : steps) e.script().then_after(Script::kDeliberateGap, step);
+  e.script().then_leave();
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {
@@ -204,7 +202,7 @@ TEST(OverviewMode, AHeldPressActsOnceAndItsRepeatsAreNotAgain) {
         EXPECT_EQ(e.s().mark, 4);
       })
       .at(std::chrono::milliseconds(2700), Script::release(at.row, at.column))
-      .at(std::chrono::milliseconds(3000), testing::leaving());
+      .at(std::chrono::milliseconds(3000), testing::leaving()).then_leave();
   editing_loop(e.s());
   EXPECT_FALSE(e.s().stored.differs(e.s().base)) << "the press held on acted on the stores screen";
 }
