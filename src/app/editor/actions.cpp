@@ -9,6 +9,7 @@
 #include "app/editor/overview_control.h"
 #include "app/editor/program_state.h"
 #include "app/editor/saving.h"
+#include "app/editor/stores_drawing.h"
 #include "app/editor/typing.h"
 
 namespace kistwart {
@@ -37,6 +38,8 @@ bool act(ProgramState& state, const ActionRequest& request) {
   } else if (acts_from_mark(action)) {
     point_at(state, state.mark);
   }
+  // What opens over the stores screen shows beside it the screen as this action left it.
+  if (action == Action::kOverview || action == Action::kHelp || action == Action::kChanges) draw_stores(state);
   switch (action) {
     case Action::kMarkUp:
     case Action::kMarkDown:
