@@ -47,6 +47,17 @@ std::vector<Script::Step> operator+(std::vector<Script::Step> steps, const std::
   return steps;
 }
 
+// The press, and the release, of a slow click on the count of the place-th column (from 0) of
+// three: the release comes after the press has jumped.
+Script::Step press_count(Place place) {
+  const layout::Cell at = *count_cell(place, 0, 3);
+  return Script::press(at.row, at.column + 1);
+}
+Script::Step release_count(Place place) {
+  const layout::Cell at = *count_cell(place, 0, 3);
+  return Script::release(at.row, at.column + 1);
+}
+
 // A click on the count of the place-th column (from 0) of three.
 Script::Step click_count(Place place, int first_item = 0) {
   const layout::Cell at = *count_cell(place, first_item, 3);
@@ -143,11 +154,14 @@ TEST(OverviewMode, AClickOnACountShowsThatBaseWithThatItemMarkedAndElsewhereNoth
              std::vector<Script::Step>{Script::press(name.row, name.column), Script::release(name.row, name.column),
                                        Script::press(total.row, total.column), Script::release(total.row, total.column),
                                        [&](Devices& d) { open_after_misses = overview_shows(d); },
-                                       click_count({7, 2})});
+                                       press_count({7, 2}), release_count({7, 2}), Script::key(kPlus)});
   EXPECT_TRUE(open_after_misses);
   EXPECT_EQ(e.s().base_number, 3);
   EXPECT_EQ(e.s().mark, 7);
   EXPECT_TRUE(e.marked(7));
+  EXPECT_EQ(e.s().base.counts[7], e.bases_[2].counts[7] + 1) << "+ raises the item clicked";
+  const layout::Cell line = testing::line_cell(7);
+  EXPECT_EQ(e.s().pointer.row, line.row) << "the pointer on it";
 }
 
 TEST(OverviewMode, AJumpFromAChangedBaseAsksFirstAsAStepDoes) {
