@@ -79,6 +79,19 @@ TEST_F(StatusLineTest, SaysWhetherTheBaseOnTheScreenIsAsTheFileHoldsIt) {
   EXPECT_EQ(shown_[5], status_row("GAME_3/BASE.DAT   base 2 of 8   unchanged"));
 }
 
+TEST_F(StatusLineTest, AStepPastTheFirstOrLastBaseSaysWhyNothingMoved) {
+  start({sample_base("Alpha"), sample_base("Beta")});
+  then_click(layout::kButtonRow, column_of(layout::ButtonAction::kPrevBase));
+  then_click(layout::kButtonRow, column_of(layout::ButtonAction::kNextBase));
+  then_click(layout::kButtonRow, column_of(layout::ButtonAction::kNextBase));
+  then_escape();
+  editing_loop(rig_.state);
+  ASSERT_EQ(shown_.size(), 4u);
+  EXPECT_EQ(shown_[1], status_row("base 1 is the first   unchanged"));
+  EXPECT_EQ(shown_[2], status_row("GAME_3/BASE.DAT   base 2 of 8   unchanged"));
+  EXPECT_EQ(shown_[3], status_row("no base after 2   unchanged"));
+}
+
 TEST_F(StatusLineTest, ACountDrawnClampedIsAChange) {
   BaseRecord base = sample_base("Alpha");
   base.counts[5] = 300;
