@@ -3,8 +3,8 @@
 import time
 import unittest
 
-from tmux_harness import (ASKED, BAR, COLUMNS, HEADER_ROW, MARK, PAGE_DOWN_START, QUIT, SAVE_BASE,
-                          STATUS_ROW, EditorTest, base_record, count_columns, header, item_line,
+from tmux_harness import (ASKED, BAR, COLUMNS, MARK, PAGE_DOWN_START, QUIT, SAVE_BASE,
+                          STATUS_ROW, EditorTest, base_record, count_columns, item_line,
                           name_columns, shown_count, with_counts)
 
 
@@ -86,7 +86,7 @@ class KeysTest(EditorTest):
                          " base 1 changed: SAVE Base first, or Next Base again to drop it"
                          .ljust(COLUMNS - 8) + "F1 keys")
         self.assertEqual(shown_count(s, 0), counts1[0] + 1, "the first Tab dropped the change")
-        self.assert_rows(s, {HEADER_ROW: header(name1, 1)})
+        self.assert_header(s, name1, 1)
         t.key("Tab")
         self.wait_header(t, base_record(self.original, 2)[0], 2)
         t.key("BTab")  # base 1 as the file has it: the change is gone

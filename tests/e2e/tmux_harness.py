@@ -401,6 +401,7 @@ COUNTS_AT = LAYOUT["record"]["counts_at"]  # offset of the little-endian 16-bit 
 ITEMS = LAYOUT["record"]["items"]
 BAR = LAYOUT["button_row"]
 HEADER_ROW, HEADER_COLUMN = LAYOUT["header_cell"]                 # where "Base Name:" starts
+STORES_COLUMN = LAYOUT["stores_space_column"]  # the header's "Stores 82.2/100" ends at column 80
 CLOSING_ROW, CLOSING_COLUMN = LAYOUT["closing_text_cell"]         # the closing text's first line
 POINTER_START = tuple(LAYOUT["pointer_start"])  # the editor's pointer before any mouse report
 DRIVER_START = tuple(LAYOUT["driver_start"])    # a mouse driver's pointer before any report
@@ -457,7 +458,8 @@ def pointed(colours):
 
 
 def header(name, n):
-    """The header row from column 1: "Base Name:", the name, a zone move and the number."""
+    """The header row from column 1 up to the stores space: "Base Name:", the name, a zone move
+    and the number."""
     return " " * (HEADER_COLUMN - 1) + f"Base Name:{name:<16}{'':14} {n} "
 
 
@@ -550,6 +552,9 @@ class EditorTest(TerminalTest):
 
     def wait_header(self, t, name, n):
         return t.wait_text(HEADER_ROW, header(name, n))
+
+    def assert_header(self, screen, name, n):
+        self.assert_rows(screen, {HEADER_ROW: header(name, n)}, last=STORES_COLUMN - 1)
 
     def leave(self, t):
         """QUIT/EXIT (again where the base was changed and it asks first), then Escape on the

@@ -119,6 +119,10 @@ TEST(StatusLine, ANoteStandsBeforeTheStateAndAQuestionInTheWarningColours) {
   record.counts[1] = 7;
   EXPECT_EQ(status_text(stores_status("GAME_1/BASE.DAT", 1, record, stored, "undone: Gewehr 8 -> 7")),
             status_row("undone: Gewehr 8 -> 7   changed, not saved"));
+  // A note with no room for the state stands alone, whole; the help's key goes where it has none.
+  const std::string long_note = "base 1 stores over capacity (12345.6/1800): no purchases or transfers into it";
+  const StatusLine alone = stores_status("GAME_1/BASE.DAT", 1, record, stored, long_note);
+  EXPECT_EQ(status_text(alone), " " + long_note + std::string(TextConsole::kColumns - 1 - long_note.size(), ' '));
   const StatusLine question = question_status(3, "Next Base");
   EXPECT_EQ(status_text(question), status_row("base 3 changed: SAVE Base first, or Next Base again to drop it"));
   EXPECT_TRUE(question.warning);

@@ -10,6 +10,7 @@
 #include "app/editor/saving.h"
 #include "app/editor/status.h"
 #include "platform/input_wait.h"
+#include "savegame/stores_space.h"
 #include "screen/overview.h"
 #include "screen/status_line.h"
 
@@ -70,6 +71,7 @@ std::vector<OverviewColumn> read_columns(const ProgramState& state) {
     column.name.assign(shown.name.begin(), name_end);
     column.counts = shown.counts;
     for (std::size_t i = 0; i < column.changed.size(); ++i) column.changed[i] = shown.counts[i] != in_file.counts[i];
+    column.capacity = stores_capacity(shown);
   }
   return columns;
 }

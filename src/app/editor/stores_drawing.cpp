@@ -1,6 +1,7 @@
 #include "app/editor/stores_drawing.h"
 
 #include "app/editor/counts.h"
+#include "screen/stores_header.h"
 #include "screen/stores_view.h"
 
 namespace kistwart {
