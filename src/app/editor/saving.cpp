@@ -41,12 +41,12 @@ std::optional<std::string> back_up(const ProgramState& state) {
 
 // The shown base saved into the file at the path, asking first where that is due; throws where
 // a step of it fails.
-void write_shown_base(ProgramState& state, bool repeat) {
+void write_shown_base(ProgramState& state, const InputTiming& timing) {
   // Saving without a backup, as asked, gives up the backup for the run. What the file holds is
   // looked at all the same: it may have changed since the question.
-  if (again(state, SaveQuestion::kWithoutBackup, repeat)) state.backup_due = false;
+  if (again(state, SaveQuestion::kWithoutBackup, timing)) state.backup_due = false;
   if (!state.options.no_ask) {
-    if (const auto question = file_question(state); question && !again(state, *question, repeat)) {
+    if (const auto question = file_question(state); question && !again(state, *question, timing)) {
       ask(state, *question);
       return;
     }
@@ -83,7 +83,8 @@ void write_shown_base(ProgramState& state, bool repeat) {
   if (state.as_read.size() < at + kRecordSize) state.as_read.resize(at + kRecordSize, '\0');
   state.as_read.replace(at, kRecordSize, reinterpret_cast<const char*>(bytes.data()), kRecordSize);
   state.stored.saved(state.base, std::time(nullptr));
-  state.saved_with = std::move(saved_with);
+  // A held SAVE's repeats keep what the save they repeat made besides.
+  if (timing.new_press || !saved_with.empty()) state.saved_with = std::move(saved_with);
 }
 
 // A failed save's words for the status line: the file by its name alone, and what became of the
@@ -106,9 +107,9 @@ void keep_file_as_read(ProgramState& state) {
   state.backup_due = !state.options.no_backup && !state.as_read.empty();
 }
 
-void save_base(ProgramState& state, bool repeat) {
+void save_base(ProgramState& state, const InputTiming& timing) {
   try {
-    write_shown_base(state, repeat);
+    write_shown_base(state, timing);
   } catch (const WrittenMeanwhile& error) {
     // The record holds the other program's bytes: SAVE again writes over them, as over any record
     // changed, and a held SAVE under --no-ask does so at its next repeat.
