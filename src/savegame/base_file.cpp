@@ -167,6 +167,8 @@ std::optional<BaseRecord> BaseFile::read_at_path(int base_number) const {
 void BaseFile::reopen() {
   BaseFile now = open(origin_.savegame, origin_.game_directory);
   now.calls_ = std::move(calls_);
+  // Where the path still names the same file, the old handle's lock would bar the new one's.
+  if (fd_ != -1) close_handle(std::exchange(fd_, -1));
   if (locked_) now.try_lock();
   *this = std::move(now);
 }
@@ -219,12 +221,26 @@ void BaseFile::write_whole(std::string_view content, std::span<const RecordChang
   }
   // The bytes past what was read (of a file larger than read_all reads) are carried as they are.
   tail.offset = whole.size();
+  SaveCalls calls = calls_;
+  if (kOpenFileBarsRename) {
+    // Once the new file is whole, this handle lets go of the old one so that it can be replaced.
+    calls.rename = [this, rename = calls_.rename](const std::string& from, const std::string& to) {
+      if (to == path_ && fd_ != -1) close_handle(std::exchange(fd_, -1));
+      return rename(from, to);
+    };
+  }
   try {
-    replace_file(path_, whole, calls_, tail);
+    replace_file(path_, whole, calls, tail);
   } catch (const RuntimeError& error) {
     std::string detail = error.detail();
     if (const std::string long_form = "cannot write " + path_; detail.starts_with(long_form)) {
       detail.replace(0, long_form.size(), "cannot write " + name());
+    }
+    if (fd_ == -1) {
+      try {
+        reopen();  // the old file stays, and so does this handle on it where it can
+      } catch (const RuntimeError&) {
+      }
     }
     throw RuntimeError(error.code(), detail);
   }

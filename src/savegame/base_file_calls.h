@@ -15,6 +15,8 @@ namespace kistwart::file_calls {
 
 // The error a write that takes no byte stands for: the disk is full.
 extern const int kDiskFull;
+// An open handle on a file bars renaming another over it (Windows): a writer closes its own first.
+extern const bool kOpenFileBarsRename;
 
 // One read at `offset`; the file's end reads as 0 bytes and no error.
 Transfer read_at(FileHandle file, std::span<std::uint8_t> bytes, std::uint64_t offset);

@@ -24,6 +24,13 @@ using testing::read_file;
 using testing::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
+// A rename is handed to the disk by a sync of its directory; Windows's rename writes through itself.
+#ifdef _WIN32
+constexpr bool kRenameSynced = false;
+#else
+constexpr bool kRenameSynced = true;
+#endif
+
 std::set<std::string> names_in(const std::string& directory) {
   const std::vector<std::string> names = file_calls::entries_of(directory);
   return {names.begin(), names.end()};
@@ -54,7 +61,7 @@ TEST(WholeWrite, TheBackupIsSyncedBeforeItsRenameAndAFailureLeavesTheOldOne) {
     std::string_view log;
     bool written;
   } cases[] = {
-      {"", "write, sync, rename, sync", true},
+      {"", kRenameSynced ? "write, sync, rename, sync" : "write, sync, rename", true},
       {"write", "write", false},
       {"sync", "write, sync", false},
       {"rename", "write, sync, rename", false},
@@ -127,7 +134,7 @@ TEST_F(RecordsWrite, ChangedRecordsLandInOneNewFileBesideWhatAnotherProgramWrote
 TEST_F(RecordsWrite, AFileOtherThanReadWritesNothingAndSaysWhichBase) {
   const struct {
     std::string_view what;
-    std::function<void(const std::string&)> meanwhile;
+    std::function<bool(const std::string&)> meanwhile;  // false where the system keeps an open file
     std::string detail;
   } cases[] = {
       {"a changed record",
@@ -135,22 +142,29 @@ TEST_F(RecordsWrite, AFileOtherThanReadWritesNothingAndSaysWhichBase) {
          std::vector<BaseRecord> changed = bases_;
          changed[1].counts[40] = 77;
          testing::write_file(path, file_bytes(changed));
+         return true;
        },
        "GAME_1/BASE.DAT changed by another program since it was read (base 2)"},
       {"a file put in its place",
        [&](const std::string& path) {
          testing::write_file(path + ".new", file_bytes(bases_));
-         file_calls::rename_over(path + ".new", path);
+         const bool replaced = file_calls::rename_over(path + ".new", path) == 0;
+         if (!replaced) file_calls::remove_file(path + ".new");
+         return replaced;
        },
        "GAME_1/BASE.DAT was replaced by another program since it was read"},
-      {"a file deleted", [](const std::string& path) { file_calls::remove_file(path); },
+      {"a file deleted",
+       [](const std::string& path) {
+         file_calls::remove_file(path);
+         return !testing::exists(path);
+       },
        "GAME_1/BASE.DAT was deleted since it was read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.what));
     testing::write_file(path_, file_bytes(bases_));
     BaseFile file = open();
-    c.meanwhile(path_);
+    if (!c.meanwhile(path_)) continue;  // Windows keeps an open file where it is
     const Bytes before = read_file(path_);
     const std::vector<RecordChange> changes = {change(1, 11), change(2, 22)};
     EXPECT_EQ(outcome([&] { file.write_records(changes); }), c.detail);

@@ -36,6 +36,7 @@ Transfer transfer(Call call) {
 }  // namespace
 
 const int kDiskFull = ENOSPC;
+const bool kOpenFileBarsRename = false;
 
 Transfer read_at(FileHandle file, std::span<std::uint8_t> bytes, std::uint64_t offset) {
   return transfer([&] { return ::pread(descriptor(file), bytes.data(), bytes.size(), static_cast<off_t>(offset)); });

@@ -27,6 +27,7 @@ constexpr std::uint64_t kLockOffset = std::uint64_t{1} << 40;
 }  // namespace
 
 const int kDiskFull = ERROR_DISK_FULL;
+const bool kOpenFileBarsRename = true;
 
 Transfer read_at(FileHandle file, std::span<std::uint8_t> bytes, std::uint64_t offset) {
   OVERLAPPED at = at_offset(offset);

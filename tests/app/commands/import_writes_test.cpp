@@ -43,15 +43,21 @@ TEST_F(CommandsTest, AFileChangedWhileTheCsvIsReadIsNotWrittenOver) {
   changed[0].counts[77] = 1;
   const struct {
     std::string_view what;
-    std::function<void()> meanwhile;
+    std::function<bool()> meanwhile;  // false where the system keeps an open file where it is
     std::string error;
   } cases[] = {
-      {"a record changed in place", [&] { testing::write_file(path_, testing::file_bytes(changed)); },
+      {"a record changed in place",
+       [&] {
+         testing::write_file(path_, testing::file_bytes(changed));
+         return true;
+       },
        "kistwart: GAME_1/BASE.DAT changed by another program since it was read (base 1): nothing written\n"},
       {"the file replaced",
        [&] {
          testing::write_file(path_ + ".new", testing::file_bytes(bases));
-         file_calls::rename_over(path_ + ".new", path_);
+         const bool replaced = file_calls::rename_over(path_ + ".new", path_) == 0;
+         if (!replaced) file_calls::remove_file(path_ + ".new");
+         return replaced;
        },
        "kistwart: GAME_1/BASE.DAT was replaced by another program since it was read: nothing written\n"},
   };
@@ -59,9 +65,12 @@ TEST_F(CommandsTest, AFileChangedWhileTheCsvIsReadIsNotWrittenOver) {
     SCOPED_TRACE(std::string(c.what));
     testing::write_file(path_, before_);
     input_ = edited_export(kAlphaLaser, "\n1,Alpha,32,Lasergewehr,200\n");
-    on_read_ = c.meanwhile;
-    EXPECT_EQ(run(Command::kImport, 1, "-"), 1);
+    bool done = false;
+    on_read_ = [&] { done = c.meanwhile(); };
+    const int code = run(Command::kImport, 1, "-");
     on_read_ = {};
+    if (!done) continue;  // Windows keeps the open file where it is: nothing was replaced
+    EXPECT_EQ(code, 1);
     EXPECT_EQ(streams_.errors, c.error);
     const Bytes now = testing::read_file(path_);
     EXPECT_EQ(now[96 + 2 * 32], 32) << "the import's count was written";
