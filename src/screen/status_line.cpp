@@ -85,6 +85,18 @@ StatusLine closing_status(bool taking_input) {
   return line;
 }
 
+std::string fitted(std::string_view words, std::string_view kept, std::size_t width) {
+  constexpr std::string_view kCut = "...";
+  std::string text(words);
+  if (words.size() + kept.size() > width) {
+    const std::size_t cut_to = width > kept.size() + kCut.size() ? width - kept.size() - kCut.size() : 0;
+    text = std::string(words.substr(0, cut_to)) + std::string(kCut);
+  }
+  text += kept;
+  text.resize(std::min(text.size(), width));
+  return text;
+}
+
 std::string status_text(const StatusLine& line) {
   constexpr auto kWidth = static_cast<std::size_t>(TextConsole::kColumns);
   std::string said = line.said;
@@ -94,16 +106,9 @@ std::string status_text(const StatusLine& line) {
   if (said.size() > room() && !line.file.empty()) {
     if (const auto at = said.find(line.file); at != std::string::npos) said.replace(at, line.file.size(), last_folder_on(line.file));
   }
-  if (said.size() > room()) {
-    // The words before what is kept are cut at their end, marked so; the kept end stays whole.
-    constexpr std::string_view kCut = "...";
-    const std::size_t kept = said.ends_with(line.kept) ? line.kept.size() : 0;
-    const std::size_t head = said.size() - kept;
-    const std::size_t cut_to = room() > kept + kCut.size() ? room() - kept - kCut.size() : 0;
-    if (cut_to < head) said = said.substr(0, cut_to) + std::string(kCut) + said.substr(head);
-    said.resize(std::min(said.size(), room()));
-  }
-  std::string text = " " + said;
+  const std::size_t kept = said.ends_with(line.kept) ? line.kept.size() : 0;
+  std::string text = " " + fitted(std::string_view(said).substr(0, said.size() - kept),
+                                  std::string_view(said).substr(said.size() - kept), room());
   text.resize(kWidth - (hint ? kHelpHint.size() : 0), ' ');
   if (hint) text += kHelpHint;
   return text;

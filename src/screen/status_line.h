@@ -56,6 +56,10 @@ StatusLine closing_status(bool taking_input);
 // its last folder, then the words before what is kept are cut: it never runs past column 80.
 std::string status_text(const StatusLine& line);
 
+// `words` then `kept` in `width` columns at most: the words cut at their end where both do not
+// fit, marked "...", the kept part whole where it fits at all.
+std::string fitted(std::string_view words, std::string_view kept, std::size_t width);
+
 // Draws the line on its row in its colours; the cursor and colours stay as they were.
 void draw_status_line(TextConsole& console, const StatusLine& line);
 
