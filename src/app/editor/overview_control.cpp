@@ -178,7 +178,9 @@ void show_overview(ProgramState& state) {
     StatusLine status = status_of(state);
     status.help_hint = false;  // the key line tells the overview's keys: F1 is none of them
     draw_status_line(console, status);
-    const std::optional<KeyArrival> input = wait_for_input(state.platform, state.pointer);
+    // Only a new press acts here: a held one repeats nothing.
+    const std::optional<KeyArrival> input =
+        wait_for_input(state.platform, state.pointer, {}, [](const Pointer&) { return false; });
     if (!input) {
       // Only a new press acts: one it forgot may still come back as held.
       if (state.platform.mouse.presses() == state.presses_taken) continue;

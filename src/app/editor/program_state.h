@@ -56,6 +56,7 @@ struct ProgramState {
   std::string typed;                 // digits typed for the marked count, not set yet
   std::size_t presses_taken = 0;     // left and right presses the loop has seen, to tell repeats
   layout::Cell press_cell{};         // where the button held was pressed: it repeats only there
+  bool press_left = true;            // whether that was the left button (the arrows take only it)
   std::optional<TextConsole::Cells> under_overlay;  // what an overlay covers while it is shown
   ChangeHistory history;             // the shown base's changes since it was read, to undo
   std::optional<Question> asked;     // what the status line asks to do again
