@@ -138,6 +138,9 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
   console.cls();
 
   state.file = BaseFile::open(static_cast<int>(state.savegame), state.game_directory);
+  // One kistwart writes a savegame at a time: an import refuses while this one holds the lock.
+  state.file->try_lock();
+  state.file->remove_leftovers();
   state.base_number = 1;
   state.item_under_pointer = 0;
   state.first_shown = 0;

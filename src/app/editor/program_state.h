@@ -64,7 +64,8 @@ struct ProgramState {
   bool asked_now = false;            // the action being carried out asked, or kept the question
   std::string note;                  // what the last action tells on the status line
   bool note_warns = false;           // the note tells of a failure: in the warning colours
-  std::string as_read;               // the base file's bytes as start-up read them, for the backup
+  std::string as_read;               // the base file's bytes as start-up read them, for the backup;
+                                     // with each base saved since, for a deleted file written anew
   bool backup_due = false;           // the run's first write is still to come, and a backup before it
   std::string backup_failure;        // why the backup could not be made, while SAVE asks again
   std::string saved_with;            // what the save shown made besides: "backup BASE.BAK"
