@@ -2,6 +2,7 @@
 // The program's state for the whole run, one value passed by reference, so a test can build any.
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -58,7 +59,14 @@ struct ProgramState {
   layout::Cell press_cell{};         // where the button held was pressed: it repeats only there
   bool press_left = true;            // whether that was the left button (the arrows take only it)
   std::optional<TextConsole::Cells> under_overlay;  // what an overlay covers while it is shown
-  ChangeHistory history;             // the shown base's changes since it was read, to undo
+  ChangeHistory history;             // the unsaved changes since the shown base was read, to undo
+  // While the overview is open, the other bases, each as it shows it and as the file held it when
+  // read or last saved; outside it only the shown base holds unsaved changes.
+  struct OtherBase {
+    BaseRecord shown;
+    BaseRecord read;
+  };
+  std::map<int, OtherBase> other_bases;
   std::optional<Question> asked;     // what the status line asks to do again
   std::chrono::steady_clock::time_point asked_at{};  // since when it stands
   bool asked_now = false;            // the action being carried out asked, or kept the question
