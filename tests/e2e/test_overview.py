@@ -63,10 +63,14 @@ class OverviewTest(EditorTest):
                 self.assert_colours(s, row, range(first, last + 1), DIM)
         row, first, last = overview_cell(1, 0, BASES)
         self.assert_colours(s, row, range(first, last + 1), EDIT)
-        # A click on Pazifik-Atoll's count of item 8: base 1 has a change, so it asks first.
-        row, first, _ = overview_cell(8, 2, BASES)
+        # A click on Pazifik-Atoll's count of item 8 marks it; a click on it marked shows that base,
+        # but base 1 has a change, so it asks first.
+        row, first, last = overview_cell(8, 2, BASES)
         t.click(row, first + 1)
-        s = t.wait_for(lambda s: ASKED in s.text(STATUS_ROW), "the question")
+        t.wait_for(lambda s: s.colours(row, last) == MARK and "base 3 " in s.text(OVERVIEW["title_row"]),
+                   "the count marked")
+        t.click(row, first + 1)
+        s = t.wait_for(lambda s: "jump again drops it" in s.text(STATUS_ROW), "the question")
         self.assertTrue(s.text(OVERVIEW["title_row"]).startswith(TITLE), "the overview closed")
         # Again, a slow click: the release comes once base 3 shows, and leaves the mark on the item
         # clicked, so + raises that one.
