@@ -3,7 +3,7 @@
 import unittest
 
 from tmux_harness import (ASKED, DIM, EDIT, MARK, OVERVIEW, STATUS_ROW, EditorTest, base_record,
-                          name_columns, overview_cell, overview_total, shown_count)
+                          name_columns, overview_cell, overview_total, shown_count, with_counts)
 
 HEAVY_LASER = 33  # an item whose German and English names differ
 
@@ -94,6 +94,33 @@ class OverviewTest(EditorTest):
         self.assertEqual(s.colours(item_row, names[-1]), MARK, "the mark where the overview found it")
         self.leave(t)
         self.assert_file(self.original)
+
+    def test_five_laser_rifles_moved_to_base_2_and_saved_in_one_write(self):
+        t = self.start_editor()
+        laser_rifle = 32
+        _, counts1 = base_record(self.original, 1)
+        _, counts2 = base_record(self.original, 2)
+        moved = min(5, counts1[laser_rifle])
+        self.assertGreater(moved, 0, "the sample's base 1 holds Laser Rifles")
+        t.key("F4")
+        self.wait_overview(t)
+        t.tmux("send-keys", "-N", str(laser_rifle), "Down")
+        t.wait_for(lambda s: s.colours(*overview_cell(laser_rifle, 0, BASES)[::2]) == MARK, "Laser Rifles marked")
+        t.send(f"{moved}>")
+        row, first, last = overview_cell(laser_rifle, 1, BASES)
+        t.wait_for(lambda s: s.text(row, first, last).strip() == f"{counts2[laser_rifle] + moved}*", "the move")
+        row, first, last = overview_total(laser_rifle, BASES)
+        self.assertEqual(int(t.screen().text(row, first, last)), sum(base_record(self.original, n)[1][laser_rifle]
+                                                                      for n in (1, 2, 3)), "the total stays")
+        t.key("F2")
+        t.wait_for(lambda s: s.text(STATUS_ROW).startswith(" saved bases 1, 2 "), "saved")
+        expected = with_counts(with_counts(self.original, 1, {laser_rifle: counts1[laser_rifle] - moved}),
+                               2, {laser_rifle: counts2[laser_rifle] + moved})
+        self.assert_file(expected)
+        t.send("\x1b")
+        self.wait_header(t, base_record(self.original, 1)[0], 1)
+        self.leave(t)
+        self.assert_file(expected)
 
 
 if __name__ == "__main__":
