@@ -203,6 +203,21 @@ TEST(OverviewEditing, F2SavesEveryChangedBaseInOneWriteAfterTheBackup) {
   EXPECT_EQ(testing::read_file((std::filesystem::path(e.path_).parent_path() / "BASE.BAK").string()), before);
 }
 
+TEST(OverviewEditing, TheChangesListTellsEveryChangedBase) {
+  Editor e(bases_with({{1, 0, 5}}));
+  std::string shown;
+  e.script().then_key(kF4).then_after(Script::kDeliberateGap, Script::key(ch('>')));
+  e.script().then_after(Script::kDeliberateGap, Script::key(Key::code(PcKey::kF3))).then([&](Devices& d) {
+    for (int row = 1; row <= TextConsole::kRows; ++row) shown += d.console.row_text(row) + "\n";
+  });
+  e.script().then_key(ch('x')).then_leave();
+  editing_loop(e.s());
+  for (const char* line : {"Changes of every base against the file", "base 1:", "base 2:", "Stingray Raketenwerfer"}) {
+    EXPECT_NE(shown.find(line), std::string::npos) << line << " in:\n" << shown;
+  }
+  EXPECT_LT(shown.find("base 1:"), shown.find("base 2:"));
+}
+
 TEST(OverviewEditing, TheKeyLineFitsItsRow) {
   const std::string line = overview_key_line();
   EXPECT_LE(line.size(), static_cast<std::size_t>(TextConsole::kColumns)) << line;
