@@ -9,6 +9,7 @@
 
 #include "app/invocation/command_line.h"
 #include "app/entry.h"
+#include "app/editor/ask_once.h"
 #include "app/editor/key_map.h"
 #include "support/child.h"
 #include "support/game.h"
@@ -206,6 +207,27 @@ TEST_F(StartUpTest, AWindowTooSmallIsToldTheSizeItNeeds) {
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice(40, 70), "window 70x40: make it at least 80x50 (Escape leaves)");
   EXPECT_EQ(notice(24, 80), "window 80x24: make it at least 80x50 (Escape leaves)");
+}
+
+TEST_F(StartUpTest, AQuestionStandsInTheNoticeItsKeyNeverCut) {
+  ASSERT_EQ(start_up(rig_.state, "3"), StartUp::kEditing);
+  const WindowNotice notice = rig_.script.window_notice();
+  rig_.state.base.counts[0] = static_cast<std::int16_t>(rig_.state.base.counts[0] + 1);
+  ask(rig_.state, Leave::kEscape);
+  const struct {
+    int rows, columns;
+    std::string shown;
+  } cases[] = {
+      {30, 80, "base 1 changed: Escape again drops it; window 80x30, make it 80x50"},
+      {30, 60, "base 1 changed: Escape again drops it"},
+      {30, 40, "base 1 changed: Escape again drops it"},
+      {30, 30, "base...: Escape again drops it"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(notice(c.rows, c.columns), c.shown) << c.columns;
+  ask(rig_.state, Leave::kNextBase);
+  EXPECT_EQ(notice(30, 40), "base 1 changed: Next Base again drops it");
+  rig_.state.asked.reset();
+  EXPECT_EQ(notice(30, 80), "window 80x30: make it at least 80x50 (Escape leaves)");
 }
 
 TEST_F(StartUpTest, TheScreenComesBeforeTheFile) {

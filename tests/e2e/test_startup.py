@@ -192,6 +192,28 @@ class StartUpTest(TerminalTest):
         with open(base, "rb") as f:
             self.assertEqual(f.read(), original)
 
+    def test_a_question_stands_in_the_notice_of_a_shrunk_window(self):
+        """Shrunk to 80x30 with a change: Escape asks on the notice's row, where it can be read,
+        and Escape again there drops the change."""
+        base = self.copy_game()
+        with open(base, "rb") as f:
+            original = f.read()
+        t = self.start(KISTWART, ["1"])
+        t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
+        t.send("+")
+        t.wait_for(lambda s: "changed" in s.text(ROWS), "the change")
+        t.tmux("resize-window", "-x", str(COLUMNS), "-y", "30")
+        t.wait_text(30, small_window_notice(30))
+        t.send("\x1b")
+        t.wait_text(30, "base 1 changed: Escape again drops it; window 80x30, make it 80x50")
+        t.send("\x1b")
+        # The closing box's corner: its text is below the window's last row.
+        t.wait_for(lambda s: s.text(15, 3, 3) == "\u2554", "the closing screen")
+        self.assertEqual(t.key_until_exit("\x1b"), 0)
+        self.assert_restored(t)
+        with open(base, "rb") as f:
+            self.assertEqual(f.read(), original)
+
     def test_missing_savegame_directory(self):
         self.copy_game()
         before = sorted(os.listdir(self.dir))
