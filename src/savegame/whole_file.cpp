@@ -1,6 +1,7 @@
 #include "savegame/whole_file.h"
 
 #include <array>
+#include <charconv>
 
 #include "platform/error.h"
 #include "savegame/base_file_calls.h"
@@ -159,7 +160,10 @@ void remove_stale_temporaries(const std::string& path) {
     const std::string_view rest = std::string_view(name).substr(prefix.size());
     const std::size_t dot = rest.find('.');
     if (dot == std::string_view::npos || !all_digits(rest.substr(0, dot)) || !all_digits(rest.substr(dot + 1))) continue;
-    const unsigned long process = std::stoul(std::string(rest.substr(0, dot)));
+    // A number too large for any process is no temporary of ours.
+    unsigned long process = 0;
+    const std::string_view digits = rest.substr(0, dot);
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), process).ec != std::errc{}) continue;
     if (process != this_process() && process_gone(process)) remove_file(directory + "/" + name);
   }
 }

@@ -178,12 +178,15 @@ TEST(StaleTemporaries, OnlyThoseOfProcessesGoneAreRemoved) {
   const std::string gone = std::to_string(child);
   const std::string running = std::to_string(::getppid());
   for (const std::string& name : std::vector<std::string>{"BASE.DAT", ".BASE.DAT." + gone + ".0", ".BASE.DAT." + gone + ".12", ".BASE.DAT." + running + ".0",
-                                 ".BASE.DAT.x.0", ".BASE.BAK." + gone + ".0", ".OTHER.DAT." + gone + ".0"}) {
+                                 ".BASE.DAT.x.0", ".BASE.DAT.99999999999999999999999.0", ".BASE.BAK." + gone + ".0",
+                                 ".OTHER.DAT." + gone + ".0"}) {
     testing::write_file(dir / name, {'t'});
   }
   remove_stale_temporaries(dir / "BASE.DAT");
-  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"BASE.DAT", ".BASE.DAT." + running + ".0", ".BASE.DAT.x.0",
-                                                         ".BASE.BAK." + gone + ".0", ".OTHER.DAT." + gone + ".0"}));
+  EXPECT_EQ(names_in(dir.path()),
+            (std::set<std::string>{"BASE.DAT", ".BASE.DAT." + running + ".0", ".BASE.DAT.x.0",
+                                   ".BASE.DAT.99999999999999999999999.0", ".BASE.BAK." + gone + ".0",
+                                   ".OTHER.DAT." + gone + ".0"}));
 }
 
 }  // namespace
