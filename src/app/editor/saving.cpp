@@ -185,12 +185,20 @@ void save_bases(ProgramState& state, const InputTiming& timing) {
 }
 
 bool follow_path(ProgramState& state, int base_number) {
-  switch (state.file->path_state()) {
-    case PathState::kOpenedFile: return true;
-    case PathState::kReplaced: state.file->reopen(); return true;
-    case PathState::kGone: break;
+  const std::string not_read = "base " + std::to_string(base_number) + " not read";
+  try {
+    switch (state.file->path_state()) {
+      case PathState::kOpenedFile: return true;
+      case PathState::kReplaced: state.file->reopen(); return true;
+      case PathState::kGone: break;
+    }
+  } catch (const RuntimeError& error) {
+    // What took the file's place cannot be opened: the step is given up, not the edits.
+    state.note = failure_words(error, *state.file) + ": " + not_read;
+    state.note_warns = true;
+    return false;
   }
-  state.note = state.file->name() + " was deleted: base " + std::to_string(base_number) + " not read";
+  state.note = state.file->name() + " was deleted: " + not_read;
   state.note_warns = true;
   return false;
 }

@@ -31,8 +31,8 @@ void save_base(ProgramState& state, const InputTiming& timing);
 void save_bases(ProgramState& state, const InputTiming& timing);
 
 // Before a step reads a base: a file that replaced the one opened is opened in its place. False,
-// with a note that says so, where the path names no file: the step then does nothing, and the
-// shown base stays as it is, changes and all.
+// with a note that says so, where the path names no file or one that cannot be opened: the step
+// then does nothing, and the shown base stays as it is, changes and all.
 bool follow_path(ProgramState& state, int base_number);
 
 }  // namespace kistwart

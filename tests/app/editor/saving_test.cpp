@@ -252,6 +252,38 @@ TEST(FileAtPath, AStepReadsTheFileNowAtThePathAndNoneWhereItIsGone) {
   EXPECT_FALSE(testing::exists(e.path_)) << "a step makes no file";
 }
 
+TEST(FileAtPath, SomethingThatCannotBeOpenedInTheFilesPlaceCostsTheStepOrTheSaveAlone) {
+  Editor e;
+  bool put = false;
+  std::vector<std::string> seen;  // the status line, without "F1 keys"
+  auto look_at_status = [&](Devices& d) {
+    std::string row = d.console.row_text(layout::kStatusRow);
+    if (row.ends_with(" F1 keys ")) row.resize(row.size() - 9);
+    row.erase(row.find_last_not_of(' ') + 1);
+    seen.push_back(row.substr(1));
+  };
+  e.script()
+      .then_key(kPlus)
+      .then([&](Devices&) {
+        put = remove(e) && !testing::exists(e.path_) && std::filesystem::create_directory(e.path_);
+      })
+      .then_key(kTab)  // asks first: base 1 was changed
+      .then_after(Script::kDeliberateGap, Script::key(kTab))
+      .then(look_at_status)
+      .then_after(Script::kDeliberateGap, Script::key(kSave))
+      .then(look_at_status)
+      .then_leave();
+  editing_loop(e.s());
+  if (!put) GTEST_SKIP() << "the system keeps the file where it is";
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(std::regex_match(seen[0], std::regex(R"(cannot open BASE\.DAT: .+: base 2 not read   changed, not saved)")))
+      << seen[0];
+  EXPECT_TRUE(std::regex_match(seen[1], std::regex(R"(cannot (open|read) BASE\.DAT: .+   changed, not saved)")))
+      << seen[1];
+  EXPECT_EQ(e.s().base_number, 1);
+  EXPECT_EQ(e.s().base.counts[0], e.bases_[0].counts[0] + 1) << "the change is kept";
+}
+
 TEST(FileAtPath, TheChangesOverlayListsAgainstTheFileNowThere) {
   for (const bool deleted : {false, true}) {
     Editor e;
