@@ -106,6 +106,7 @@ std::vector<OverviewColumn> columns_of(ProgramState& state, const Overview& over
     const auto name_end = std::find(shown.name.begin(), shown.name.end(), 0);
     column.name.assign(shown.name.begin(), name_end);
     column.counts = shown.counts;
+    column.in_file = read.counts;
     for (std::size_t i = 0; i < column.changed.size(); ++i) column.changed[i] = shown.counts[i] != read.counts[i];
     column.capacity = stores_capacity(shown);
   }
