@@ -203,6 +203,32 @@ TEST(OverviewEditing, F2SavesEveryChangedBaseInOneWriteAfterTheBackup) {
   EXPECT_EQ(testing::read_file((std::filesystem::path(e.path_).parent_path() / "BASE.BAK").string()), before);
 }
 
+TEST(OverviewEditing, AMoveThatTakesABaseOverItsCapacitySaysSoOnce) {
+  constexpr int kTank = 10;  // 6.0 a unit
+  std::vector<BaseRecord> bases = Editor::three_bases();
+  for (BaseRecord& base : bases) {
+    base.counts = {};
+    testing::set_general_stores(base, 1, 0);  // room for 50
+  }
+  bases[0].counts[kTank] = 2;
+  bases[1].counts[kTank] = 8;  // 48.0 of 50
+  Editor e(bases);
+  std::vector<std::string> said;
+  e.script().then_key(kF4);
+  for (int i = 0; i < kTank; ++i) e.script().then_key(kDown);
+  for (Key k : {ch('>'), ch('<'), ch('>')}) {
+    e.script().then_after(Script::kDeliberateGap, Script::key(k)).then([&](Devices& d) {
+      said.push_back(d.console.row_text(layout::kStatusRow).substr(1));
+    });
+  }
+  e.script().then_leave();
+  editing_loop(e.s());
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_TRUE(said[0].starts_with("base 2 stores over capacity (54.0/50)")) << said[0];
+  EXPECT_EQ(said[1].find("over capacity"), std::string::npos) << "back within it: " << said[1];
+  EXPECT_TRUE(said[2].starts_with("base 2 stores over capacity (54.0/50)")) << "taken over again: " << said[2];
+}
+
 TEST(OverviewEditing, TheChangesListTellsEveryChangedBase) {
   Editor e(bases_with({{1, 0, 5}}));
   std::string shown;
