@@ -46,7 +46,7 @@ Bytes with_counts(Bytes file, std::initializer_list<std::tuple<int, int, int>> c
 }
 
 // F4, then the keys at a user's pace, a look at the status line after each, then the loop leaves.
-std::vector<std::string> run(Editor& e, std::initializer_list<Key> keys) {
+std::vector<std::string> run(Editor& e, const std::vector<Key>& keys) {
   std::vector<std::string> said;
   e.script().then_key(kF4);
   for (Key k : keys) {
@@ -81,11 +81,7 @@ TEST(OverviewEditing, KeysChangeTheMarkedCountOfAnyBaseWithinItsRange) {
     const Bytes before = e.file();
     std::vector<Key> keys(c.keys);
     keys.push_back(kF2);
-    std::vector<std::string> said;
-    e.script().then_key(kF4);
-    for (Key k : keys) e.script().then_after(Script::kDeliberateGap, Script::key(k));
-    e.script().then_leave();
-    editing_loop(e.s());
+    run(e, keys);
     EXPECT_EQ(e.file(), with_counts(before, c.after)) << c.what;
   }
 }
@@ -112,15 +108,7 @@ TEST(OverviewEditing, LessAndGreaterMoveUnitsToTheBaseBesideAndNeverPastTheRange
     const Bytes before = e.file();
     std::vector<Key> keys(c.keys);
     keys.push_back(kF2);
-    std::vector<std::string> said;
-    e.script().then_key(kF4);
-    for (Key k : keys) {
-      e.script().then_after(Script::kDeliberateGap, Script::key(k)).then([&](Devices& d) {
-        said.push_back(d.console.row_text(layout::kStatusRow).substr(1));
-      });
-    }
-    e.script().then_leave();
-    editing_loop(e.s());
+    const std::vector<std::string> said = run(e, keys);
     const std::string& moved = said.at(c.keys.size() - 1);
     if (!c.said.empty()) {
       EXPECT_TRUE(moved.starts_with(c.said)) << c.what << ": " << moved;
