@@ -187,7 +187,7 @@ void move(ProgramState& state, Overview& overview, int by) {
   if (moved == units) return;
   const std::string why = held_base(state, from).counts[static_cast<std::size_t>(item)] <= 0
                               ? "base " + std::to_string(from) + " has none left"
-                              : "base " + std::to_string(to) + " holds 255";
+                              : "base " + std::to_string(to) + " holds " + std::to_string(kLargestCount);
   if (state.note.empty() || !state.note_warns) {
     state.note = (moved == 0 ? "nothing moved" : "moved " + std::to_string(moved) + " of " + std::to_string(units)) +
                  ": " + why;
