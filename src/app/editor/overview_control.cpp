@@ -106,6 +106,7 @@ std::vector<OverviewColumn> columns_of(ProgramState& state, const Overview& over
     const auto name_end = std::find(shown.name.begin(), shown.name.end(), 0);
     column.name.assign(shown.name.begin(), name_end);
     column.counts = shown.counts;
+    column.in_file = read.counts;
     for (std::size_t i = 0; i < column.changed.size(); ++i) column.changed[i] = shown.counts[i] != read.counts[i];
     column.capacity = stores_capacity(shown);
   }
@@ -186,7 +187,7 @@ void move(ProgramState& state, Overview& overview, int by) {
   if (moved == units) return;
   const std::string why = held_base(state, from).counts[static_cast<std::size_t>(item)] <= 0
                               ? "base " + std::to_string(from) + " has none left"
-                              : "base " + std::to_string(to) + " holds 255";
+                              : "base " + std::to_string(to) + " holds " + std::to_string(kLargestCount);
   if (state.note.empty() || !state.note_warns) {
     state.note = (moved == 0 ? "nothing moved" : "moved " + std::to_string(moved) + " of " + std::to_string(units)) +
                  ": " + why;
