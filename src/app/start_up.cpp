@@ -138,8 +138,12 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
   console.cls();
 
   state.file = BaseFile::open(static_cast<int>(state.savegame), state.game_directory);
-  // One kistwart writes a savegame at a time: an import refuses while this one holds the lock.
-  state.file->try_lock();
+  // One kistwart writes a savegame at a time: an import refuses while this one holds the lock, and
+  // a second editor says that the first has it, and asks before each SAVE.
+  if (state.file->try_lock() == FileLock::kHeldElsewhere) {
+    state.note = state.file->name() + " is open in another kistwart";
+    state.note_warns = true;
+  }
   state.file->remove_leftovers();
   state.base_number = 1;
   state.item_under_pointer = 0;

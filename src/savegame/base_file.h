@@ -123,6 +123,7 @@ class BaseFile {
 
   // Takes the lock for as long as this BaseFile keeps the file open.
   FileLock try_lock();
+  bool holds_lock() const { return locked_; }
   // Temporaries of writes into this file and its backup that a killed run left (".BASE.DAT.<process>.<n>"),
   // removed where that process is gone.
   void remove_leftovers() const;

@@ -56,6 +56,8 @@ StatusLine drop_question_status(std::span<const int> bases, std::string_view act
 StatusLine changed_file_status(std::string_view file, int base);
 StatusLine deleted_file_status(std::string_view file);
 StatusLine no_backup_status(std::string_view why);
+// "GAME_1/BASE.DAT open in another kistwart: SAVE again to write base 1"
+StatusLine open_elsewhere_status(std::string_view file, int base);
 
 // The closing screen's line: blank during its pause, which takes no input; then how to leave.
 StatusLine closing_status(bool taking_input);

@@ -140,6 +140,23 @@ class SavingTest(EditorTest):
                     t.click(BAR, SAVE_BASE)  # a new press: again
                     self.wait_file(with_counts(self.original, 1, {0: users}))
                 self.leave(t)
+    def test_a_second_editor_on_the_savegame_says_so_and_asks_before_it_saves(self):
+        first = self.start_editor()
+        second = self.start(KISTWART, ["1"], env={"COLORTERM": "truecolor"})
+        second.wait_text(STATUS_ROW, " GAME_1/BASE.DAT is open in another kistwart   unchanged")
+        _, counts = base_record(self.original, 1)
+        second.send("+")
+        second.wait_for(lambda s: shown_count(s, 0) == counts[0] + 1, "the count raised")
+        second.key("C-s")
+        second.wait_text(STATUS_ROW, " GAME_1/BASE.DAT open in another kistwart: SAVE again to write base 1")
+        self.assert_file(self.original)
+        time.sleep(0.5)  # again, as a new press of the key
+        second.key("C-s")
+        second.wait_for(lambda s: re.search(r"   saved \d\d:\d\d:\d\d", s.text(STATUS_ROW)), "saved")
+        self.assert_file(with_counts(self.original, 1, {0: counts[0] + 1}))
+        self.leave(second)
+        self.leave(first)
+
     def test_an_import_refuses_while_the_editor_has_the_savegame_open(self):
         t = self.start_editor()
         exported = subprocess.run([KISTWART, "--export", "1"], cwd=self.dir, capture_output=True, check=True)

@@ -25,8 +25,9 @@ namespace kistwart {
 enum class Leave { kPrevBase, kNextBase, kQuit, kEscape, kJump };
 
 // What a SAVE Base asks before it writes: over a record another program changed, into a file made
-// anew where the old one was deleted, or without the backup that could not be made.
-enum class SaveQuestion { kOverChanged, kAnew, kWithoutBackup };
+// anew where the old one was deleted, without the backup that could not be made, or into a
+// savegame another kistwart has open.
+enum class SaveQuestion { kOverChanged, kAnew, kWithoutBackup, kBesideAnother };
 
 // Leaving the overview, or jumping from it, drops the changes of every base but `kept`, which it
 // shows: the close by any of its keys is one action, a jump another. `words` name what asked.

@@ -69,12 +69,24 @@ void keep_as_written(ProgramState& state, int base_number, const BaseRecord& rec
   state.as_read.replace(at, kRecordSize, reinterpret_cast<const char*>(bytes.data()), kRecordSize);
 }
 
+// Another kistwart has the savegame open (it holds the lock this one could not take): a SAVE asks
+// before it writes where that one may write too. True where it asked.
+bool asks_beside_another(ProgramState& state, const InputTiming& timing) {
+  if (state.file->holds_lock()) return false;
+  // Taken now that the other is gone, so that an import refuses; or no locks here.
+  if (state.file->try_lock() != FileLock::kHeldElsewhere) return false;
+  if (state.options.no_ask || again(state, SaveQuestion::kBesideAnother, timing)) return false;
+  ask(state, SaveQuestion::kBesideAnother);
+  return true;
+}
+
 // The shown base saved into the file at the path, asking first where that is due; throws where
 // a step of it fails.
 void write_shown_base(ProgramState& state, const InputTiming& timing) {
   // Saving without a backup, as asked, gives up the backup for the run. What the file holds is
   // looked at all the same: it may have changed since the question.
   if (again(state, SaveQuestion::kWithoutBackup, timing)) state.backup_due = false;
+  if (asks_beside_another(state, timing)) return;
   if (!state.options.no_ask) {
     if (const auto question = file_question(state); question && !again(state, *question, timing)) {
       ask(state, *question);
@@ -154,6 +166,7 @@ void save_bases(ProgramState& state, const InputTiming& timing) {
     return;
   }
   if (again(state, SaveQuestion::kWithoutBackup, timing)) state.backup_due = false;
+  if (asks_beside_another(state, timing)) return;
   try {
     std::string saved_with;
     if (!backed_up(state, saved_with)) return;

@@ -17,6 +17,7 @@ StatusLine question_line(const ProgramState& state) {
     case SaveQuestion::kOverChanged: return changed_file_status(state.file->name(), state.base_number);
     case SaveQuestion::kAnew: return deleted_file_status(state.file->name());
     case SaveQuestion::kWithoutBackup: return no_backup_status(state.backup_failure);
+    case SaveQuestion::kBesideAnother: return open_elsewhere_status(state.file->name(), state.base_number);
   }
   return {};
 }

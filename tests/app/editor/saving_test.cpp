@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <utility>
 
@@ -383,6 +384,35 @@ TEST(Saving, ARecordAnotherProgramWritesDuringAHeldSaveNeverGetsItsOldBytesBack)
     }
     EXPECT_TRUE(std::regex_search(seen[1].status, std::regex(kSaved))) << seen[1].status;
     EXPECT_EQ(seen[1].file, users) << "no_ask " << no_ask;
+  }
+}
+
+TEST(Saving, BesideAnotherKistwartOnTheSavegameSaveAsksFirstUntilThatOneIsGone) {
+  for (const bool no_ask : {false, true}) {
+    Editor e;
+    e.s().options.no_ask = no_ask;
+    const Bytes original = e.file();
+    std::optional<BaseFile> other = BaseFile::open(1, e.dir_.path());
+    if (other->try_lock() != FileLock::kHeld) GTEST_SKIP() << "no locks on this file system";
+    bool held = false;
+    const auto seen = run(e, {key(kPlus), key(kSave), look, key(kSave), look, key(kPlus),
+                              [&](Devices&) { other.reset(); }, key(kSave), look,
+                              [&](Devices&) { held = e.s().file->holds_lock(); }});
+    ASSERT_EQ(seen.size(), 3u);
+    const Bytes once = with_record(original, 1, raised(e.bases_[0], 0));
+    if (no_ask) {
+      EXPECT_TRUE(std::regex_match(seen[0].status, std::regex(kSaved))) << seen[0].status;
+      EXPECT_EQ(seen[0].file, once);
+    } else {
+      EXPECT_EQ(seen[0].status, "GAME_1/BASE.DAT open in another kistwart: SAVE again to write base 1");
+      EXPECT_TRUE(seen[0].warning);
+      EXPECT_EQ(seen[0].file, original);
+      EXPECT_TRUE(std::regex_match(seen[1].status, std::regex(kSaved))) << "SAVE again: " << seen[1].status;
+      EXPECT_EQ(seen[1].file, once);
+    }
+    EXPECT_TRUE(std::regex_match(seen[2].status, std::regex(kSaved))) << "the other one gone: " << seen[2].status;
+    EXPECT_EQ(seen[2].file, with_record(original, 1, raised(e.bases_[0], 0, 2)));
+    EXPECT_TRUE(held) << "taken once it was free, so that an import refuses";
   }
 }
 
