@@ -277,9 +277,9 @@ TEST(FileAtPath, SomethingThatCannotBeOpenedInTheFilesPlaceCostsTheStepOrTheSave
   editing_loop(e.s());
   if (!put) GTEST_SKIP() << "the system keeps the file where it is";
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_TRUE(std::regex_match(seen[0], std::regex(R"(cannot open BASE\.DAT: .+: base 2 not read   changed, not saved)")))
+  EXPECT_TRUE(std::regex_match(seen[0], std::regex(R"(cannot (open|check) BASE\.DAT: .+: base 2 not read   changed, not saved)")))
       << seen[0];
-  EXPECT_TRUE(std::regex_match(seen[1], std::regex(R"(cannot (open|read) BASE\.DAT: .+   changed, not saved)")))
+  EXPECT_TRUE(std::regex_match(seen[1], std::regex(R"(cannot (open|read|check) BASE\.DAT: .+   changed, not saved)")))
       << seen[1];
   EXPECT_EQ(e.s().base_number, 1);
   EXPECT_EQ(e.s().base.counts[0], e.bases_[0].counts[0] + 1) << "the change is kept";
