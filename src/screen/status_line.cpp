@@ -90,8 +90,8 @@ StatusLine no_backup_status(std::string_view why) { return question(std::string(
 
 StatusLine open_elsewhere_status(std::string_view file, int base) {
   // No "is": the row has room for the question and the help's key without it only.
-  return question(std::string(file) + " open in another kistwart", "SAVE again to write base " + std::to_string(base),
-                  file);
+  return question(std::string(file) + " open in another kistwart",
+                  "SAVE again to write base " + std::to_string(base), file);
 }
 
 StatusLine closing_status(bool taking_input) {

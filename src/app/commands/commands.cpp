@@ -29,7 +29,8 @@ std::string failure_line(const RuntimeError& error) {
 BaseFile open_existing(int savegame, const std::string& game_directory) {
   const SavegameFound found = find_savegame(savegame, game_directory);
   if (found.directory && !found.base_file) {
-    throw RuntimeError(ErrorCode::kFileNotFound, "cannot open " + savegame_directory_name(savegame) + "/" + std::string(kBaseFileName) + ": " + system_words(ENOENT));
+    const std::string name = savegame_directory_name(savegame) + "/" + std::string(kBaseFileName);
+    throw RuntimeError(ErrorCode::kFileNotFound, "cannot open " + name + ": " + system_words(ENOENT));
   }
   return BaseFile::open(savegame, game_directory);  // where the directory is missing, this says so
 }

@@ -277,10 +277,10 @@ TEST(FileAtPath, SomethingThatCannotBeOpenedInTheFilesPlaceCostsTheStepOrTheSave
   editing_loop(e.s());
   if (!put) GTEST_SKIP() << "the system keeps the file where it is";
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_TRUE(std::regex_match(seen[0], std::regex(R"(cannot (open|check) BASE\.DAT: .+: base 2 not read   changed, not saved)")))
-      << seen[0];
-  EXPECT_TRUE(std::regex_match(seen[1], std::regex(R"(cannot (open|read|check) BASE\.DAT: .+   changed, not saved)")))
-      << seen[1];
+  const std::regex step_given_up(R"(cannot (open|check) BASE\.DAT: .+: base 2 not read   changed, not saved)");
+  EXPECT_TRUE(std::regex_match(seen[0], step_given_up)) << seen[0];
+  const std::regex save_given_up(R"(cannot (open|read|check) BASE\.DAT: .+   changed, not saved)");
+  EXPECT_TRUE(std::regex_match(seen[1], save_given_up)) << seen[1];
   EXPECT_EQ(e.s().base_number, 1);
   EXPECT_EQ(e.s().base.counts[0], e.bases_[0].counts[0] + 1) << "the change is kept";
 }
@@ -410,7 +410,8 @@ TEST(Saving, BesideAnotherKistwartOnTheSavegameSaveAsksFirstUntilThatOneIsGone) 
       EXPECT_TRUE(std::regex_match(seen[1].status, std::regex(kSaved))) << "SAVE again: " << seen[1].status;
       EXPECT_EQ(seen[1].file, once);
     }
-    EXPECT_TRUE(std::regex_match(seen[2].status, std::regex(kSaved))) << "the other one gone: " << seen[2].status;
+    EXPECT_TRUE(std::regex_match(seen[2].status, std::regex(kSaved)))
+        << "the other one gone: " << seen[2].status;
     EXPECT_EQ(seen[2].file, with_record(original, 1, raised(e.bases_[0], 0, 2)));
     EXPECT_TRUE(held) << "taken once it was free, so that an import refuses";
   }

@@ -177,9 +177,15 @@ TEST(StaleTemporaries, OnlyThoseOfProcessesGoneAreRemoved) {
   ::waitpid(child, nullptr, 0);  // a process that is gone now
   const std::string gone = std::to_string(child);
   const std::string running = std::to_string(::getppid());
-  for (const std::string& name : std::vector<std::string>{"BASE.DAT", ".BASE.DAT." + gone + ".0", ".BASE.DAT." + gone + ".12", ".BASE.DAT." + running + ".0",
-                                 ".BASE.DAT.x.0", ".BASE.DAT.99999999999999999999999.0", ".BASE.BAK." + gone + ".0",
-                                 ".OTHER.DAT." + gone + ".0"}) {
+  const std::vector<std::string> names = {"BASE.DAT",
+                                          ".BASE.DAT." + gone + ".0",
+                                          ".BASE.DAT." + gone + ".12",
+                                          ".BASE.DAT." + running + ".0",
+                                          ".BASE.DAT.x.0",
+                                          ".BASE.DAT.99999999999999999999999.0",
+                                          ".BASE.BAK." + gone + ".0",
+                                          ".OTHER.DAT." + gone + ".0"};
+  for (const std::string& name : names) {
     testing::write_file(dir / name, {'t'});
   }
   remove_stale_temporaries(dir / "BASE.DAT");
