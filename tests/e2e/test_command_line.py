@@ -1,5 +1,6 @@
 """The commands that need no terminal, run on scratch copies of the sample game: --list, --export
-and --import with a round trip byte by byte, a dry run, a refused line, -C and KISTWART."""
+and --import with a round trip byte by byte, a dry run, a refused line, -C and KISTWART; and the
+editor's options after the savegame number, in tmux."""
 
 import csv
 import io
@@ -8,6 +9,8 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+
+from tmux_harness import BAR, QUIT_LABEL, EditorTest, base_record, item_line, shown_count
 
 KISTWART = os.environ.get("KISTWART_BIN", "")
 EXAMPLES = os.environ.get("KISTWART_EXAMPLES", "")
@@ -139,6 +142,18 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual((refused.returncode, refused.stdout), (2, b""))
                 self.assertTrue(refused.stderr.decode().startswith("kistwart: -C " + directory + ": "))
 
+    def test_options_stand_anywhere_up_to_dash_dash(self):
+        after = self.kistwart("--export", "1", "--names", "en", "--no-backup", "out.csv")
+        self.assertEqual((after.returncode, after.stderr), (0, b""))
+        with open(os.path.join(self.game, "out.csv"), "rb") as f:
+            self.assertIn(b"\n1,Rhein-Main,33,Heavy Laser,0\n", f.read())
+        # A second -C is found from the first, as make and git find it.
+        listed = self.kistwart("-C", os.path.dirname(self.game), "--list", "-C", "ufo", cwd="/")
+        self.assertEqual(listed.stdout.decode().splitlines()[0], "GAME_1\t1\t40\tRhein-Main")
+        # After "--" an option is an argument: the editor's savegame number, which needs a terminal.
+        argument = self.kistwart("--", "--list")
+        self.assertEqual((argument.returncode, argument.stdout), (1, b"Mouse Driver not found! ;-(\n"))
+
     def test_kistwart_holds_options_before_the_command_lines(self):
         english = self.kistwart("--export", "1", environment={"KISTWART": "--names en"})
         self.assertIn(b"\n1,Rhein-Main,33,Heavy Laser,0\n", english.stdout)
@@ -153,6 +168,23 @@ class CommandLine(unittest.TestCase):
         self.assertEqual((version.returncode, version.stdout.startswith(b"kistwart ")), (0, True))
         extra = self.kistwart("--list", "3")
         self.assertEqual((extra.returncode, extra.stderr), (2, b"kistwart: --list takes no other argument: 3\n"))
+
+
+class EditorOptions(EditorTest):
+
+    def test_options_after_the_savegame_number_act(self):
+        self.base = self.copy_game()
+        self.original = self.file_bytes()
+        t = self.start(KISTWART, ["1", "--names", "en", "--no-ask"], env={"COLORTERM": "truecolor"})
+        label, column = QUIT_LABEL
+        t.wait_text(BAR, label, col=column)
+        row, first = item_line(0)
+        t.wait_text(row, "Stingray Launcher__", col=first)
+        t.send("+")
+        t.wait_for(lambda s: shown_count(s, 0) == base_record(self.original, 1)[1][0] + 1, "item 0 raised")
+        t.key("Tab")  # with --no-ask the step drops the change at once
+        self.wait_header(t, base_record(self.original, 2)[0], 2)
+        self.assert_file(self.original)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #pragma once
-// The options in front of the savegame number, from the environment variable KISTWART first and
-// then the command line, gathered in one value.
+// The options, from the environment variable KISTWART first and then anywhere on the command
+// line, gathered in one value.
 
 #include <exception>
 #include <span>
@@ -22,7 +22,7 @@ struct Options {
   bool no_ask = false;                   // --no-ask
   bool no_backup = false;                // --no-backup: no BASE.BAK before the first write
   bool dry_run = false;                  // --import shows its changes and writes nothing
-  std::string directory = ".";           // -C: where GAME_<n> is looked for, and files are named from
+  std::string directory = ".";           // -C (each from the one before): where GAME_<n> is looked for, and files are named from
   Command command = Command::kEdit;
   int savegame = 0;                      // of --export and --import
   std::string csv_file;                  // --export's ("" or "-": standard output), --import's ("-": standard input)
@@ -41,13 +41,15 @@ class UsageError : public std::exception {
 
 struct Invocation {
   Options options;
-  std::vector<std::string> arguments;  // what follows the options: the savegame number, a help request
+  std::vector<std::string> arguments;  // the words that are no options: the savegame number, a help request
 };
 
-// KISTWART's words (split at blanks, every one an option), then the command line's options up to
-// its first argument that is none; that argument and the rest keep their old meaning. Throws
-// UsageError for an unknown option in KISTWART, a missing or bad option argument, two commands,
-// --dry-run without --import, or a command followed by anything but a help or version request.
+// KISTWART's words (split at blanks, every one an option), then the command line's options
+// wherever they stand, as getopt permutes them, up to "--"; the other words, and all after "--",
+// keep their order and their old meaning. --export's file is the first word after it that is no
+// option. Throws UsageError for an unknown option in KISTWART, a missing or bad option argument,
+// two commands, --dry-run without --import, or a command with any other argument than a help or
+// version request.
 Invocation read_invocation(std::string_view environment, std::span<const char* const> arguments);
 
 // UsageError unless -C names a directory.
