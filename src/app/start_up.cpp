@@ -1,10 +1,13 @@
 #include "app/start_up.h"
 
+#include <span>
+
 #include "app/invocation/command_line.h"
 #include "app/editor/keeping_work.h"
 #include "app/editor/key_map.h"
 #include "app/editor/item_names_shown.h"
 #include "app/invocation/catalogues_loaded.h"
+#include "app/invocation/options.h"
 #include "app/number/number_reader.h"
 #include "platform/display/window_size.h"
 #include "screen/colours.h"
@@ -13,22 +16,22 @@
 namespace kistwart {
 namespace {
 
+// The help text's first fourteen lines; the contact line ends it.
 constexpr std::string_view kHelpText[] = {
     "",
     "How to Use:",
     "",
-    "1.Copy this File in your UFO Directory",
+    "1. Go to your UFO Directory, the one that holds GAME_1 to GAME_10",
     "",
-    "2. Start this File with the Savegame Number",
+    "2. Start kistwart with the Savegame Number",
     "",
-    "Example:   Kistwart 1",
-    "           KISTWART 2",
+    "Example:   kistwart 1",
+    "           kistwart 2 --names en",
     "",
-    "Remember: Before switching to another Base, use the SAVE-BUTTON!",
+    "Remember: use SAVE Base! A step or a leave with changes asks first.",
     "",
     "Keep on hunting.....",
     "",
-    "Problems or ideas? Report them on the kistwart issue tracker.",
 };
 
 constexpr std::string_view kUnknownSavegame[] = {
@@ -45,11 +48,18 @@ void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
   for (std::string_view line : lines) console.print(line, Ending::kLine);
 }
 
-// The help text, then the keys and clicks of the stores screen in a few lines.
+// A few lines after an empty one.
+void print_summary(TextConsole& console, std::span<const std::string_view> lines) {
+  console.print("", Ending::kLine);
+  for (std::string_view line : lines) console.print(line, Ending::kLine);
+}
+
+// The help text, then the options and commands, and the keys and clicks of the stores screen.
 void print_help(TextConsole& console) {
   print_lines(console, kHelpText);
-  console.print("", Ending::kLine);
-  for (std::string_view line : kKeySummary) console.print(line, Ending::kLine);
+  console.print(contact_line(), Ending::kLine);
+  print_summary(console, kOptionSummary);
+  print_summary(console, kKeySummary);
 }
 
 // A text printed and all of it taken by standard output ends start-up well; one cut short (a full

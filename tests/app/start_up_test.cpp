@@ -10,6 +10,7 @@
 #include "app/invocation/command_line.h"
 #include "app/entry.h"
 #include "app/editor/key_map.h"
+#include "app/invocation/options.h"
 #include "support/child.h"
 #include "support/game.h"
 #include "support/rig.h"
@@ -18,14 +19,19 @@
 namespace kistwart {
 namespace {
 
-// The fifteen lines, then the keys and clicks in a few lines, as the key map tells them.
+// The fifteen lines, the last one the maintainers' address; then the options and commands, and the
+// keys and clicks, each in a few lines, as the options and the key map tell them.
 std::string help_text() {
   std::string text =
-      "\nHow to Use:\n\n1.Copy this File in your UFO Directory\n\n2. Start this File with the Savegame Number\n\n"
-      "Example:   Kistwart 1\n           KISTWART 2\n\n"
-      "Remember: Before switching to another Base, use the SAVE-BUTTON!\n\nKeep on hunting.....\n\n"
-      "Problems or ideas? Report them on the kistwart issue tracker.\n\n";
-  for (std::string_view line : kKeySummary) text += std::string(line) + "\n";
+      "\nHow to Use:\n\n1. Go to your UFO Directory, the one that holds GAME_1 to GAME_10\n\n"
+      "2. Start kistwart with the Savegame Number\n\nExample:   kistwart 1\n           kistwart 2 --names en\n\n"
+      "Remember: use SAVE Base! A step or a leave with changes asks first.\n\nKeep on hunting.....\n\n"
+      "Problems or ideas? Mail " + std::string(KISTWART_CONTACT_ADDRESS) + "\n";
+  using Lines = std::span<const std::string_view>;
+  for (Lines summary : {Lines(kOptionSummary), Lines(kKeySummary)}) {
+    text += "\n";
+    for (std::string_view line : summary) text += std::string(line) + "\n";
+  }
   return text;
 }
 const std::string kHelp = help_text();
@@ -69,6 +75,18 @@ TEST_F(StartUpTest, HelpForNoArgumentAQuestionMarkOrAHelpOption) {
     EXPECT_EQ(rig.script.line_output(), kHelp) << tail;
     EXPECT_FALSE(rig.console().full_screen());
     EXPECT_EQ(rig.script.waits(), 0);
+  }
+}
+
+TEST(HelpText, NamesEveryOptionAndCommandInLinesThatFitTheScreen) {
+  for (std::string_view option : {"--names", "-C", "--no-ask", "--no-backup", "--list", "--export", "--import",
+                                  "--dry-run", "--version", "--help", "KISTWART", "-- "}) {
+    EXPECT_NE(kHelp.find(option), std::string::npos) << option;
+  }
+  for (std::size_t start = 0; start < kHelp.size();) {
+    const std::size_t end = kHelp.find('\n', start);
+    EXPECT_LE(end - start, 80U) << kHelp.substr(start, end - start);
+    start = end + 1;
   }
 }
 

@@ -15,18 +15,17 @@ HELP = [
     "",
     "How to Use:",
     "",
-    "1.Copy this File in your UFO Directory",
+    "1. Go to your UFO Directory, the one that holds GAME_1 to GAME_10",
     "",
-    "2. Start this File with the Savegame Number",
+    "2. Start kistwart with the Savegame Number",
     "",
-    "Example:   Kistwart 1",
-    "           KISTWART 2",
+    "Example:   kistwart 1",
+    "           kistwart 2 --names en",
     "",
-    "Remember: Before switching to another Base, use the SAVE-BUTTON!",
+    "Remember: use SAVE Base! A step or a leave with changes asks first.",
     "",
     "Keep on hunting.....",
     "",
-    "Problems or ideas? Report them on the kistwart issue tracker.",
 ]
 UNKNOWN = ["", "Unknown Savegame Number!", "",
            "Valid Numbers are:  1   2    3   4    5   6   7   8   9    10"]
@@ -61,15 +60,29 @@ def settled_transcript(t, expected, timeout=2.0):
         time.sleep(0.05)
 
 
-def key_help():
-    """The lines after the help text's fifteen: the keys and clicks, from the key map's summary."""
-    with open(os.path.join(SOURCE_DIR, "src", "app", "editor", "key_map.h"), encoding="utf-8") as f:
+def summary(header, name):
+    """An empty line, then the lines of a summary the help text prints from a header's table."""
+    with open(os.path.join(SOURCE_DIR, "src", "app", *header), encoding="utf-8") as f:
         source = f.read()
-    table = source[source.index("kKeySummary = {{"):]
+    table = source[source.index(name + " = {{"):]
     table = table[:table.index("}};")]
     lines = re.findall(r'"([^"]*)"', table)
-    assert lines, "no key summary in key_map.h"
+    assert lines, f"no {name} in {header[-1]}"
     return [""] + lines
+
+
+def contact():
+    """The help text's fifteenth line: the address of the maintainers' contact in CMakeLists.txt."""
+    with open(os.path.join(SOURCE_DIR, "CMakeLists.txt"), encoding="utf-8") as f:
+        address = re.search(r'set\(KISTWART_CONTACT "[^"<]*<([^>]+)>"\)', f.read()).group(1)
+    return [f"Problems or ideas? Mail {address}"]
+
+
+def key_help():
+    """The lines after the help text's fifteen: the options and commands, and the keys and clicks,
+    from the options' and the key map's summaries."""
+    return (summary(("invocation", "options.h"), "kOptionSummary")
+            + summary(("editor", "key_map.h"), "kKeySummary"))
 
 
 def version():
@@ -94,11 +107,11 @@ class StartUpTest(TerminalTest):
         """Printed below what the shell showed, nothing cleared, full screen never entered;
         standard error's lines come after them."""
         cases = [  # arguments, environment, prefix, lines shown, exit code
-            ((), {}, [], HELP + key_help(), 0),
-            (("/?",), {}, [], HELP + key_help(), 0),
-            (("?",), {}, [], HELP + key_help(), 0),
-            (("-h",), {}, [], HELP + key_help(), 0),
-            (("--help",), {"TERM": "dumb"}, [], HELP + key_help(), 0),
+            ((), {}, [], HELP + contact() + key_help(), 0),
+            (("/?",), {}, [], HELP + contact() + key_help(), 0),
+            (("?",), {}, [], HELP + contact() + key_help(), 0),
+            (("-h",), {}, [], HELP + contact() + key_help(), 0),
+            (("--help",), {"TERM": "dumb"}, [], HELP + contact() + key_help(), 0),
             (("--version",), {"TERM": "dumb"}, [], [f"kistwart {version()}"], 0),
             (("1",), {"TERM": "dumb"}, [], [NO_MOUSE, "kistwart: no mouse: TERM is dumb"], 1),
             (("1",), {}, ["env", "-u", "TERM"], [NO_MOUSE, "kistwart: no mouse: TERM is not set"], 1),

@@ -2,6 +2,7 @@
 // The options, from the environment variable KISTWART first and then anywhere on the command
 // line, gathered in one value.
 
+#include <array>
 #include <exception>
 #include <span>
 #include <string>
@@ -51,6 +52,20 @@ struct Invocation {
 // two commands, --dry-run without --import, or a command with any other argument than a help or
 // version request.
 Invocation read_invocation(std::string_view environment, std::span<const char* const> arguments);
+
+// The options and commands in a few lines, for the help text of the command line. Keep it with
+// the options read_invocation takes.
+inline constexpr std::array<std::string_view, 9> kOptionSummary = {{
+    "Options, before or after the number (also in KISTWART; -- ends them):",
+    "  --names de|en|FILE   item names: German, English or a names file's",
+    "  -C DIR               run in DIR (a second -C is found from the first)",
+    "  --no-ask             ask nothing: a step or a leave drops changes at once",
+    "  --no-backup          no BASE.BAK before the first write",
+    "Commands for scripts, which need no terminal (and --version, --help):",
+    "  --list               every savegame here, with its bases",
+    "  --export N [FILE]    savegame N's stores as CSV",
+    "  --import N FILE      a CSV's counts written back (--dry-run: only shown)",
+}};
 
 // UsageError unless -C names a directory.
 void check_directory(const Options& options);
