@@ -74,13 +74,14 @@ StartUp written(Platform& platform, std::string_view what) {
 }
 
 // The refusal stays on standard output; standard error says why, and carries the refusal too
-// where standard output is not a terminal, so that the user sees it.
+// where standard output is not a terminal, so that the user sees it: once, where both go to one
+// file or pipe.
 void explain_no_mouse(Platform& platform) {
   Backend& backend = platform.backend();
   const NoMouse why = backend.no_mouse();
   if (why == NoMouse::kNone) return;
   backend.flush();
-  if (why == NoMouse::kOutputNotTerminal) backend.error_line(kNoMouseDriver);
+  if (why == NoMouse::kOutputNotTerminal && !backend.error_output_is_output()) backend.error_line(kNoMouseDriver);
   backend.error_line("kistwart: no mouse: " + std::string(describe(why)));
 }
 

@@ -147,6 +147,17 @@ TEST_F(StartUpTest, NoMouseDriverSaysWhyOnStandardError) {
   }
 }
 
+TEST_F(StartUpTest, NoMouseDriverIsSaidOnceWhereBothStreamsGoToOneFile) {
+  testing::Rig rig;
+  rig.script.terminal.mouse = false;
+  rig.script.terminal.no_mouse = NoMouse::kOutputNotTerminal;
+  rig.script.terminal.error_output_is_output = true;
+  rig.devices.mouse.set_installed(false);
+  EXPECT_EQ(run(rig.platform, "3", dir_.path()), 1);
+  EXPECT_EQ(rig.script.line_output(), "Mouse Driver not found! ;-(\n");
+  EXPECT_EQ(rig.script.error_output(), "kistwart: no mouse: standard output is not a terminal\n");
+}
+
 TEST_F(StartUpTest, NumbersOtherThanOneToTenGetFourLinesAndExitCodeTwo) {
   for (std::string_view tail : {"? ", "3 4", "-2", "2.5", "0.5", "0", "11", "abc", "x3", "-H3", "--versio"}) {
     testing::Rig rig;

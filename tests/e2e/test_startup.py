@@ -138,6 +138,21 @@ class StartUpTest(TerminalTest):
         with open(os.path.join(self.dir, "stdout.txt"), encoding="utf-8") as f:
             self.assertEqual(f.read(), NO_MOUSE + "\n")
 
+    def test_the_refusal_is_said_once_where_both_streams_go_to_one_place(self):
+        self.copy_game()
+        env = {k: v for k, v in os.environ.items() if k != "KISTWART"}
+        piped = subprocess.run([KISTWART, "1"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, cwd=self.dir, env=env, timeout=30)
+        self.assertEqual((piped.returncode, piped.stdout.decode().splitlines()),
+                         (1, [NO_MOUSE, "kistwart: no mouse: standard output is not a terminal"]))
+        # Into a file, as `kistwart 1 > out.txt 2>&1` (the file opened once, for both).
+        with open(os.path.join(self.dir, "out.txt"), "wb") as out:
+            done = subprocess.run([KISTWART, "1"], stdin=subprocess.DEVNULL, stdout=out, stderr=out,
+                                  cwd=self.dir, env=env, timeout=30)
+        with open(os.path.join(self.dir, "out.txt"), encoding="utf-8") as f:
+            self.assertEqual((done.returncode, f.read().splitlines()),
+                             (1, [NO_MOUSE, "kistwart: no mouse: standard output is not a terminal"]))
+
     def test_error_reports_leave_a_plain_line(self):
         """Each report, once the key is hit and the screen left: its message line, then what was
         being done, on which path, in the system's words; exit code 255."""

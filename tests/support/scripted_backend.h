@@ -47,6 +47,7 @@ class ScriptedBackend final : public Backend {
   bool mouse_available() const override { return terminal.mouse; }
   NoMouse no_mouse() const override { return terminal.mouse ? NoMouse::kNone : terminal.no_mouse; }
   bool redirected() const override { return terminal.redirected; }
+  bool error_output_is_output() const override { return terminal.error_output_is_output; }
   void enter_full_screen() override;
   void set_window_notice(WindowNotice notice) override { window_notice_ = std::move(notice); }
   void leave_full_screen() override;
@@ -61,6 +62,7 @@ class ScriptedBackend final : public Backend {
     bool mouse = true;        // a mouse driver can serve the program
     NoMouse no_mouse = NoMouse::kTermDumb;  // why not, where mouse is false
     bool redirected = false;  // standard input or output is not a terminal
+    bool error_output_is_output = false;  // standard error goes where standard output goes (2>&1)
     bool screen = true;       // the 80x50 full screen can be had (else the terminal is 80x24)
     std::string output_failure;  // why standard output takes nothing, as a full disk; empty: it does
   } terminal;
