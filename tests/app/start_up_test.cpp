@@ -26,12 +26,10 @@ std::string help_text() {
       "\nHow to Use:\n\n1. Go to your UFO Directory, the one that holds GAME_1 to GAME_10\n\n"
       "2. Start kistwart with the Savegame Number\n\nExample:   kistwart 1\n           kistwart 2 --names en\n\n"
       "Remember: use SAVE Base! A step or a leave with changes asks first.\n\nKeep on hunting.....\n\n"
-      "Problems or ideas? Mail " + std::string(KISTWART_CONTACT_ADDRESS) + "\n";
-  using Lines = std::span<const std::string_view>;
-  for (Lines summary : {Lines(kOptionSummary), Lines(kKeySummary)}) {
-    text += "\n";
-    for (std::string_view line : summary) text += std::string(line) + "\n";
-  }
+      "Problems or ideas? Mail " + std::string(KISTWART_CONTACT_ADDRESS) + "\n\n";
+  for (std::string_view line : kOptionSummary) text += std::string(line) + "\n";
+  text += "\n";
+  for (const std::string& line : key_summary_lines()) text += line + "\n";
   return text;
 }
 const std::string kHelp = help_text();
@@ -214,7 +212,7 @@ TEST_F(StartUpTest, ReadyToEditAfterStartUp) {
   EXPECT_EQ(s.mark, 0);
   EXPECT_EQ((layout::Cell{rig_.devices.mouse.pointer_row(), rig_.devices.mouse.pointer_column()}),
             testing::line_cell(0));
-  EXPECT_EQ(rig_.platform.mouse.present, -1);
+  EXPECT_TRUE(rig_.platform.mouse.present());
   EXPECT_TRUE(rig_.console().full_screen());
   for (const Cell& cell : rig_.console().cells()) ASSERT_EQ(cell, (Cell{' ', 7, 1}));
   EXPECT_EQ(rig_.script.line_output(), "");
@@ -224,8 +222,7 @@ TEST_F(StartUpTest, ReadyToEditAfterStartUp) {
 TEST_F(StartUpTest, ThePointerIsConfinedBelowTheHeader) {
   start_up(rig_.state, "3");
   rig_.devices.mouse.report({MouseReport::Kind::kMotion, MouseReport::Button::kNone, 1, 90});
-  PointerState p;
-  rig_.platform.mouse.poll(p);
+  const Pointer p = rig_.platform.mouse.poll();
   EXPECT_EQ(p.row, 3);
   EXPECT_EQ(p.column, 80);
 }

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/editor/key_map.h"
+#include "app/invocation/options.h"
 #include "platform/display/text_console.h"
 #include "platform/input/mouse_driver.h"
 #include "savegame/base_file.h"
@@ -15,6 +18,16 @@
 namespace {
 
 using namespace kistwart;
+
+// A text as a JSON string's contents: its quotes and backslashes escaped.
+std::string json_text(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
 
 const char* action_name(layout::ButtonAction action) {
   switch (action) {
@@ -53,7 +66,7 @@ void print_overview() {
   std::printf("               \"keys_row\": %d, \"page_starts\": [", kKeysRow);
   for (std::size_t i = 0; i < kPageStarts.size(); ++i) std::printf("%s%d", i > 0 ? ", " : "", kPageStarts[i]);
   std::printf("],\n               \"name_column\": %d, \"name_width\": %d, \"total_width\": %d,\n", kNameColumn,
-              kNameWidth, kTotalWidth);
+              overview_layout::kNameWidth, kTotalWidth);
   std::printf("               \"columns\": {");
   for (int bases = 1; bases <= kBaseCount; ++bases) {
     std::printf("%s\"%d\": {\"width\": %d, \"total\": %d, \"bases\": [", bases > 1 ? ",\n                           " : "",
@@ -68,7 +81,6 @@ void print_overview() {
 
 int main() {
   using namespace layout;
-  const BaseRecord record;
   std::printf("{\n");
   std::printf("  \"screen\": {\"rows\": %d, \"columns\": %d},\n", TextConsole::kRows, TextConsole::kColumns);
   // Where "Base Name:" starts, and the closing text's first line.
@@ -82,7 +94,7 @@ int main() {
   std::printf("  \"button_row\": %d, \"status_row\": %d,\n", kButtonRow, kStatusRow);
   std::printf("  \"list_columns\": [%d, %d],\n", kListColumns[0], kListColumns[1]);
   std::printf("  \"name_offset\": %d, \"name_width\": %d, \"count_offset\": %d, \"count_width\": %d,\n",
-              kNameOffset, kNameWidth, kCountOffset, kCountWidth);
+              kNameOffset, layout::kNameWidth, kCountOffset, kCountWidth);
   std::printf("  \"lower_arrow_offset\": %d, \"raise_arrow_offset\": %d, \"line_width\": %d,\n",
               kLowerArrowOffset, kRaiseArrowOffset, kLineWidth);
   std::printf("  \"starts\": {\"page_up\": %d, \"page_down\": %d},\n", kPageUpStart, kPageDownStart);
@@ -104,7 +116,18 @@ int main() {
               pair(colours::kStatus).c_str(), pair(colours::kWarning).c_str(), pair(colours::kClosing).c_str(),
               pair(colours::kHelp).c_str());
   std::printf("              \"dim\": %s},\n", pair(colours::kDim).c_str());
-  std::printf("  \"record\": {\"size\": %zu, \"counts_at\": %zu, \"items\": %d}\n}\n", kRecordSize,
-              record.name.size() + record.facilities.size(), kItemCount);
+  std::printf("  \"record\": {\"size\": %zu, \"counts_at\": %zu, \"items\": %d},\n", kRecordSize,
+              record_layout::kCountsAt, kItemCount);
+  // The options' and the keys' lines of the command line's help, as the program prints them.
+  std::printf("  \"option_summary\": [");
+  for (std::size_t i = 0; i < kOptionSummary.size(); ++i) {
+    std::printf("%s\"%s\"", i == 0 ? "" : ", ", json_text(std::string(kOptionSummary[i])).c_str());
+  }
+  std::printf("],\n  \"key_summary\": [");
+  const std::vector<std::string> summary = key_summary_lines();
+  for (std::size_t i = 0; i < summary.size(); ++i) {
+    std::printf("%s\"%s\"", i == 0 ? "" : ", ", json_text(summary[i]).c_str());
+  }
+  std::printf("]\n}\n");
   return 0;
 }

@@ -8,8 +8,8 @@ import subprocess
 import time
 import unittest
 
-from tmux_harness import (BAR, CLOSING_READY, COLUMNS, FIRST_LIST_ROW, HEADER_ROW, KISTWART, LIST,
-                          QUIT, QUIT_LABEL, ROWS, SAVE_BASE, SOURCE_DIR, TerminalTest)
+from tmux_harness import (BAR, CLOSING_READY, COLUMNS, FIRST_LIST_ROW, HEADER_ROW, KISTWART, LAYOUT, LIST,
+                          QUIT, QUIT_LABEL, ROWS, SAVE_BASE, SOURCE_DIR, WAIT, TerminalTest)
 
 HELP = [
     "",
@@ -49,9 +49,9 @@ def wrapped(lines):
     return [line[i:i + COLUMNS] for line in lines for i in range(0, max(len(line), 1), COLUMNS)]
 
 
-def settled_transcript(t, expected, timeout=2.0):
-    """The transcript once it shows `expected`, or as it stands after `timeout`: tmux may mark the
-    pane dead before it has read the program's last output."""
+def settled_transcript(t, expected, timeout=WAIT):
+    """The transcript once it shows `expected`, or as it stands after `timeout` (only reached when
+    it never will): tmux may mark the pane dead before it has read the program's last output."""
     deadline = time.monotonic() + timeout
     while True:
         shown = t.transcript()
@@ -60,15 +60,6 @@ def settled_transcript(t, expected, timeout=2.0):
         time.sleep(0.05)
 
 
-def summary(header, name):
-    """An empty line, then the lines of a summary the help text prints from a header's table."""
-    with open(os.path.join(SOURCE_DIR, "src", "app", *header), encoding="utf-8") as f:
-        source = f.read()
-    table = source[source.index(name + " = {{"):]
-    table = table[:table.index("}};")]
-    lines = re.findall(r'"([^"]*)"', table)
-    assert lines, f"no {name} in {header[-1]}"
-    return [""] + lines
 
 
 def contact():
@@ -80,9 +71,8 @@ def contact():
 
 def key_help():
     """The lines after the help text's fifteen: the options and commands, and the keys and clicks,
-    from the options' and the key map's summaries."""
-    return (summary(("invocation", "options.h"), "kOptionSummary")
-            + summary(("editor", "key_map.h"), "kKeySummary"))
+    as the program words them (the layout dump prints them)."""
+    return [""] + LAYOUT["option_summary"] + [""] + LAYOUT["key_summary"]
 
 
 def version():
