@@ -33,7 +33,8 @@ class ScriptedBackend final : public Backend {
   // Press and release within one wait: a short click.
   ScriptedBackend& then_click(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);
   // What arrives `when` after the clock's start (Clock::time_point{}), once the steps are used up.
-  // A wait that may end early ends at the first press or key of its time.
+  // A wait that may end early ends at the first press or key of its time (at any mouse report,
+  // where its wake says so).
   ScriptedBackend& at(std::chrono::microseconds when, Step step);
   std::size_t steps_left() const { return steps_.size() + timed_.size(); }
 
