@@ -72,7 +72,8 @@ class CommandLine(unittest.TestCase):
         exported = self.kistwart("--export", "1", "stores.csv")
         self.assertEqual((exported.returncode, exported.stdout, exported.stderr), (0, b"", b""))
         imported = self.kistwart("--import", "1", "stores.csv")
-        self.assertEqual((imported.returncode, imported.stdout, imported.stderr), (0, b"", b""))
+        self.assertEqual((imported.returncode, imported.stdout, imported.stderr),
+                         (0, b"no count differs: nothing written\n", b""))
         self.assertEqual(self.data_bytes(), self.original)
         self.assertFalse(os.path.exists(self.backup))
 
@@ -97,7 +98,8 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.stdout.decode("utf-8"),
                          "base 1 Rhein-Main: Laser Rifle 8 -> 20\n"
                          "base 2 Nordkap: Stingray Launcher 1 -> 0\n"
-                         "base 3 Pazifik-Atoll: HWP Fusion Bomb 0 -> 255\n")
+                         "base 3 Pazifik-Atoll: HWP Fusion Bomb 0 -> 255\n"
+                         "written to GAME_1/BASE.DAT, backup GAME_1/BASE.BAK\n")
         self.assertEqual(self.export_rows("--names", "en"), rows)
         expected = bytearray(self.original)
         for (base, item), count in typed.items():
@@ -106,12 +108,47 @@ class CommandLine(unittest.TestCase):
         with open(self.backup, "rb") as f:
             self.assertEqual(f.read(), self.original)
 
+    def test_a_german_spreadsheets_csv_gives_the_counts_typed(self):
+        # Saved as a German-locale spreadsheet saves it: semicolons, its code page, decimal
+        # commas, CRLF, and the empty columns it keeps.
+        rows = self.export_rows("--csv-separator", ";")
+        self.assertEqual(rows[0], ["base;base_name;item;item_name;count"])
+        lines = [row[0].split(";") for row in rows]
+        lines[0] += ["", ""]
+        typed = {(1, 42): "7,00", (2, 67): "3"}  # E-Leuchtkörper, Toter Ätherer
+        for line in lines[1:]:
+            key = (int(line[0]), int(line[2]))
+            if key in typed:
+                line[4] = typed[key]
+        text = "".join(";".join(line) + "\r\n" for line in lines)
+        with open(os.path.join(self.game, "sheet.csv"), "wb") as f:
+            f.write(text.encode("cp1252"))
+
+        result = self.kistwart("--import", "1", "sheet.csv")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(result.stdout.decode("utf-8"),
+                         "sheet.csv: read as Windows-1252 (it is not UTF-8)\n"
+                         "base 1 Rhein-Main: E-Leuchtkörper 20 -> 7\n"
+                         "base 2 Nordkap: Toter Ätherer 0 -> 3\n"
+                         "written to GAME_1/BASE.DAT, backup GAME_1/BASE.BAK\n")
+        self.assertEqual(self.export_rows()[1 + 42], ["1", "Rhein-Main", "42", "E-Leuchtkörper", "7"])
+
+    def test_what_finds_nothing_says_what_there_is(self):
+        os.mkdir(os.path.join(self.game, "empty"))
+        listed = self.kistwart("--list", cwd=os.path.join(self.game, "empty"))
+        self.assertEqual((listed.returncode, listed.stdout, listed.stderr),
+                         (1, b"", b"kistwart: no GAME_1 ... GAME_10 folder here\n"))
+        names = self.kistwart("--names", "fr", "--list")
+        self.assertEqual(names.returncode, 2)
+        self.assertTrue(names.stderr.decode().endswith(
+            " (--names takes de or en for the built-in names, or a names file)\n"), names.stderr)
+
     def test_a_dry_run_shows_the_changes_and_writes_nothing(self):
         csv_text = self.kistwart("--export", "1").stdout.decode("utf-8")
         edited = csv_text.replace("\n1,Rhein-Main,32,Lasergewehr,8\n", "\n1,Rhein-Main,32,Lasergewehr,9\n")
         result = self.kistwart("--import", "1", "-", "--dry-run", stdin=edited)
         self.assertEqual((result.returncode, result.stdout, result.stderr),
-                         (0, "base 1 Rhein-Main: Lasergewehr 8 -> 9\n".encode(), b""))
+                         (0, b"base 1 Rhein-Main: Lasergewehr 8 -> 9\nnothing written (dry run)\n", b""))
         self.assertEqual(self.data_bytes(), self.original)
         self.assertFalse(os.path.exists(self.backup))
 

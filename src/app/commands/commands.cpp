@@ -41,9 +41,11 @@ BaseFile open_existing(int savegame, const std::string& game_directory) {
 int list_savegames(const Options& options, CommandStreams& streams) {
   std::string listing;
   int code = kDone;
+  bool any = false;
   for (int savegame = 1; savegame <= kSavegames; ++savegame) {
     const SavegameFound found = look_for_savegame(savegame, options.directory);
     if (!found.directory) continue;
+    any = true;
     std::string lines;
     if (found.base_file) {
       try {
@@ -67,6 +69,12 @@ int list_savegames(const Options& options, CommandStreams& streams) {
     listing += lines.empty() ? game_name(savegame) + "\n" : lines;
   }
   streams.write_output(listing);
+  if (!any) {
+    // Likely run in the wrong folder: say so rather than print nothing.
+    const std::string where = options.directory == "." ? "here" : "in " + without_controls(options.directory);
+    streams.error_line("kistwart: no " + game_name(1) + " ... " + game_name(kSavegames) + " folder " + where);
+    return kFailed;
+  }
   return code;
 }
 
@@ -74,7 +82,7 @@ int export_savegame(const Options& options, const Catalogues& catalogues, Comman
   BaseFile file = open_existing(options.savegame, options.directory);
   const Bases bases = read_bases(file);
   file.close();
-  const std::string csv = export_csv(bases, catalogues[options.names]);
+  const std::string csv = export_csv(bases, catalogues[options.names], options.csv_separator);
   if (options.csv_file.empty() || options.csv_file == "-") {
     streams.write_output(csv);
   } else {
@@ -83,7 +91,16 @@ int export_savegame(const Options& options, const Catalogues& catalogues, Comman
   return kDone;
 }
 
-void report_errors(const ImportPlan& plan, const BaseFile& file, CommandStreams& streams) {
+// "stores.csv: read as Windows-1252 (it is not UTF-8)", where the file was not read as UTF-8.
+std::string encoding_note(const Options& options, const ImportPlan& plan) {
+  if (plan.encoding == TextEncoding::kUtf8) return {};
+  const std::string file = options.csv_file == "-" ? "standard input" : without_controls(options.csv_file);
+  const std::string why = plan.encoding == TextEncoding::kWindows1252 ? " (it is not UTF-8)" : "";
+  return file + ": read as " + std::string(encoding_name(plan.encoding)) + why;
+}
+
+void report_errors(const ImportPlan& plan, const std::string& note, const BaseFile& file, CommandStreams& streams) {
+  if (!note.empty()) streams.error_line("kistwart: " + note);
   for (std::size_t i = 0; i < plan.errors.size() && i < kErrorsShown; ++i) {
     const LineError& error = plan.errors[i];
     streams.error_line("kistwart: line " + std::to_string(error.line()) + ": " + without_controls(error.why()));
@@ -115,13 +132,19 @@ int import_savegame(const Options& options, const Catalogues& catalogues, Comman
   const std::string csv =
       options.csv_file == "-" ? streams.read_input() : read_whole_file(in_directory(options, options.csv_file));
   const ImportPlan plan = plan_import(csv, bases, catalogues);
+  const std::string note = encoding_note(options, plan);
   if (!plan.errors.empty()) {
-    report_errors(plan, file, streams);
+    report_errors(plan, note, file, streams);
     return kFailed;
   }
-  std::string report;
+  std::string report = note.empty() ? "" : note + "\n";
   for (const ImportChange& change : plan.changes) report += change_line(change, bases, catalogues[options.names]) + "\n";
-  if (!options.dry_run && !plan.changes.empty()) {
+  // The last line says what became of the file, so that a person never has to guess.
+  if (plan.changes.empty()) {
+    report += "no count differs: nothing written\n";
+  } else if (options.dry_run) {
+    report += "nothing written (dry run)\n";
+  } else {
     if (!options.no_backup) {
       try {
         write_backup(file.path(), as_read);
@@ -130,6 +153,8 @@ int import_savegame(const Options& options, const Catalogues& catalogues, Comman
       }
     }
     write_changes(file, bases, plan.changes);
+    report += "written to " + file.name() +
+              (options.no_backup ? " (no backup)" : ", backup " + backup_path(file.name())) + "\n";
   }
   file.close();
   streams.write_output(report);

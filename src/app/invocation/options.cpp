@@ -11,6 +11,8 @@ namespace kistwart {
 namespace {
 
 constexpr std::string_view kNamesOption = "--names";
+constexpr std::string_view kSeparatorOption = "--csv-separator";
+constexpr std::string_view kSeparatorWanted = "\",\", \";\" or tab";
 
 // The options that take no argument, and what each turns on.
 constexpr struct {
@@ -77,6 +79,10 @@ class OptionReader {
       ++at_;
       set_names(options, word == kNamesOption ? argument(word, "de, en or a names file")
                                               : word.substr(kNamesOption.size() + 1));
+    } else if (word == kSeparatorOption || word.starts_with("--csv-separator=")) {
+      ++at_;
+      options.csv_separator = separator(word == kSeparatorOption ? argument(word, kSeparatorWanted)
+                                                                 : word.substr(kSeparatorOption.size() + 1));
     } else if (word == "-C") {
       ++at_;
       // As make and git do: each -C from the directory of the one before.
@@ -125,6 +131,13 @@ class OptionReader {
       options.names = Catalogue::kNamesFile;
       options.names_file = std::string(value);
     }
+  }
+
+  // A comma, a semicolon, or a tab as typed (in quotes) or named.
+  char separator(std::string_view value) const {
+    if (value == "," || value == ";" || value == "\t") return value[0];
+    if (same_ignoring_case(value, "tab") || value == "\\t") return '\t';
+    fail("--csv-separator takes " + std::string(kSeparatorWanted) + ", not \"" + std::string(value) + "\"");
   }
 
   void set_command(Options& options, Command command) const {

@@ -27,6 +27,7 @@ struct Options {
   Command command = Command::kEdit;
   int savegame = 0;                      // of --export and --import
   std::string csv_file;                  // --export's ("" or "-": standard output), --import's ("-": standard input)
+  char csv_separator = ',';              // --csv-separator: what --export puts between fields
 };
 
 // A use of the options that cannot work. Its line is the whole message: "kistwart: ...".
@@ -55,7 +56,7 @@ Invocation read_invocation(std::string_view environment, std::span<const char* c
 
 // The options and commands in a few lines, for the help text of the command line. Keep it with
 // the options read_invocation takes.
-inline constexpr std::array<std::string_view, 9> kOptionSummary = {{
+inline constexpr std::array<std::string_view, 10> kOptionSummary = {{
     "Options, before or after the number (also in KISTWART; -- ends them):",
     "  --names de|en|FILE   item names: German, English or a names file's",
     "  -C DIR               run in DIR (a second -C is found from the first)",
@@ -64,6 +65,7 @@ inline constexpr std::array<std::string_view, 9> kOptionSummary = {{
     "Commands for scripts, which need no terminal (and --version, --help):",
     "  --list               every savegame here, with its bases",
     "  --export N [FILE]    savegame N's stores as CSV",
+    "  --csv-separator ';'  with --export: ; or tab between fields instead of ,",
     "  --import N FILE      a CSV's counts written back (--dry-run: only shown)",
 }};
 

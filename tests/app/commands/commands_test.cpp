@@ -22,6 +22,19 @@ std::set<std::string> entries(const std::string& directory) {
   return names;
 }
 
+void write_text(const std::string& path, std::string_view text) { testing::write_file(path, Bytes(text.begin(), text.end())); }
+
+// Latin-1 text (all that the item names use) from UTF-8 into Windows-1252 bytes, with CRLF.
+std::string windows_1252(std::string_view utf8) {
+  std::string bytes;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c == '\n') bytes += '\r';
+    bytes += c == 0xC2 || c == 0xC3 ? static_cast<char>(static_cast<unsigned char>(utf8[++i]) + (c == 0xC3 ? 0x40 : 0)) : utf8[i];
+  }
+  return bytes;
+}
+
 class CommandsTest : public ::testing::Test {
  protected:
   CommandsTest() {
@@ -67,6 +80,14 @@ TEST_F(CommandsTest, ListShowsEverySavegameAndItsBasesAndMakesNothing) {
   EXPECT_TRUE(entries(dir_ / "game_2").empty());
 }
 
+TEST_F(CommandsTest, ListWithoutAnySavegameSaysSo) {
+  testing::make_directory(dir_ / "empty");
+  options_.directory = dir_ / "empty";
+  EXPECT_EQ(run(Command::kList), 1);
+  EXPECT_EQ(streams_.errors, "kistwart: no GAME_1 ... GAME_10 folder in " + (dir_ / "empty") + "\n");
+  EXPECT_EQ(streams_.output, "");
+}
+
 TEST_F(CommandsTest, ExportGoesToStandardOutputOrWholeIntoAFile) {
   ASSERT_EQ(run(Command::kExport, 1), 0);
   const std::string csv = streams_.output;
@@ -85,7 +106,7 @@ TEST_F(CommandsTest, ExportGoesToStandardOutputOrWholeIntoAFile) {
 TEST_F(CommandsTest, AnUnchangedRoundTripWritesNothingNotEvenABackup) {
   input_ = edited_export("", "");
   EXPECT_EQ(run(Command::kImport, 1, "-"), 0);
-  EXPECT_EQ(streams_.output, "");
+  EXPECT_EQ(streams_.output, "no count differs: nothing written\n");
   EXPECT_EQ(testing::read_file(path_), before_);
   EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
 }
@@ -97,7 +118,7 @@ TEST_F(CommandsTest, ImportWritesOnlyTheChangedRecordsAfterABackup) {
   testing::write_file(path_, before_);
   input_ = edited_export("\n1,Alpha,32,Lasergewehr,32\n", "\n1,Alpha,32,Lasergewehr,200\n");
   ASSERT_EQ(run(Command::kImport, 1, "-"), 0) << streams_.errors;
-  EXPECT_EQ(streams_.output, "base 1 Alpha: Lasergewehr 32 -> 200\n");
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Lasergewehr 32 -> 200\nwritten to GAME_1/BASE.DAT, backup GAME_1/BASE.BAK\n");
 
   Bytes expected = before_;
   expected[96 + 2 * 32] = 200;  // base 1's count of item 32, low byte first
@@ -110,15 +131,47 @@ TEST_F(CommandsTest, ADryRunOrNoBackupAsked) {
   input_ = edited_export("\n1,Alpha,5,Plasmastrahl,5\n", "\n1,Alpha,5,Plasmastrahl,6\n");
   options_.dry_run = true;
   ASSERT_EQ(run(Command::kImport, 1, "-"), 0);
-  EXPECT_EQ(streams_.output, "base 1 Alpha: Plasmastrahl 5 -> 6\n");
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Plasmastrahl 5 -> 6\nnothing written (dry run)\n");
   EXPECT_EQ(testing::read_file(path_), before_);
   EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
 
   options_.dry_run = false;
   options_.no_backup = true;
   ASSERT_EQ(run(Command::kImport, 1, "-"), 0);
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Plasmastrahl 5 -> 6\nwritten to GAME_1/BASE.DAT (no backup)\n");
   EXPECT_NE(testing::read_file(path_), before_);
   EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
+}
+
+TEST_F(CommandsTest, ASpreadsheetsSemicolonsAndWindows1252AreReadAndSaid) {
+  // As a German spreadsheet saves an export opened with semicolons: its own code page, CRLF.
+  options_.csv_separator = ';';
+  input_ = edited_export("\n1;Alpha;36;Granate mit Näherungszünder;36\n", "\n1;Alpha;36;Granate mit Näherungszünder;40\n");
+  write_text(dir_ / "stores.csv", windows_1252(input_));
+  ASSERT_EQ(run(Command::kImport, 1, "stores.csv"), 0) << streams_.errors;
+  EXPECT_EQ(streams_.output,
+            "stores.csv: read as Windows-1252 (it is not UTF-8)\n"
+            "base 1 Alpha: Granate mit Näherungszünder 36 -> 40\n"
+            "written to GAME_1/BASE.DAT, backup GAME_1/BASE.BAK\n");
+
+  // The note comes with the errors too, where the names still do not match.
+  write_text(dir_ / "stores.csv", "base;base_name;item;item_name;count\n1;;2;\xFC;1\n");
+  EXPECT_EQ(run(Command::kImport, 1, "stores.csv"), 1);
+  EXPECT_EQ(streams_.errors,
+            "kistwart: stores.csv: read as Windows-1252 (it is not UTF-8)\n"
+            "kistwart: line 2: item 2 is \"Geschuetz\" or \"Cannon\", not \"ü\"\n"
+            "kistwart: nothing written to GAME_1/BASE.DAT\n");
+}
+
+TEST_F(CommandsTest, ANamesFilesExportImportsWithTheSameNames) {
+  std::string names;
+  for (int item = 0; item < kItemCount; ++item) names += "Ding " + std::to_string(item) + "\n";
+  write_text(dir_ / "names.txt", names);
+  options_.names = Catalogue::kNamesFile;
+  options_.names_file = "names.txt";
+  input_ = edited_export("\n3,Gamma,7,Ding 7,7\n", "\n3,Gamma,7,Ding 7,9\n");
+  ASSERT_EQ(run(Command::kImport, 1, "-"), 0) << streams_.errors;
+  EXPECT_EQ(streams_.output, "base 3 Gamma: Ding 7 7 -> 9\nwritten to GAME_1/BASE.DAT, backup GAME_1/BASE.BAK\n");
 }
 
 TEST_F(CommandsTest, AFailedBackupWritesNothing) {

@@ -59,6 +59,48 @@ TEST_F(StoresTableTest, AnUnchangedExportChangesNothing) {
   }
 }
 
+TEST_F(StoresTableTest, AnExportInAnySeparatorImportsUnchanged) {
+  for (char separator : {',', ';', '\t'}) {
+    const std::string csv = export_csv(bases_, catalogues_.german, separator);
+    EXPECT_TRUE(csv.starts_with("base" + std::string(1, separator) + "base_name")) << separator;
+    const ImportPlan unchanged = plan_import(csv, bases_, catalogues_);
+    EXPECT_TRUE(unchanged.errors.empty()) << separator << ": " << unchanged.errors.front().why();
+    EXPECT_TRUE(unchanged.changes.empty()) << separator;
+  }
+  EXPECT_NE(export_csv(bases_, catalogues_.german, ';').find("\n1;Alpha;6;Stingray -Raketen;6\n"), std::string::npos);
+}
+
+TEST_F(StoresTableTest, CountsAsSpreadsheetsOfEveryLocaleWriteThem) {
+  const struct {
+    std::string_view header;
+    std::string_view line;  // a change of base 1's item 2, held 2
+    std::optional<int> to;  // none: the line is wrong
+  } cases[] = {
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;20,00", 20},
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;\"7,0\"", 7},
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;1.000", std::nullopt},  // a thousand there
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;2,5", std::nullopt},
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;20,", std::nullopt},
+      {"base,base_name,item,item_name,count", "1,Alpha,2,Cannon,20.0", 20},
+      {"base,base_name,item,item_name,count", "1,Alpha,2,Cannon,\"20,0\"", std::nullopt},
+      {"base\tbase_name\titem\titem_name\tcount", "1\tAlpha\t2\tCannon\t20,0", 20},
+      {"base\tbase_name\titem\titem_name\tcount", "1\tAlpha\t2\tCannon\t20.0", 20},
+      // Empty columns after the five, as a spreadsheet keeps them for a column once used.
+      {"base;base_name;item;item_name;count;;", "1;Alpha;2;Cannon;9;;", 9},
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;9;x", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const ImportPlan plan = plan_import(std::string(c.header) + "\r\n" + std::string(c.line) + "\r\n", bases_, catalogues_);
+    if (!c.to) {
+      EXPECT_EQ(plan.errors.size(), 1u) << c.line;
+      continue;
+    }
+    ASSERT_TRUE(plan.errors.empty()) << c.line << ": " << plan.errors.front().why();
+    ASSERT_EQ(plan.changes.size(), 1u) << c.line;
+    EXPECT_EQ(plan.changes[0].to, *c.to) << c.line;
+  }
+}
+
 TEST_F(StoresTableTest, OnlyCountsThatDifferAreChanges) {
   const ImportPlan changed = plan(
       "3,any name,5,Plasma Beam,200\n"
@@ -125,6 +167,25 @@ TEST_F(StoresTableTest, EveryWrongLineIsFoundAndSaysWhy) {
     EXPECT_EQ(wrong.errors[i].line(), expected[i].first);
     EXPECT_EQ(wrong.errors[i].why(), expected[i].second);
   }
+}
+
+TEST_F(StoresTableTest, AnItemWithoutANameIsToldByItsNumber) {
+  EXPECT_EQ(item_label(catalogues_.english, 44), "UNKNOWN (item 44)");
+  EXPECT_EQ(item_label(catalogues_.german, 43), "UNKNOWN (item 43)");
+  EXPECT_EQ(item_label(catalogues_.english, 32), "Laser Rifle");
+  const ImportPlan changed = plan("1,Alpha,44,UNKNOWN.,3\n");
+  ASSERT_EQ(changed.changes.size(), 1u) << changed.errors.front().why();
+  EXPECT_EQ(change_line(changed.changes[0], bases_, catalogues_.english), "base 1 Alpha: UNKNOWN (item 44) 44 -> 3");
+
+  // A names file's name is one that a line may have, and is named where the line has another.
+  ItemNames names = catalogues_.english;
+  names[2] = display_name("Kanone");
+  catalogues_.names_file = names;
+  EXPECT_TRUE(plan("1,Alpha,2,Kanone,3\n").errors.empty());
+  const ImportPlan wrong = plan("1,Alpha,2,Canon,3\n1,Alpha,3,Fusion,3\n");
+  ASSERT_EQ(wrong.errors.size(), 2u);
+  EXPECT_EQ(wrong.errors[0].why(), "item 2 is \"Geschuetz\", \"Cannon\" or \"Kanone\", not \"Canon\"");
+  EXPECT_EQ(wrong.errors[1].why(), "item 3 is \"Fusionskugelwerfer\" or \"Fusion Ball Launcher\", not \"Fusion\"");
 }
 
 TEST_F(StoresTableTest, TheHeaderComesFirstAndInItsOrder) {

@@ -26,6 +26,7 @@ TEST(Options, KistwartFirstThenTheCommandLineAnywhereUpToDashDash) {
     std::string csv_file{};
     bool no_ask = false, no_backup = false, dry_run = false;
     std::vector<std::string> rest{};
+    char separator = ',';
   } cases[] = {
       {.arguments = {"3"}, .rest = {"3"}},
       {.arguments = {}},
@@ -63,6 +64,11 @@ TEST(Options, KistwartFirstThenTheCommandLineAnywhereUpToDashDash) {
        .csv_file = "a.csv", .dry_run = true},
       {.arguments = {"--dry-run", "--import", "03", "-"}, .command = Command::kImport, .savegame = 3, .csv_file = "-",
        .dry_run = true},
+      {.arguments = {"--export", "1", "--csv-separator", ";"}, .command = Command::kExport, .savegame = 1, .separator = ';'},
+      {.arguments = {"--csv-separator=\t", "--export", "1"}, .command = Command::kExport, .savegame = 1, .separator = '\t'},
+      {.environment = "--csv-separator=TAB", .arguments = {"--export", "1", "x"}, .command = Command::kExport,
+       .savegame = 1, .csv_file = "x", .separator = '\t'},
+      {.arguments = {"--csv-separator", "\\t", "--csv-separator", ","}, .separator = ','},
   };
   for (const Case& c : cases) {
     const Invocation got = read(c.environment, c.arguments);
@@ -78,6 +84,7 @@ TEST(Options, KistwartFirstThenTheCommandLineAnywhereUpToDashDash) {
     EXPECT_EQ(o.no_backup, c.no_backup) << name;
     EXPECT_EQ(o.dry_run, c.dry_run) << name;
     EXPECT_EQ(got.arguments, c.rest) << name;
+    EXPECT_EQ(o.csv_separator, c.separator) << name;
   }
 }
 
@@ -101,6 +108,8 @@ TEST(Options, AWrongUseIsOnePlainLine) {
       {"", {"--list", "--export", "1"}, "kistwart: --list and --export do not go together"},
       {"--list", {"--list"}, "kistwart: --list and --list do not go together"},
       {"", {"--dry-run", "3"}, "kistwart: --dry-run goes with --import only"},
+      {"", {"--export", "1", "--csv-separator", "|"}, "kistwart: --csv-separator takes \",\", \";\" or tab, not \"|\""},
+      {"", {"--csv-separator"}, "kistwart: --csv-separator needs \",\", \";\" or tab"},
       {"", {"--list", "3"}, "kistwart: --list takes no other argument: 3"},
       {"", {"--foo", "--list"}, "kistwart: --list takes no other argument: --foo"},
       {"", {"3", "--export", "1"}, "kistwart: --export takes no other argument: 3"},
