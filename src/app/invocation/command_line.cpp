@@ -1,5 +1,7 @@
 #include "app/invocation/command_line.h"
 
+#include "savegame/savegame_lookup.h"
+
 namespace kistwart {
 
 std::string command_tail(std::span<const char* const> arguments) {
@@ -40,7 +42,7 @@ std::string contact_line() {
 }
 
 bool is_savegame_number(float value) {
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = kFirstSavegame; n <= kLastSavegame; ++n) {
     if (value == static_cast<float>(n)) return true;
   }
   return false;

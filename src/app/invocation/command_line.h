@@ -24,7 +24,7 @@ std::string_view version_line();
 // The help text's last line: where to write with problems or ideas, the maintainers' address.
 std::string contact_line();
 
-// Whether a savegame number read from the argument is one of the whole numbers 1 to 10.
+// Whether a savegame number read from the argument is one of the savegames' whole numbers.
 bool is_savegame_number(float value);
 
 }  // namespace kistwart

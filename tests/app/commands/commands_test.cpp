@@ -2,25 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
-#include <vector>
 
+#include "app/commands/commands_fixture.h"
 #include "app/commands/stores_table.h"
-#include "support/game.h"
-#include "support/string_streams.h"
 
 namespace kistwart {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-std::set<std::string> entries(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 void write_text(const std::string& path, std::string_view text) { testing::write_file(path, Bytes(text.begin(), text.end())); }
 
@@ -35,57 +24,18 @@ std::string windows_1252(std::string_view utf8) {
   return bytes;
 }
 
-class CommandsTest : public ::testing::Test {
- protected:
-  CommandsTest() {
-    path_ = testing::write_game(dir_, 1, {testing::sample_base("Alpha"), BaseRecord{}, testing::sample_base("Gamma")});
-    before_ = testing::read_file(path_);
-    options_.directory = dir_.path();
-  }
-
-  int run(Command command, int savegame = 0, std::string csv_file = "") {
-    options_.command = command;
-    options_.savegame = savegame;
-    options_.csv_file = std::move(csv_file);
-    streams_ = {};
-    streams_.input = input_;
-    return run_command(options_, streams_);
-  }
-
-  // The sample game's CSV with one count changed by hand, as a spreadsheet saves it.
-  std::string edited_export(std::string_view from, std::string_view to) {
-    EXPECT_EQ(run(Command::kExport, 1), 0);
-    std::string csv = streams_.output;
-    const std::size_t at = csv.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return csv.replace(at, from.size(), to);
-  }
-
-  testing::TempDir dir_;
-  std::string path_;
-  Bytes before_;
-  Options options_;
-  std::string input_;
-  testing::StringStreams streams_;
-};
-
 TEST_F(CommandsTest, ListShowsEverySavegameAndItsBasesAndMakesNothing) {
   testing::make_directory(dir_ / "game_2");  // no base file
   testing::write_game(dir_, 3, {BaseRecord{}});
   testing::write_file(dir_ / "GAME_4", {'x'});  // not a directory
   testing::write_game(dir_, 10, {BaseRecord{}, testing::sample_base("Zehn")});
   EXPECT_EQ(run(Command::kList), 0);
-  EXPECT_EQ(streams_.output, "GAME_1\t1\t94\tAlpha\nGAME_1\t3\t94\tGamma\nGAME_2\nGAME_3\nGAME_10\t2\t94\tZehn\n");
+  // The sample bases hold 901.7 units and have no General Stores.
+  EXPECT_EQ(streams_.output,
+            "GAME_1\t1\t94\tAlpha\t901.7/0\nGAME_1\t3\t94\tGamma\t901.7/0\nGAME_2\nGAME_3\n"
+            "GAME_10\t2\t94\tZehn\t901.7/0\n");
   EXPECT_EQ(streams_.errors, "");
   EXPECT_TRUE(entries(dir_ / "game_2").empty());
-}
-
-TEST_F(CommandsTest, ListWithoutAnySavegameSaysSo) {
-  testing::make_directory(dir_ / "empty");
-  options_.directory = dir_ / "empty";
-  EXPECT_EQ(run(Command::kList), 1);
-  EXPECT_EQ(streams_.errors, "kistwart: no GAME_1 ... GAME_10 folder in " + (dir_ / "empty") + "\n");
-  EXPECT_EQ(streams_.output, "");
 }
 
 TEST_F(CommandsTest, ExportGoesToStandardOutputOrWholeIntoAFile) {
@@ -118,7 +68,7 @@ TEST_F(CommandsTest, ImportWritesOnlyTheChangedRecordsAfterABackup) {
   testing::write_file(path_, before_);
   input_ = edited_export("\n1,Alpha,32,Lasergewehr,32\n", "\n1,Alpha,32,Lasergewehr,200\n");
   ASSERT_EQ(run(Command::kImport, 1, "-"), 0) << streams_.errors;
-  EXPECT_EQ(streams_.output, "base 1 Alpha: Lasergewehr 32 -> 200\nwritten to GAME_1/BASE.DAT, backup GAME_1/BASE.BAK\n");
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Lasergewehr 32 -> 200\nbackup BASE.BAK\n");
 
   Bytes expected = before_;
   expected[96 + 2 * 32] = 200;  // base 1's count of item 32, low byte first
@@ -138,7 +88,7 @@ TEST_F(CommandsTest, ADryRunOrNoBackupAsked) {
   options_.dry_run = false;
   options_.no_backup = true;
   ASSERT_EQ(run(Command::kImport, 1, "-"), 0);
-  EXPECT_EQ(streams_.output, "base 1 Alpha: Plasmastrahl 5 -> 6\nwritten to GAME_1/BASE.DAT (no backup)\n");
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Plasmastrahl 5 -> 6\n");
   EXPECT_NE(testing::read_file(path_), before_);
   EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
 }
@@ -152,7 +102,7 @@ TEST_F(CommandsTest, ASpreadsheetsSemicolonsAndWindows1252AreReadAndSaid) {
   EXPECT_EQ(streams_.output,
             "stores.csv: read as Windows-1252 (it is not UTF-8)\n"
             "base 1 Alpha: Granate mit Näherungszünder 36 -> 40\n"
-            "written to GAME_1/BASE.DAT, backup GAME_1/BASE.BAK\n");
+            "backup BASE.BAK\n");
 
   // The note comes with the errors too, where the names still do not match.
   write_text(dir_ / "stores.csv", "base;base_name;item;item_name;count\n1;;2;\xFC;1\n");
@@ -163,15 +113,23 @@ TEST_F(CommandsTest, ASpreadsheetsSemicolonsAndWindows1252AreReadAndSaid) {
             "kistwart: nothing written to GAME_1/BASE.DAT\n");
 }
 
-TEST_F(CommandsTest, ANamesFilesExportImportsWithTheSameNames) {
-  std::string names;
-  for (int item = 0; item < kItemCount; ++item) names += "Ding " + std::to_string(item) + "\n";
-  write_text(dir_ / "names.txt", names);
-  options_.names = Catalogue::kNamesFile;
-  options_.names_file = "names.txt";
-  input_ = edited_export("\n3,Gamma,7,Ding 7,7\n", "\n3,Gamma,7,Ding 7,9\n");
-  ASSERT_EQ(run(Command::kImport, 1, "-"), 0) << streams_.errors;
-  EXPECT_EQ(streams_.output, "base 3 Gamma: Ding 7 7 -> 9\nwritten to GAME_1/BASE.DAT, backup GAME_1/BASE.BAK\n");
+TEST_F(CommandsTest, AnImportThatTakesABaseOverItsStoresCapacityWarnsAndWritesAllTheSame) {
+  BaseRecord base = testing::sample_base("Alpha");  // 901.7 units
+  testing::set_general_stores(base, 19);             // 950
+  path_ = testing::write_game(dir_, 1, {base});
+  before_ = testing::read_file(path_);
+  input_ = edited_export("\n1,Alpha,10,Panzer Geschütz,10\n", "\n1,Alpha,10,Panzer Geschütz,19\n");  // 6.0 each
+  const std::string warning =
+      "kistwart: base 1 Alpha: stores over capacity (955.7/950): no purchases or transfers into it\n";
+  for (const bool dry_run : {true, false}) {
+    options_.dry_run = dry_run;
+    ASSERT_EQ(run(Command::kImport, 1, "-"), 0) << dry_run;
+    EXPECT_EQ(streams_.output, std::string("base 1 Alpha: Panzer Geschütz 10 -> 19\n") +
+                                   (dry_run ? "nothing written (dry run)\n" : "backup BASE.BAK\n"))
+        << dry_run;
+    EXPECT_EQ(streams_.errors, warning) << dry_run;
+    EXPECT_EQ(testing::read_file(path_) == before_, dry_run);
+  }
 }
 
 TEST_F(CommandsTest, AFailedBackupWritesNothing) {
