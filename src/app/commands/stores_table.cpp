@@ -49,9 +49,6 @@ std::vector<std::string> used_fields(std::vector<std::string> fields) {
   return fields;
 }
 
-// Whether a catalogue's name is the game's word for a slot with no item of its own.
-bool unnamed(std::string_view name) { return name == "UNKNOWN" || name == "UNKNOWN."; }
-
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // Why the first record is not the header, or nothing where it is.
@@ -219,14 +216,9 @@ ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogue
   return plan;
 }
 
-std::string item_label(const ItemNames& names, int item) {
-  const std::string name = item_name_text(names, item);
-  return unnamed(name) ? "UNKNOWN (item " + std::to_string(item) + ")" : name;
-}
-
 std::string change_line(const ImportChange& change, const Bases& bases, const ItemNames& names) {
   return "base " + std::to_string(change.base) + " " + base_name_text(bases[static_cast<std::size_t>(change.base - 1)]) +
-         ": " + item_label(names, change.item) + " " + std::to_string(change.from) + " -> " +
+         ": " + cp437_to_utf8(item_label(names[static_cast<std::size_t>(change.item)], change.item)) + " " + std::to_string(change.from) + " -> " +
          std::to_string(change.to);
 }
 

@@ -55,10 +55,6 @@ struct ImportPlan {
 // outside 0-255 stands only where the file holds it. Empty fields after the five are no more.
 ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogues& catalogues);
 
-// An item's name for a message: "Laser Rifle", and "UNKNOWN (item 44)" for one of the slots
-// that the names leave unnamed, so that a reader tells them apart.
-std::string item_label(const ItemNames& names, int item);
-
 // "base 1 Rhein-Main: Laser Rifle 8 -> 20", in the names of `names`.
 std::string change_line(const ImportChange& change, const Bases& bases, const ItemNames& names);
 

@@ -170,9 +170,10 @@ TEST_F(StoresTableTest, EveryWrongLineIsFoundAndSaysWhy) {
 }
 
 TEST_F(StoresTableTest, AnItemWithoutANameIsToldByItsNumber) {
-  EXPECT_EQ(item_label(catalogues_.english, 44), "UNKNOWN (item 44)");
-  EXPECT_EQ(item_label(catalogues_.german, 43), "UNKNOWN (item 43)");
-  EXPECT_EQ(item_label(catalogues_.english, 32), "Laser Rifle");
+  EXPECT_EQ(item_label(catalogues_.english[44], 44), "UNKNOWN (item 44)");
+  EXPECT_EQ(item_label(catalogues_.german[43], 43), "UNKNOWN (item 43)");  // "UNKNOWN." there
+  EXPECT_EQ(item_label(catalogues_.english[32], 32), "Laser Rifle");
+  EXPECT_EQ(item_label(display_name("Mine "), 32), "Mine");
   const ImportPlan changed = plan("1,Alpha,44,UNKNOWN.,3\n");
   ASSERT_EQ(changed.changes.size(), 1u) << changed.errors.front().why();
   EXPECT_EQ(change_line(changed.changes[0], bases_, catalogues_.english), "base 1 Alpha: UNKNOWN (item 44) 44 -> 3");
