@@ -70,6 +70,27 @@ TEST_F(StoresTableTest, AnExportInAnySeparatorImportsUnchanged) {
   EXPECT_NE(export_csv(bases_, catalogues_.german, ';').find("\n1;Alpha;6;Stingray -Raketen;6\n"), std::string::npos);
 }
 
+// UTF-8 text of one- and two-byte characters as UTF-16LE after its byte-order mark, with CRLF:
+// what a spreadsheet saves as Unicode text.
+std::string utf16_text(std::string_view utf8) {
+  std::string bytes = "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    unsigned code = static_cast<unsigned char>(utf8[i]);
+    if (code >= 0xC0) code = (code & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    if (code == '\n') bytes += std::string("\r\0", 2);
+    bytes += static_cast<char>(code & 0xFF);
+    bytes += static_cast<char>(code >> 8);
+  }
+  return bytes;
+}
+
+TEST_F(StoresTableTest, UnicodeTextWithTabsImportsUnchanged) {
+  const ImportPlan unchanged = plan_import(utf16_text(export_csv(bases_, catalogues_.german, '\t')), bases_, catalogues_);
+  EXPECT_TRUE(unchanged.errors.empty()) << unchanged.errors.front().line() << ": " << unchanged.errors.front().why();
+  EXPECT_TRUE(unchanged.changes.empty());
+  EXPECT_EQ(unchanged.encoding, TextEncoding::kUtf16);
+}
+
 TEST_F(StoresTableTest, CountsAsSpreadsheetsOfEveryLocaleWriteThem) {
   const struct {
     std::string_view header;
