@@ -1,6 +1,6 @@
 """The closing screen ended by a click in a VTE terminal (lxterminal, on a virtual X display): the
-click's release must reach the program, not the shell that runs after it. VTE terminals send the
-release of a press they reported even when it comes after mouse reporting is off.
+click's release must reach the program, not the shell that runs after it, which is where the
+terminals of the VTE family have been seen to send it once mouse reporting was off.
 
 Skipped where lxterminal, Xvfb or xdotool is missing.
 """
