@@ -1,10 +1,10 @@
 #include "app/commands/commands.h"
 
-#include <cerrno>
 #include <utility>
 
 #include "app/invocation/catalogues_loaded.h"
 #include "app/commands/stores_table.h"
+#include "platform/path_check.h"
 #include "platform/platform.h"
 #include "savegame/backup.h"
 #include "savegame/savegame_lookup.h"
@@ -31,7 +31,7 @@ std::string failure_line(const RuntimeError& error) {
 BaseFile open_existing(int savegame, const std::string& game_directory) {
   const SavegameFound found = look_for_savegame(savegame, game_directory);
   if (found.directory && !found.base_file) {
-    throw RuntimeError(ErrorCode::kFileNotFound, "cannot open " + game_name(savegame) + "/BASE.DAT: " + system_words(ENOENT));
+    throw RuntimeError(ErrorCode::kFileNotFound, "cannot open " + game_name(savegame) + "/BASE.DAT: " + missing_file_words());
   }
   return BaseFile::open(savegame, game_directory);  // where the directory is missing, this says so
 }

@@ -23,6 +23,7 @@ struct Options {
   bool no_backup = false;                // --no-backup: no BASE.BAK before the first write
   bool dry_run = false;                  // --import shows its changes and writes nothing
   std::string directory = ".";           // -C: where GAME_<n> is looked for, and files are named from
+  int font_height = 0;                   // --font-height: the console font asked for, in pixels; 0 keeps it
   Command command = Command::kEdit;
   int savegame = 0;                      // of --export and --import
   std::string csv_file;                  // --export's ("" or "-": standard output), --import's ("-": standard input)

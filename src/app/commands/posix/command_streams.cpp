@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/error.h"
+#include "platform/error_line.h"
 #include "savegame/base_file.h"
 
 namespace kistwart {
@@ -47,10 +48,7 @@ class StandardStreams final : public CommandStreams {
     }
   }
 
-  void error_line(std::string_view line) override {
-    // Nothing is left to tell where standard error itself fails.
-    write_all(STDERR_FILENO, std::string(line) + "\n");
-  }
+  void error_line(std::string_view line) override { write_error_line(line); }
 };
 
 }  // namespace
