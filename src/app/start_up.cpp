@@ -39,6 +39,7 @@ constexpr std::string_view kUnknownSavegame[] = {
 };
 
 constexpr std::string_view kNoMouseDriver = "Mouse Driver not found! ;-(";
+constexpr std::string_view kCloseWindow = "Press any key to close this window";
 
 template <std::size_t N>
 void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
@@ -50,6 +51,16 @@ void print_help(TextConsole& console) {
   print_lines(console, kHelpText);
   console.print("", Ending::kLine);
   for (std::string_view line : kKeySummary) console.print(line, Ending::kLine);
+}
+
+// A console made for the program alone (a double-click) goes away with it: the help stays until
+// a key says it was read.
+void keep_shown(Platform& platform) {
+  TextConsole& console = platform.console();
+  console.print("", Ending::kLine);
+  console.print(kCloseWindow, Ending::kLine);
+  platform.keys().clear();
+  while (!platform.key_poll()) platform.wait_for_wake(Wake::kOnPressOrKey);
 }
 
 // A text printed and all of it taken by standard output ends start-up well; one cut short (a full
@@ -86,9 +97,10 @@ float savegame_number(std::string_view argument) {
 
 }  // namespace
 
-std::string small_window_notice(int rows, int columns) {
-  return "window " + window_size_text(rows, columns) + ": make it at least " +
-         window_size_text(TextConsole::kRows, TextConsole::kColumns) + " (Escape leaves)";
+std::string small_window_notice(int rows, int columns, std::string_view hint) {
+  const std::string notice = "window " + window_size_text(rows, columns) + ": make it at least " +
+                             window_size_text(TextConsole::kRows, TextConsole::kColumns) + " (Escape leaves)";
+  return hint.empty() ? notice : notice + "\n" + std::string(hint);
 }
 
 StartUp start_up(ProgramState& state, std::string_view tail) {
@@ -100,6 +112,7 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
   const std::string argument = argument_text(tail);
   if (is_help_request(argument)) {
     print_help(console);
+    if (platform.backend().console_of_its_own()) keep_shown(platform);
     return written(platform, "the help text");
   }
   if (is_version_request(argument)) {
@@ -124,7 +137,9 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
 
   state.catalogues = load_catalogues(state.options, state.stream);
   show_catalogue(state, state.options.names);
-  platform.set_screen_size(small_window_notice);
+  platform.set_screen_size([hint = platform.backend().small_window_hint()](int rows, int columns) {
+    return small_window_notice(rows, columns, hint);
+  });
   colours::use(console, colours::kList);
   console.cls();
 

@@ -13,9 +13,9 @@ namespace kistwart {
 // back safely, a help text that did not reach its file).
 enum class StartUp { kEnded, kNoMouse, kUnknownSavegame, kFailed, kEditing };
 
-// The line a window too small for the screen shows on its last row while it stays so:
-// "window 70x40: make it at least 80x50 (Escape leaves)".
-std::string small_window_notice(int rows, int columns);
+// What a window too small for the screen shows on its last row while it stays so:
+// "window 70x40: make it at least 80x50 (Escape leaves)", and the system's hint on a line below.
+std::string small_window_notice(int rows, int columns, std::string_view hint = {});
 
 // kEditing with the base file open and base 1 read.
 StartUp start_up(ProgramState& state, std::string_view command_tail);
