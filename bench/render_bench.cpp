@@ -25,18 +25,18 @@ namespace {
 using Cells = TextConsole::Cells;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int16_t kDown = -1;
 // Item 7 (count 6 in base 1) on the first page.
 constexpr layout::Cell kItem = *layout::item_cell(7, layout::kPageUpStart);
 constexpr layout::Cell kNextItem = *layout::item_cell(8, layout::kPageUpStart);
-constexpr PointerState on(layout::Cell cell, int offset) {
-  return {static_cast<std::int16_t>(cell.row), static_cast<std::int16_t>(cell.column + offset), kDown, 0};
+// The left button down there.
+constexpr Pointer on(layout::Cell cell, int offset) {
+  return {static_cast<std::int16_t>(cell.row), static_cast<std::int16_t>(cell.column + offset), {.left = true}};
 }
-constexpr PointerState kOnName = on(kItem, layout::kNameOffset + 4);
-constexpr PointerState kOnNextName = on(kNextItem, layout::kNameOffset + 4);
-constexpr PointerState kOnRaise = on(kItem, layout::kRaiseArrowOffset);
+constexpr Pointer kOnName = on(kItem, layout::kNameOffset + 4);
+constexpr Pointer kOnNextName = on(kNextItem, layout::kNameOffset + 4);
+constexpr Pointer kOnRaise = on(kItem, layout::kRaiseArrowOffset);
 // A click on the button bar outside every button: a pass that marks no item.
-constexpr PointerState kOffList = on({layout::kButtonRow, 1}, 0);
+constexpr Pointer kOffList = on({layout::kButtonRow, 1}, 0);
 static_assert(!layout::button_at(layout::kButtonRow, 1));
 
 // The program right after start-up on base 1 of the sample game.
@@ -48,7 +48,7 @@ struct Scene {
     if (start_up(rig.state, "1") != StartUp::kEditing) throw std::runtime_error("start-up failed");
   }
   // One drawing pass as the editing loop runs it once wait_for_input has left the pointer so.
-  const Cells& pass(PointerState pointer) {
+  const Cells& pass(Pointer pointer) {
     rig.state.pointer = pointer;
     drawing_pass(rig.state);
     return rig.console().cells();
@@ -110,7 +110,7 @@ void BM_NothingChanged(benchmark::State& state, ColorMode mode) {
 }
 
 // The flush after the pass with `after`, the terminal showing the pass with `before`.
-void BM_Changed(benchmark::State& state, ColorMode mode, PointerState before, PointerState after) {
+void BM_Changed(benchmark::State& state, ColorMode mode, Pointer before, Pointer after) {
   Scene scene;
   Renderer shown = after_first_drawing(scene, mode);
   std::string sink;
@@ -120,7 +120,7 @@ void BM_Changed(benchmark::State& state, ColorMode mode, PointerState before, Po
 
 // A whole pass of the editing loop and its flush, each from the screen that the pass with
 // `pointer` left (the counts put back, so that a raise changes the count every time).
-void BM_EditingPass(benchmark::State& state, PointerState pointer) {
+void BM_EditingPass(benchmark::State& state, Pointer pointer) {
   Scene scene;
   Renderer shown = after_first_drawing(scene, ColorMode::kTrueColor);
   std::string out;

@@ -97,7 +97,7 @@ int run_on_system(std::span<const std::string> given) {
     return kBadUseExit;
   }
   // A command needs no terminal: it runs before the terminal is touched or its signals are taken,
-  // so that Ctrl+C ends it as it ends any command. A help or version request goes on as before.
+  // so that Ctrl+C ends it as it ends any command. A help or version request goes on to the editor's start-up, which answers it.
   if (invocation.options.command != Command::kEdit && invocation.arguments.empty()) {
     return run_command(invocation.options, *streams);
   }

@@ -1,7 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/invocation/command_line.h"
-#include "app/editor/keeping_work.h"
+#include "app/editor/saving.h"
 #include "app/editor/key_map.h"
 #include "app/editor/item_names_shown.h"
 #include "app/invocation/catalogues_loaded.h"
@@ -50,7 +50,7 @@ void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
 void print_help(TextConsole& console) {
   print_lines(console, kHelpText);
   console.print("", Ending::kLine);
-  for (std::string_view line : kKeySummary) console.print(line, Ending::kLine);
+  for (const std::string& line : key_summary_lines()) console.print(line, Ending::kLine);
 }
 
 // A console made for the program alone (a double-click) goes away with it: the help stays until
@@ -107,7 +107,7 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
   Platform& platform = state.platform;
   TextConsole& console = platform.console();
   platform.mouse.init();
-  platform.mouse.confine(3, 1, 50, 80);
+  platform.mouse.confine(layout::kPointerRange);
 
   const std::string argument = argument_text(tail);
   if (is_help_request(argument)) {
@@ -119,7 +119,7 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
     console.print(version_line(), Ending::kLine);
     return written(platform, "the version");
   }
-  if (platform.mouse.present == 0) {
+  if (!platform.mouse.present()) {
     console.print(kNoMouseDriver, Ending::kLine);
     explain_no_mouse(platform);
     return StartUp::kNoMouse;
@@ -149,7 +149,8 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
   state.first_shown = 0;
   state.file->read(1, state.base);
   state.stored.read(state.base);
-  // After base 1, so that a file that cannot be read fails as its read always did.
+  // After base 1, so that a file that cannot be read fails at its first read, with that read's
+  // report.
   keep_file_as_read(state);
   // The pointer starts on the mark: one highlight, where keys and clicks act alike.
   state.mark = 0;

@@ -2,8 +2,8 @@
 
 namespace kistwart {
 
-std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer,
-                                  const std::function<bool(const PointerState&)>& ends) {
+std::optional<Key> wait_for_input(Platform& platform, Pointer& pointer,
+                                  const std::function<bool(const Pointer&)>& ends) {
   for (;;) {
     // The wait ends at a press or a key, so that what the user did is acted on at once, and a key
     // that waits already is taken without one. While a button is held the keys wait, and only a
@@ -16,8 +16,8 @@ std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer,
     } else if (platform.keys().empty()) {
       platform.wait_for_wake(ends ? Wake::kOnAnyInput : Wake::kOnPressOrKey);
     }
-    platform.mouse.poll(pointer);
-    if (pointer.left == -1 || pointer.right == -1) return std::nullopt;
+    pointer = platform.mouse.poll();
+    if (pointer.buttons.any()) return std::nullopt;
     // While a button is held the keyboard is not read: a key waits in the buffer. A held button
     // reads up until it repeats.
     if (platform.mouse.button_held()) continue;

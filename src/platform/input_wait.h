@@ -17,7 +17,7 @@ inline constexpr std::int64_t kInputPauseCounts = 6000;
 
 // Waits until a mouse button goes down (or repeats, held) or a key is pressed, or until `ends`
 // says that the pointer's state after a poll asks for a drawing. Returns the key, or none.
-std::optional<Key> wait_for_input(Platform& platform, PointerState& pointer,
-                                  const std::function<bool(const PointerState&)>& ends = {});
+std::optional<Key> wait_for_input(Platform& platform, Pointer& pointer,
+                                  const std::function<bool(const Pointer&)>& ends = {});
 
 }  // namespace kistwart

@@ -12,7 +12,7 @@
 
 namespace kistwart {
 
-// Busy counts of the original become real waits at this rate: 6000 counts take 100 ms.
+// Busy counts become real waits at this rate: 6000 counts take 100 ms.
 inline constexpr std::int64_t kCountsPerSecond = 60'000;
 
 class Platform {
@@ -23,7 +23,7 @@ class Platform {
     devices.mouse.set_clock([&backend] { return backend.now(); });
   }
 
-  MouseServices mouse;
+  Mouse mouse;
 
   TextConsole& console() { return devices_.console; }
   Backend& backend() { return backend_; }

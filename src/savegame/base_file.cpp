@@ -98,7 +98,8 @@ PathState BaseFile::path_state() const {
     if (is_missing(error)) return PathState::kGone;  // a link to nothing
     throw RuntimeError(open_error(error), failure("check", name_in_game(*found), error));
   }
-  // A file whose identity the system could not tell is taken for the one opened, as before.
+  // A file whose identity the system could not tell is taken for the one opened: without an
+  // identity to compare, its path is all there is to go by.
   const bool same_file = !identity_ || now == *identity_;
   return *found == path_ && same_file ? PathState::kOpenedFile : PathState::kReplaced;
 }

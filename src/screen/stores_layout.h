@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/display/text_console.h"
+#include "platform/input/mouse_services.h"
 #include "savegame/item_catalogue.h"  // kItemCount
 
 namespace kistwart::layout {
@@ -70,6 +72,9 @@ struct Cell {
 
 // Rows where the pointer is on the list, and the mark follows it.
 constexpr bool on_list(int row) { return row >= kFirstListRow && row <= kLastListRow; }
+
+// The pointer is kept below the header: on the list, the buttons and the status line.
+inline constexpr CellRange kPointerRange{kFirstListRow, 1, TextConsole::kRows, TextConsole::kColumns};
 
 // Where the pointer stands when the stores screen starts: on the mark, item 0's first cell.
 inline constexpr Cell kPointerStart{kFirstListRow, kListColumns[0] + kNameOffset};

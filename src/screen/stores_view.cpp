@@ -24,65 +24,32 @@ void draw_header(TextConsole& console, const BaseRecord& base, int base_number) 
   console.print_number(static_cast<std::int16_t>(base_number), Ending::kLine);
 }
 
-std::optional<int> draw_stores_list(StoresScreen& screen, int marked_item, int first_shown) {
+void draw_stores_list(const StoresScreen& screen, int marked_item, int first_shown) {
   TextConsole& console = screen.console;
-  const PointerState& pointer = screen.pointer;
-  // A click on an arrow changes one count once; the list is then drawn a second time to show it.
-  enum class Pass { kFirst, kChanged, kSecond };
-  Pass pass = Pass::kFirst;
-  std::optional<int> changed;
-
-  for (;;) {
-    int row = kFirstListRow - 1;
-    int column = 1;
-    for (int item = first_shown; item <= kItemCount - 1; ++item) {
-      const auto i = static_cast<std::size_t>(item);
-      const bool marked = item == marked_item;
-      // The arrows act only for the item under the pointer, which the mark is while on the list.
-      const bool under_pointer = marked && pointer.row < kRowAfterList &&
-                                 item_under(pointer.row, pointer.column, first_shown) == item;
-      if (marked) colours::use(console, colours::kMark);
-      row += 1;
-      if (row == kRowAfterList) {
-        row = kFirstListRow;
-        column += kListColumnStep;
-      }
-      if (column > kLastListStart) break;
-
-      int count = screen.base.counts[i];
-      const char* filler = count < 10 ? "  " : count < 100 ? " " : "";
-      console.locate(row, column);
-      console.print(screen.item_names[i]);
-      colours::use(console, colours::kList);
-      console.print(" : ");
-      console.print_number(screen.base.counts[i]);
-      console.print(filler);
-      colours::use(console, colours::kList);
-
-      auto editing = [&] { return under_pointer && pointer.left == -1 && pass == Pass::kFirst; };
-      if (editing() && on_lower_arrow(pointer.column)) {
-        colours::use(console, colours::kMark);
-        --count;
-        pass = Pass::kChanged;
-        changed = item;
-      }
-      console.print("<");
-      console.print("<");
-      colours::use(console, colours::kList);
-      if (editing() && on_raise_arrow(pointer.column)) {
-        colours::use(console, colours::kMark);
-        ++count;
-        pass = Pass::kChanged;
-        changed = item;
-      }
-      // Every drawn count is kept within 0-255, also one that came so from the file.
-      screen.base.counts[i] = static_cast<std::int16_t>(std::clamp(count, 0, 255));
-      console.print(">");
-      console.print(">", Ending::kLine);
-      colours::use(console, colours::kList);
+  int row = kFirstListRow - 1;
+  int column = 1;
+  for (int item = first_shown; item <= kItemCount - 1; ++item) {
+    const auto i = static_cast<std::size_t>(item);
+    if (item == marked_item) colours::use(console, colours::kMark);
+    row += 1;
+    if (row == kRowAfterList) {
+      row = kFirstListRow;
+      column += kListColumnStep;
     }
-    if (pass != Pass::kChanged) break;
-    pass = Pass::kSecond;
+    if (column > kLastListStart) break;
+
+    const int count = screen.base.counts[i];
+    const char* filler = count < 10 ? "  " : count < 100 ? " " : "";
+    console.locate(row, column);
+    console.print(screen.item_names[i]);
+    colours::use(console, colours::kList);
+    console.print(" : ");
+    console.print_number(screen.base.counts[i]);
+    console.print(filler);
+    console.print("<");
+    console.print("<");
+    console.print(">");
+    console.print(">", Ending::kLine);
   }
 
   for (const Button& button : kButtonsLeftToRight) {
@@ -91,7 +58,6 @@ std::optional<int> draw_stores_list(StoresScreen& screen, int marked_item, int f
     console.print(button.label, Ending::kLine);
   }
   screen.mouse.show();
-  return changed;
 }
 
 std::string plain_item_name(const ItemNames& names, int item) {

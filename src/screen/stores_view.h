@@ -1,6 +1,6 @@
 #pragma once
-// The stores screen: the header, the two-column list of item names and counts, count editing with
-// "<<" and ">>", and the button bar.
+// The stores screen: the header, the two-column list of item names and counts with their "<<" and
+// ">>", and the button bar.
 
 #include <optional>
 #include <string>
@@ -16,19 +16,17 @@ namespace kistwart {
 // What the stores screen draws on and from.
 struct StoresScreen {
   TextConsole& console;
-  MouseServices& mouse;
-  const PointerState& pointer;  // as the last poll left it; the list never polls itself
-  BaseRecord& base;
+  Mouse& mouse;  // shown once the list is drawn
+  const BaseRecord& base;
   const ItemNames& item_names;
 };
 
 // "Base Name:", the base's name and its number on the header row.
 void draw_header(TextConsole& console, const BaseRecord& base, int base_number);
 
-// Draws the list from item `first_shown`, marking `marked_item`; a left button held on an arrow
-// of that item, under the pointer, changes its count by one and the list is drawn again. Ends
-// with the button bar and the pointer. Returns the item an arrow changed, if one did.
-std::optional<int> draw_stores_list(StoresScreen& screen, int marked_item, int first_shown);
+// Draws the list from item `first_shown`, marking `marked_item`, each count as it is (a count
+// outside 0-255 widens its line); ends with the button bar and the pointer shown.
+void draw_stores_list(const StoresScreen& screen, int marked_item, int first_shown);
 
 // An item's name as a message tells it: without the underscores that fill it to its width.
 std::string plain_item_name(const ItemNames& names, int item);

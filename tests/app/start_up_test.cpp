@@ -25,7 +25,7 @@ std::string help_text() {
       "Example:   Kistwart 1\n           KISTWART 2\n\n"
       "Remember: Before switching to another Base, use the SAVE-BUTTON!\n\nKeep on hunting.....\n\n"
       "Problems or ideas? Report them on the kistwart issue tracker.\n\n";
-  for (std::string_view line : kKeySummary) text += std::string(line) + "\n";
+  for (const std::string& line : key_summary_lines()) text += line + "\n";
   return text;
 }
 const std::string kHelp = help_text();
@@ -204,7 +204,7 @@ TEST_F(StartUpTest, ReadyToEditAfterStartUp) {
   EXPECT_EQ(s.mark, 0);
   EXPECT_EQ((layout::Cell{rig_.devices.mouse.pointer_row(), rig_.devices.mouse.pointer_column()}),
             testing::line_cell(0));
-  EXPECT_EQ(rig_.platform.mouse.present, -1);
+  EXPECT_TRUE(rig_.platform.mouse.present());
   EXPECT_TRUE(rig_.console().full_screen());
   for (const Cell& cell : rig_.console().cells()) ASSERT_EQ(cell, (Cell{' ', 7, 1}));
   EXPECT_EQ(rig_.script.line_output(), "");
@@ -214,8 +214,7 @@ TEST_F(StartUpTest, ReadyToEditAfterStartUp) {
 TEST_F(StartUpTest, ThePointerIsConfinedBelowTheHeader) {
   start_up(rig_.state, "3");
   rig_.devices.mouse.report({MouseReport::Kind::kMotion, MouseReport::Button::kNone, 1, 90});
-  PointerState p;
-  rig_.platform.mouse.poll(p);
+  const Pointer p = rig_.platform.mouse.poll();
   EXPECT_EQ(p.row, 3);
   EXPECT_EQ(p.column, 80);
 }

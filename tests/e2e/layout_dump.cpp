@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/editor/key_map.h"
 #include "platform/display/text_console.h"
 #include "platform/input/mouse_driver.h"
 #include "savegame/base_file.h"
@@ -15,6 +17,16 @@
 namespace {
 
 using namespace kistwart;
+
+// A text as a JSON string's contents: its quotes and backslashes escaped.
+std::string json_text(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
 
 const char* action_name(layout::ButtonAction action) {
   switch (action) {
@@ -68,7 +80,6 @@ void print_overview() {
 
 int main() {
   using namespace layout;
-  const BaseRecord record;
   std::printf("{\n");
   std::printf("  \"screen\": {\"rows\": %d, \"columns\": %d},\n", TextConsole::kRows, TextConsole::kColumns);
   // Where "Base Name:" starts, and the closing text's first line.
@@ -104,7 +115,14 @@ int main() {
               pair(colours::kStatus).c_str(), pair(colours::kWarning).c_str(), pair(colours::kClosing).c_str(),
               pair(colours::kHelp).c_str());
   std::printf("              \"dim\": %s},\n", pair(colours::kDim).c_str());
-  std::printf("  \"record\": {\"size\": %zu, \"counts_at\": %zu, \"items\": %d}\n}\n", kRecordSize,
-              record.name.size() + record.facilities.size(), kItemCount);
+  std::printf("  \"record\": {\"size\": %zu, \"counts_at\": %zu, \"items\": %d},\n", kRecordSize,
+              record_layout::kCountsAt, kItemCount);
+  // The keys' lines of the command line's help, as the program prints them.
+  std::printf("  \"key_summary\": [");
+  const std::vector<std::string> summary = key_summary_lines();
+  for (std::size_t i = 0; i < summary.size(); ++i) {
+    std::printf("%s\"%s\"", i == 0 ? "" : ", ", json_text(summary[i]).c_str());
+  }
+  std::printf("]\n}\n");
   return 0;
 }

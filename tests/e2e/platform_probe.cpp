@@ -53,22 +53,23 @@ int main() {
   TextConsole& c = platform.console();
   try {
     platform.mouse.init();
-    platform.mouse.confine(3, 1, 50, 80);
+    platform.mouse.confine({3, 1, 50, 80});
     platform.set_screen_size();
     c.color(7, 1);
     c.cls();
     draw(c);
 
     std::deque<std::string> log;
-    PointerState pointer;
+    Pointer pointer;
     std::string last;
     for (long polls = 1;; ++polls) {
       platform.pause(6000);
-      platform.mouse.poll(pointer);
+      pointer = platform.mouse.poll();
       const std::optional<Key> key = platform.key_poll();
       platform.mouse.show();
       char line[64];
-      std::snprintf(line, sizeof line, "Y=%d X=%d L=%d R=%d", pointer.row, pointer.column, pointer.left, pointer.right);
+      std::snprintf(line, sizeof line, "Y=%d X=%d L=%d R=%d", pointer.row, pointer.column,
+                    pointer.buttons.left ? -1 : 0, pointer.buttons.right ? -1 : 0);
       if (line != last) log.emplace_back(last = line);
       if (key) {
         // A character as its byte, a key without one as 0 and its code.

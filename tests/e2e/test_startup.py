@@ -8,8 +8,8 @@ import subprocess
 import time
 import unittest
 
-from tmux_harness import (BAR, CLOSING_READY, COLUMNS, FIRST_LIST_ROW, HEADER_ROW, KISTWART, LIST,
-                          QUIT, QUIT_LABEL, ROWS, SAVE_BASE, SOURCE_DIR, TerminalTest)
+from tmux_harness import (BAR, CLOSING_READY, COLUMNS, FIRST_LIST_ROW, HEADER_ROW, KISTWART, LAYOUT, LIST,
+                          QUIT, QUIT_LABEL, ROWS, SAVE_BASE, SOURCE_DIR, WAIT, TerminalTest)
 
 HELP = [
     "",
@@ -50,9 +50,9 @@ def wrapped(lines):
     return [line[i:i + COLUMNS] for line in lines for i in range(0, max(len(line), 1), COLUMNS)]
 
 
-def settled_transcript(t, expected, timeout=2.0):
-    """The transcript once it shows `expected`, or as it stands after `timeout`: tmux may mark the
-    pane dead before it has read the program's last output."""
+def settled_transcript(t, expected, timeout=WAIT):
+    """The transcript once it shows `expected`, or as it stands after `timeout` (only reached when
+    it never will): tmux may mark the pane dead before it has read the program's last output."""
     deadline = time.monotonic() + timeout
     while True:
         shown = t.transcript()
@@ -62,14 +62,9 @@ def settled_transcript(t, expected, timeout=2.0):
 
 
 def key_help():
-    """The lines after the help text's fifteen: the keys and clicks, from the key map's summary."""
-    with open(os.path.join(SOURCE_DIR, "src", "app", "editor", "key_map.h"), encoding="utf-8") as f:
-        source = f.read()
-    table = source[source.index("kKeySummary = {{"):]
-    table = table[:table.index("}};")]
-    lines = re.findall(r'"([^"]*)"', table)
-    assert lines, "no key summary in key_map.h"
-    return [""] + lines
+    """The lines after the help text's fifteen: the keys and clicks, as the program's key map
+    words them (the layout dump prints them)."""
+    return [""] + LAYOUT["key_summary"]
 
 
 def version():

@@ -15,7 +15,6 @@ namespace {
 using testing::count_cell;
 using testing::line_cell;
 using testing::lower_arrow;
-using testing::raise_arrow;
 
 class StoresViewTest : public ::testing::Test {
  protected:
@@ -31,18 +30,10 @@ class StoresViewTest : public ::testing::Test {
     record = testing::sample_base("Testbasis");
   }
 
-  void draw(float item_under_pointer, double first_shown = 0) {
+  void draw(int marked_item, int first_shown = 0) {
     console.color(7, 1);  // as the header leaves them
-    StoresScreen screen{console, mouse, pointer, record, names};
-    draw_stores_list(screen, item_under_pointer, first_shown);
+    draw_stores_list(StoresScreen{console, mouse, record, names}, marked_item, first_shown);
   }
-  // The item under the pointer as the editing loop works it out.
-  void point(int row, int column, bool left = false, double first_shown = 0) {
-    pointer = PointerState{static_cast<std::int16_t>(row), static_cast<std::int16_t>(column),
-                           static_cast<std::int16_t>(left ? -1 : 0), 0};
-    draw(static_cast<float>(layout::item_under(row, column, static_cast<int>(first_shown))), first_shown);
-  }
-  void point(layout::Cell cell, bool left = false) { point(cell.row, cell.column, left); }
   std::string text(int row, int first, int last) const { return console.row_text(row, first, last); }
   // The count field of an item as drawn.
   std::string count_text(int item, int start = layout::kPageUpStart) const {
@@ -53,8 +44,7 @@ class StoresViewTest : public ::testing::Test {
 
   TextConsole console;
   MouseDriver driver{true};
-  MouseServices mouse{driver};
-  PointerState pointer;
+  Mouse mouse{driver};
   BaseRecord record;
   ItemNames names;
 };
@@ -140,85 +130,14 @@ TEST_F(StoresViewTest, PageDownShowsItemsEightTo95) {
   EXPECT_EQ(text(last.row, last.column, last.column + layout::kNameWidth - 1), cp437_to_utf8(names[95]));
 }
 
-TEST_F(StoresViewTest, ArrowsChangeTheCountOfTheItemUnderThePointer) {
-  // Columns into the item's line: both columns of each arrow act, the others only mark.
-  const int lower = layout::kLowerArrowOffset, raise = layout::kRaiseArrowOffset;
-  const struct {
-    int item, offset, change;
-  } cases[] = {
-      {12, raise, 1}, {12, raise + 1, 1}, {12, lower, -1}, {12, lower + 1, -1},
-      {56, raise, 1}, {56, raise + 1, 1}, {56, lower, -1}, {56, lower + 1, -1},
-      {12, layout::kLineWidth, 0}, {56, layout::kLineWidth, 0},  // columns 40 and 80
-      {12, lower - 1, 0}, {12, layout::kCountOffset - 1, 0},
-  };
-  for (const auto& c : cases) {
-    record = testing::sample_base("Testbasis");
-    const auto item = static_cast<std::size_t>(c.item);
-    const int before = record.counts[item];
-    const layout::Cell at = line_cell(c.item, layout::kPageUpStart, c.offset);
-    point(at, true);
-    EXPECT_EQ(record.counts[item], before + c.change) << "item " << c.item << ", column " << at.column;
-    const layout::Cell line = line_cell(c.item);
-    EXPECT_TRUE(marked(line.row, line.column)) << "item " << c.item << ", column " << at.column;
-    // The picture that stays: the new count and plain arrows.
-    std::string field = number_print_form(record.counts[item]);
-    field.resize(layout::kCountWidth, ' ');
-    EXPECT_EQ(count_text(c.item), field);
-    EXPECT_EQ(console.cell(line.row, line.column + raise), (Cell{'>', 7, 1}));
-    EXPECT_EQ(console.cell(line.row, line.column + lower), (Cell{'<', 7, 1}));
-  }
-}
-
-TEST_F(StoresViewTest, BelowTheListTheMarkStaysAndNoArrowActs) {
-  const layout::Cell mark = line_cell(44);  // its row's ">>" column is where the pointer stands
-  for (int row = layout::kLastListRow + 1; row <= TextConsole::kRows; ++row) {
-    record = testing::sample_base("Testbasis");
-    const BaseRecord before = record;
-    pointer = PointerState{static_cast<std::int16_t>(row), static_cast<std::int16_t>(raise_arrow(44).column), -1, 0};
-    draw(44);
-    EXPECT_EQ(record.counts, before.counts) << row;
-    for (int r = layout::kFirstListRow; r <= layout::kLastListRow; ++r) {
-      for (int column : layout::kListColumns) {
-        ASSERT_EQ(marked(r, column), r == mark.row && column == mark.column) << row << ": row " << r;
-      }
-    }
-  }
-}
-
-TEST_F(StoresViewTest, TheArrowsActOnlyForTheMarkUnderThePointer) {
-  pointer = PointerState{static_cast<std::int16_t>(raise_arrow(12).row),
-                         static_cast<std::int16_t>(raise_arrow(12).column), -1, 0};
-  const BaseRecord before = record;
-  draw(30);  // a mark the pointer is not on
-  EXPECT_EQ(record.counts, before.counts);
-  EXPECT_TRUE(marked(line_cell(30).row, line_cell(30).column));
-  EXPECT_FALSE(marked(line_cell(12).row, line_cell(12).column));
-}
-
-TEST_F(StoresViewTest, CountsStayWithinZeroTo255) {
-  record.counts[12] = 255;
-  point(raise_arrow(12), true);
-  EXPECT_EQ(record.counts[12], 255);
-  EXPECT_EQ(count_text(12), " 255 ");
-  record.counts[12] = 0;
-  point(lower_arrow(12), true);
-  EXPECT_EQ(record.counts[12], 0);
-  EXPECT_EQ(count_text(12), " 0   ");
-}
-
-TEST_F(StoresViewTest, ACountFromTheFileOutsideTheRangeShowsOnceThenClamped) {
+TEST_F(StoresViewTest, CountsAreDrawnAsTheRecordHoldsThem) {
   record.counts[3] = 300;
   record.counts[4] = -1;
-  record.counts[90] = 1000;  // not drawn from item 0: kept as it is
+  const BaseRecord before = record;
   draw(99);
   EXPECT_EQ(count_text(3), " 300 ");
   EXPECT_EQ(count_text(4), "-1   ");
-  EXPECT_EQ(record.counts[3], 255);
-  EXPECT_EQ(record.counts[4], 0);
-  EXPECT_EQ(record.counts[90], 1000);
-  draw(99);
-  EXPECT_EQ(count_text(3), " 255 ");
-  EXPECT_EQ(count_text(4), " 0   ");
+  EXPECT_EQ(record.counts, before.counts) << "drawing changes no count";
 }
 
 TEST_F(StoresViewTest, AWideCountWidensItsLineAndRunsPastColumn80) {
@@ -230,13 +149,6 @@ TEST_F(StoresViewTest, AWideCountWidensItsLineAndRunsPastColumn80) {
   const layout::Cell wider = line_cell(56, layout::kPageUpStart, layout::kNameWidth);
   EXPECT_EQ(text(wider.row, wider.column, TextConsole::kColumns), " : -32768   <");
   EXPECT_EQ(text(wider.row + 1, 1, 3), "<>>");
-  EXPECT_EQ(record.counts[56], 0);
-}
-
-TEST_F(StoresViewTest, AHeldArrowChangesTheCountOncePerCall) {
-  record.counts[12] = 10;
-  for (int call = 1; call <= 5; ++call) point(raise_arrow(12), true);
-  EXPECT_EQ(record.counts[12], 15);
 }
 
 }  // namespace

@@ -22,12 +22,12 @@ Editor::Editor(std::vector<BaseRecord> bases) : bases_(std::move(bases)) {
   s().file->read(1, s().base);
   s().stored.read(s().base);
   s().platform.mouse.init();
-  s().platform.mouse.confine(3, 1, 50, 80);
+  s().platform.mouse.confine(layout::kPointerRange);
   s().platform.mouse.move_pointer(layout::kPointerStart.row, layout::kPointerStart.column);
 }
 
-void Editor::point(int row, int column, std::int16_t left, std::int16_t right) {
-  s().pointer = PointerState{static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), left, right};
+void Editor::point(int row, int column, bool left, bool right) {
+  s().pointer = Pointer{static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), {left, right}};
 }
 
 std::string Editor::count_text(int item, int start) const {

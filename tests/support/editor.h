@@ -38,7 +38,7 @@ class Editor {
   ProgramState& s() { return rig_.state; }
   ScriptedBackend& script() { return rig_.script; }
   // The pointer state as a poll would leave it.
-  void point(int row, int column, std::int16_t left = 0, std::int16_t right = 0);
+  void point(int row, int column, bool left = false, bool right = false);
   void point(layout::Cell cell) { point(cell.row, cell.column); }
   // The count field of an item as drawn.
   std::string count_text(int item, int start = layout::kPageUpStart) const;

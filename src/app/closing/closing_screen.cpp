@@ -23,7 +23,7 @@ std::string line_of(const std::string& gathered) {
 
 }  // namespace
 
-void closing_screen(Platform& platform, PointerState& pointer, DataStream& stream) {
+void closing_screen(Platform& platform, Pointer& pointer, DataStream& stream) {
   TextConsole& console = platform.console();
   // Kept in single precision, as the text was stored with them: the position counts the values
   // read and wraps at kClosingPeriod, and a value is the character's code plus its position,
@@ -71,7 +71,7 @@ void closing_screen(Platform& platform, PointerState& pointer, DataStream& strea
   draw_status_line(console, closing_status(true));
   for (;;) {
     platform.mouse.show();
-    if (wait_for_input(platform, pointer) == Key::escape() || pointer.left == -1) break;
+    if (wait_for_input(platform, pointer) == Key::escape() || pointer.buttons.left) break;
   }
   console.cls();
 }

@@ -15,6 +15,6 @@ inline constexpr std::int64_t kClosingPauseCounts = 85'000;
 // Reads the closing values from `stream` (on the first entry after "XXX") and shows the text;
 // returns when the user has dismissed it and the screen is cleared.
 // `pointer` is the pointer state the wait polls into.
-void closing_screen(Platform& platform, PointerState& pointer, DataStream& stream);
+void closing_screen(Platform& platform, Pointer& pointer, DataStream& stream);
 
 }  // namespace kistwart

@@ -1,6 +1,7 @@
 #include "app/editor/key_map.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 namespace kistwart {
@@ -21,9 +22,31 @@ std::string help_line(std::string_view keys, std::string_view does) {
   return line;
 }
 
+// A binding's key is there on this system.
+bool here(const KeyBinding& binding) { return !binding.console_only || kCtrlZAndYAreKeys; }
+
+// Pieces joined by "; " after `head`, ended by ".", in lines of at most kSummaryWidth; a line
+// after the first starts under the first piece.
+constexpr std::size_t kSummaryWidth = 78;
+void add_wrapped(std::vector<std::string>& lines, std::string_view head, const std::vector<std::string>& pieces) {
+  const std::string indent(head.size(), ' ');
+  std::string line(head);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::string piece = pieces[i] + (i + 1 < pieces.size() ? ";" : ".");
+    if (line.size() > head.size() && line.size() + 1 + piece.size() > kSummaryWidth) {
+      lines.push_back(std::move(line));
+      line = indent;
+    } else if (line.size() > head.size()) {
+      line += ' ';
+    }
+    line += piece;
+  }
+  lines.push_back(std::move(line));
+}
+
 }  // namespace
 
-std::optional<KeyAction> key_action(Key key) {
+std::optional<Action> key_action(Key key) {
   const auto binding = std::find_if(kKeyBindings.begin(), kKeyBindings.end(),
                                     [key](const KeyBinding& b) { return binds(b, key); });
   if (binding == kKeyBindings.end()) return std::nullopt;
@@ -35,7 +58,7 @@ std::vector<std::string> key_help_lines() {
   std::vector<std::pair<std::string, std::string_view>> told;  // the keys' words, what they do
   for (const KeyBinding& binding : kKeyBindings) {
     if (!binding.does.empty()) told.emplace_back("", binding.does);
-    if (binding.word.empty() || (binding.console_only && !kCtrlZAndYAreKeys)) continue;
+    if (binding.word.empty() || !here(binding)) continue;
     std::string& words = told.back().first;
     if (!words.empty()) words += ", ";
     words += binding.word;
@@ -43,6 +66,31 @@ std::vector<std::string> key_help_lines() {
   std::vector<std::string> lines;
   for (const auto& [words, does] : told) lines.push_back(help_line(words, does));
   for (const HelpLine& line : kClickHelp) lines.push_back(help_line(line.keys, line.does));
+  return lines;
+}
+
+std::vector<std::string> key_summary_lines() {
+  std::vector<std::string> clicks;
+  for (const HelpLine& line : kClickHelp) {
+    if (line.brief.empty()) continue;
+    std::string keys(line.keys);
+    keys[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(keys[0])));
+    clicks.push_back(keys + ": " + std::string(line.brief));
+  }
+  // The keys of a help line in front of its brief: "Up/Down mark an item".
+  std::vector<std::pair<std::string, std::string_view>> told;
+  for (const KeyBinding& binding : kKeyBindings) {
+    if (!binding.does.empty()) told.emplace_back("", binding.brief);
+    if (binding.word.empty() || !here(binding)) continue;
+    std::string& words = told.back().first;
+    if (!words.empty()) words += '/';
+    words += binding.word;
+  }
+  std::vector<std::string> keys;
+  for (const auto& [words, brief] : told) keys.push_back(words + " " + std::string(brief));
+  std::vector<std::string> lines;
+  add_wrapped(lines, "  Mouse: ", clicks);
+  add_wrapped(lines, "  Keys:  ", keys);
   return lines;
 }
 

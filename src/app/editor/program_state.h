@@ -37,8 +37,8 @@ struct ProgramState {
   Platform& platform;
   Options options;                   // as KISTWART and the command line gave them
   std::string game_directory = ".";  // where GAME_<n> is looked for
-  // Read in double precision and kept in single, as the argument always was: "3.00000001" is 3,
-  // and "1E50" overflows.
+  // Read in double precision and kept in single, so that a number finer than single precision
+  // reads as the whole number it rounds to ("3.00000001" is 3) and "1E50" overflows.
   float savegame = 0;
   int base_number = 1;               // the base held in `base` (1-8)
   int first_shown = 0;               // index of the first item shown (0 or 8)
@@ -48,7 +48,7 @@ struct ProgramState {
   Catalogues catalogues;             // every catalogue of names the run can show
   Catalogue shown_catalogue = Catalogue::kGerman;  // whose names item_names holds
   DataStream stream;                 // the embedded data stream and its read position
-  PointerState pointer;              // as the last poll left it
+  Pointer pointer;                   // as the last poll left it
   std::optional<BaseFile> file;      // the savegame's base file while it is open
   StoredBase stored;                 // what the file holds of `base`, as last read or saved
   int mark = 0;                      // the marked item, where keys act: under the pointer on the list

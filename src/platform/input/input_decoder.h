@@ -6,20 +6,9 @@
 #include <span>
 
 #include "platform/input/key.h"
+#include "platform/input/mouse_report.h"
 
 namespace kistwart {
-
-// One mouse report of the terminal, in 1-based cells.
-struct MouseReport {
-  enum class Kind : std::uint8_t { kPress, kRelease, kMotion };
-  // kNone: a motion with no button held, or a legacy release that does not say which button.
-  enum class Button : std::uint8_t { kLeft, kMiddle, kRight, kNone, kWheel };
-  Kind kind = Kind::kMotion;
-  Button button = Button::kNone;
-  int row = 1;
-  int column = 1;
-  friend bool operator==(const MouseReport&, const MouseReport&) = default;
-};
 
 // Where the stream stands between answers: ready for something new, or inside a sequence too
 // long to hold, whose bytes are dropped up to its end however many come.

@@ -17,40 +17,22 @@ int button_index(MouseReport::Button button) {
 
 }  // namespace
 
-void MouseDriver::call(MouseRegisters& registers) {
-  switch (registers.ax) {
-    case 0:
-      reset();
-      registers.ax = -1;  // installed
-      registers.bx = 2;   // two buttons
-      break;
-    case 1:
-      show_count_ = std::min(show_count_ + 1, 0);
-      break;
-    case 2:
-      --show_count_;
-      break;
-    case 3:
-      poll(registers);
-      break;
-    case 4:
-      x_ = registers.cx;
-      y_ = registers.dx;
-      clamp();
-      break;
-    case 7:
-      min_x_ = std::min(registers.cx, registers.dx);
-      max_x_ = std::max(registers.cx, registers.dx);
-      clamp();
-      break;
-    case 8:
-      min_y_ = std::min(registers.cx, registers.dx);
-      max_y_ = std::max(registers.cx, registers.dx);
-      clamp();
-      break;
-    default:
-      break;
-  }
+void MouseDriver::set_position(int x, int y) {
+  x_ = x;
+  y_ = y;
+  clamp();
+}
+
+void MouseDriver::set_horizontal_range(int first, int last) {
+  min_x_ = std::min(first, last);
+  max_x_ = std::max(first, last);
+  clamp();
+}
+
+void MouseDriver::set_vertical_range(int first, int last) {
+  min_y_ = std::min(first, last);
+  max_y_ = std::max(first, last);
+  clamp();
 }
 
 void MouseDriver::report(const MouseReport& report) {
@@ -87,7 +69,7 @@ void MouseDriver::report(const MouseReport& report) {
   }
 }
 
-void MouseDriver::reset() {
+bool MouseDriver::reset() {
   x_ = 320;
   y_ = 200;
   min_x_ = 0;
@@ -96,6 +78,7 @@ void MouseDriver::reset() {
   max_y_ = 399;
   show_count_ = -1;
   buttons_[0] = buttons_[1] = {};
+  return true;
 }
 
 void MouseDriver::clamp() {
@@ -103,23 +86,24 @@ void MouseDriver::clamp() {
   y_ = std::clamp(y_, min_y_, max_y_);
 }
 
-void MouseDriver::poll(MouseRegisters& registers) {
+DriverPoll MouseDriver::poll() {
   // A press not read yet is reported where it was made, even if the pointer moved on since;
   // of two, the earlier one's cell.
   const ButtonState* first = nullptr;
   for (const ButtonState& b : buttons_) {
     if (b.pressed && (first == nullptr || b.at < first->at)) first = &b;
   }
-  registers.cx = static_cast<std::int16_t>(first != nullptr ? first->x : x_);
-  registers.dx = static_cast<std::int16_t>(first != nullptr ? first->y : y_);
+  DriverPoll read{first != nullptr ? first->x : x_, first != nullptr ? first->y : y_};
   const Clock::time_point time = now();
-  int bits = 0;
+  bool down[2] = {};
   for (int i = 0; i < 2; ++i) {
     ButtonState& b = buttons_[i];
-    if (b.pressed || (b.held && time - b.at >= kRepeatDelay)) bits |= 1 << i;
+    down[i] = b.pressed || (b.held && time - b.at >= kRepeatDelay);
     b.pressed = false;
   }
-  registers.bx = static_cast<std::int16_t>(bits);
+  read.left = down[0];
+  read.right = down[1];
+  return read;
 }
 
 }  // namespace kistwart

@@ -1,29 +1,31 @@
 #pragma once
-// The mouse driver: pointer position and buttons fed by the terminal's mouse reports, reached
-// through the classic register interface (AX function, BX/CX/DX arguments and results).
+// The mouse driver: pointer position and buttons, in driver units of 8 a text cell, fed by the
+// terminal's mouse reports.
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
 
-#include "platform/input/input_decoder.h"
+#include "platform/input/mouse_report.h"
 
 namespace kistwart {
 
-struct MouseRegisters {
-  std::int16_t ax = 0;
-  std::int16_t bx = 0;
-  std::int16_t cx = 0;
-  std::int16_t dx = 0;
+// What a poll reads: the pointer's position in driver units and the left and right buttons.
+struct DriverPoll {
+  int x = 0;
+  int y = 0;
+  bool left = false;
+  bool right = false;
 };
 
-// A poll (function 3) reads a left or right button down once for each press, at the cell where
+// A poll reads a left or right button down once for each press, at the cell where
 // the press was made, and again at every poll once the button has been held for kRepeatDelay,
 // until it is released: a click acts once, however long it took, and a held button repeats.
 // Between the two it reads up, while held() tells that it is still down. A press outside the
-// pointer's range (functions 7 and 8) is no press: it only moves the pointer to the range's edge.
+// pointer's range is no press: it only moves the pointer to the range's edge.
 class MouseDriver {
  public:
   using Clock = std::chrono::steady_clock;
@@ -39,9 +41,16 @@ class MouseDriver {
   // Where presses and polls take their time from; the steady clock unless set.
   void set_clock(std::function<Clock::time_point()> clock) { clock_ = std::move(clock); }
 
-  // Functions 0 reset, 1 show, 2 hide, 3 position and buttons, 4 set position, 7 horizontal and
-  // 8 vertical range.
-  void call(MouseRegisters& registers);
+  // Back to the pointer in the middle, its range the whole 80x50, hidden, no button down: true,
+  // for a driver that answers.
+  bool reset();
+  void show() { show_count_ = std::min(show_count_ + 1, 0); }
+  void hide() { --show_count_; }
+  DriverPoll poll();
+  void set_position(int x, int y);
+  // The range the pointer stays in, from `first` to `last` (either order) of each axis.
+  void set_horizontal_range(int first, int last);
+  void set_vertical_range(int first, int last);
 
   // A report from the terminal moves the pointer and presses or releases its buttons.
   void report(const MouseReport& report);
@@ -73,9 +82,7 @@ class MouseDriver {
     Clock::time_point at;  // when
   };
 
-  void reset();
   void clamp();
-  void poll(MouseRegisters& registers);
   Clock::time_point now() const { return clock_ ? clock_() : Clock::now(); }
 
   bool installed_;

@@ -1,42 +1,58 @@
 #pragma once
-// The program's mouse operations over the driver: detect, confine, show, hide and poll.
+// The program's mouse over the driver: detect, confine, show, hide and poll, in text cells.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/input/mouse_driver.h"
 
 namespace kistwart {
 
-// The pointer state as the last poll left it: row, column (1-based), left and right button
-// (-1 down, 0 up); all zero until the first poll.
-struct PointerState {
+// The left and right buttons as a poll reads them.
+struct Buttons {
+  bool left = false;
+  bool right = false;
+  bool any() const { return left || right; }
+  friend bool operator==(const Buttons&, const Buttons&) = default;
+};
+
+// The pointer as the last poll left it: its cell (1-based) and buttons. Row and column are 16-bit,
+// as the driver's units are; all zero until the first poll.
+struct Pointer {
   std::int16_t row = 0;
   std::int16_t column = 0;
-  std::int16_t left = 0;
-  std::int16_t right = 0;
+  Buttons buttons;
+  friend bool operator==(const Pointer&, const Pointer&) = default;
+};
+
+// Rows and columns the pointer is kept within, inclusive.
+struct CellRange {
+  int top = 1;
+  int left = 1;
+  int bottom = 1;
+  int right = 1;
 };
 
 // Driver units to a 1-based text cell: units / 8 + 1, rounded to the nearest, halves to even.
-std::int16_t driver_units_to_cell(std::int16_t units);
+std::int16_t driver_units_to_cell(int units);
 
-// The one call-through: the four values go to the driver as AX to DX and come back as its AX to DX.
-void call_driver(MouseDriver& driver, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx);
-
-class MouseServices {
+class Mouse {
  public:
-  explicit MouseServices(MouseDriver& driver) : driver_(driver) {}
+  explicit Mouse(MouseDriver& driver) : driver_(driver) {}
 
-  void init();
-  void confine(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right);
+  // Whether a driver is there and answered its reset; decided by the first call of any operation.
+  bool init();
+  bool present() const { return present_; }
+  void confine(CellRange range);
   void show();
   void hide();
-  void poll(std::int16_t& row, std::int16_t& column, std::int16_t& left, std::int16_t& right);
-  void poll(PointerState& state) { poll(state.row, state.column, state.left, state.right); }
+  // Without a driver, a pointer that has never moved.
+  Pointer poll();
 
-  // The pointer onto a cell, as the keys move it (driver function 4).
-  void move_pointer(std::int16_t row, std::int16_t column);
+  // The pointer onto a cell, as the keys move it.
+  void move_pointer(int row, int column);
   // A left or right button is down, also while a poll reads it up (held, not yet repeating).
-  bool button_held() const { return present != 0 && driver_.held(); }
+  bool button_held() const { return present_ && driver_.held(); }
   // The buttons read up until pressed again, though still down.
   void forget_held_buttons() { driver_.forget_held(); }
   // As forget_held_buttons(), and presses not polled yet are dropped.
@@ -45,16 +61,13 @@ class MouseServices {
   std::size_t presses() const { return driver_.presses(); }
   std::size_t middle_presses() const { return driver_.middle_presses(); }
 
-  // -1 once a driver is installed and its reset reported success, else 0.
-  std::int16_t present = 0;
-
  private:
   // Presence is decided by the first operation; without a driver nothing calls it.
   bool ready();
-  void call(std::int16_t function, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx);
 
   MouseDriver& driver_;
   bool decided_ = false;
+  bool present_ = false;
 };
 
 }  // namespace kistwart

@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/input/input_decoder.h"
 #include "platform/input/key.h"
+#include "platform/input/mouse_report.h"
 
 namespace kistwart::terminal_sequence {
 

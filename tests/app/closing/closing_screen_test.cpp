@@ -110,7 +110,7 @@ TEST_F(ClosingScreenTest, OnlyEscapeOrTheLeftButtonEndTheWait) {
       .then_click(30, 30);
   show(stored);
   EXPECT_EQ(rig.script.steps_left(), 0u);
-  EXPECT_EQ(rig.state.pointer.left, -1);
+  EXPECT_TRUE(rig.state.pointer.buttons.left);
 }
 
 TEST_F(ClosingScreenTest, ItsPauseRunsItsLengthWhateverArrives) {

@@ -1,4 +1,5 @@
 #include "app/editor/editing_loop.h"
+#include "platform/input_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +236,7 @@ TEST(WaitForInput, AHeldButtonReturnsAtItsPressThenAfterTheRepeatDelayEveryPause
   rig.script.then_press(20, 30).then_idle(5);
   EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), std::nullopt);
   EXPECT_EQ(rig.state.pointer.row, 20);
-  EXPECT_EQ(rig.state.pointer.left, -1);
+  EXPECT_TRUE(rig.state.pointer.buttons.left);
   EXPECT_EQ(rig.script.waits(), 1);
   EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), std::nullopt);
   EXPECT_EQ(rig.script.waits(), 4);  // the press came at the clock's start: 0.4 s

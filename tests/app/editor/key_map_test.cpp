@@ -3,71 +3,42 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace kistwart {
 namespace {
 
-TEST(KeyMap, EachKeyStandsForItsAction) {
-  using A = KeyAction;
-  const auto code = Key::code;
-  const auto character = Key::character;
-  const struct {
-    Key key;
-    std::optional<KeyAction> action;
-  } cases[] = {
-      {code(PcKey::kUp), A::kMarkUp},
-      {code(PcKey::kDown), A::kMarkDown},
-      {code(PcKey::kLeft), A::kMarkAcross},
-      {code(PcKey::kRight), A::kMarkAcross},
-      {code(PcKey::kHome), A::kMarkFirst},
-      {code(PcKey::kEnd), A::kMarkLast},
-      {character('+'), A::kRaise},
-      {code(PcKey::kKeypadPlus), A::kRaise},
-      {character('-'), A::kLower},
-      {code(PcKey::kKeypadMinus), A::kLower},
-      {character('0'), A::kType},
-      {character('5'), A::kType},
-      {character('9'), A::kType},
-      {Key::enter(), A::kSetTyped},  // both bound, also while nothing is typed
-      {Key::backspace(), A::kTakeBack},
-      {code(PcKey::kPageUp), A::kPageUp},
-      {code(PcKey::kPageDown), A::kPageDown},
-      {Key::tab(), A::kNextBase},
-      {code(PcKey::kCtrlPageDown), A::kNextBase},
-      {code(PcKey::kShiftTab), A::kPrevBase},
-      {code(PcKey::kCtrlPageUp), A::kPrevBase},
-      {Key::ctrl('s'), A::kSave},
-      {code(PcKey::kF2), A::kSave},
-      {character('q'), A::kQuit},
-      {code(PcKey::kF10), A::kQuit},
-      {character('u'), A::kUndo},
-      {Key::ctrl('r'), A::kRedo},
-      // Where Ctrl+Z arrives as a key, with Ctrl+Y; a POSIX terminal stops the program at Ctrl+Z.
-      {Key::ctrl('z'), kCtrlZAndYAreKeys ? std::optional(A::kUndo) : std::nullopt},
-      {Key::ctrl('y'), kCtrlZAndYAreKeys ? std::optional(A::kRedo) : std::nullopt},
-      {code(PcKey::kF3), A::kChanges},
-      {character('d'), A::kChanges},
-      {code(PcKey::kF4), A::kOverview},
-      {character('o'), A::kOverview},
-      {character('n'), A::kNames},
-      {character('N'), std::nullopt},
-      {code(PcKey::kF1), A::kHelp},
-      {character('?'), A::kHelp},
-      {Key::escape(), A::kEscape},
-      // Bound to nothing: they do as ever.
-      {character('x'), std::nullopt},
-      {character('Q'), std::nullopt},
-      {character(' '), std::nullopt},
-      {character('/'), std::nullopt},  // either side of the digits
-      {character(':'), std::nullopt},
-      {code(PcKey::kInsert), std::nullopt},
-      {code(PcKey::kCtrl2), std::nullopt},
-      {code(static_cast<PcKey>('+')), std::nullopt},  // a code is no character
-      {code(static_cast<PcKey>('0')), std::nullopt},
+// Every key of the table reads as its own binding's action, each key is bound once, and the
+// keys beside a run of keys or bound keys in another form are bound to nothing.
+TEST(KeyMap, EveryBoundKeyReadsAsItsActionOnce) {
+  std::vector<Key> bound;
+  for (const KeyBinding& binding : kKeyBindings) {
+    for (int i = 0; i < binding.run; ++i) {
+      const Key key = binding.run == 1 ? binding.key
+                                       : Key::character(static_cast<std::uint8_t>(*binding.key.as_character() + i));
+      const bool here = !binding.console_only || kCtrlZAndYAreKeys;
+      EXPECT_EQ(key_action(key), here ? std::optional(binding.action) : std::nullopt) << key;
+      EXPECT_EQ(std::count(bound.begin(), bound.end(), key), 0) << key << " is bound twice";
+      bound.push_back(key);
+    }
+  }
+  const Key unbound[] = {
+      Key::character('/'), Key::character(':'),                      // either side of the digits
+      Key::character('N'), Key::character('Q'), Key::character('x'),  // letters in another case, others
+      Key::character(' '), Key::code(PcKey::kInsert), Key::code(PcKey::kCtrl2),
+      Key::code(static_cast<PcKey>('+')), Key::code(static_cast<PcKey>('0')),  // a code is no character
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(key_action(c.key), c.action) << c.key;
+  for (Key key : unbound) EXPECT_EQ(key_action(key), std::nullopt) << key;
+}
+
+TEST(KeyMap, EveryButtonsActionHasAKey) {
+  for (Action action : {Action::kPageUp, Action::kPageDown, Action::kPrevBase, Action::kNextBase, Action::kSave,
+                        Action::kQuit}) {
+    EXPECT_TRUE(std::any_of(kKeyBindings.begin(), kKeyBindings.end(),
+                            [action](const KeyBinding& b) { return b.action == action && !b.console_only; }))
+        << static_cast<int>(action);
   }
 }
 
@@ -91,7 +62,7 @@ TEST(KeyMap, TheHelpTellsEveryNamedKeyOnceAndEveryActionByANamedKey) {
     for (const std::string& word : words_of(line)) words.insert(word);
     does.insert(line.substr(kHelpKeysWidth));
   }
-  std::set<KeyAction> told;
+  std::set<Action> told;
   for (const KeyBinding& binding : kKeyBindings) {
     if (binding.console_only && !kCtrlZAndYAreKeys) {
       EXPECT_EQ(words.count(std::string(binding.word)), 0u) << binding.word << " is no key here";
@@ -113,6 +84,26 @@ TEST(KeyMap, TheHelpTellsEveryNamedKeyOnceAndEveryActionByANamedKey) {
     EXPECT_EQ(words_of(line), std::vector<std::string>{std::string(kClickHelp[i].keys)});
     EXPECT_EQ(line.substr(kHelpKeysWidth), kClickHelp[i].does);
   }
+}
+
+TEST(KeyMap, TheSummaryNamesEveryKeyInShortLines) {
+  const std::vector<std::string> lines = key_summary_lines();
+  std::string all;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 78u) << line;
+    all += line + "\n";
+  }
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("  Mouse: click << or >>: lower or raise a count")) << lines[0];
+  for (const KeyBinding& binding : kKeyBindings) {
+    if (!binding.does.empty()) {
+      EXPECT_FALSE(binding.brief.empty()) << binding.does << " has no brief";
+    }
+    if (binding.word.empty() || (binding.console_only && !kCtrlZAndYAreKeys)) continue;
+    EXPECT_NE(all.find(std::string(binding.word)), std::string::npos) << binding.word << " missing in\n" << all;
+  }
+  EXPECT_NE(all.find("Up/Down mark an item;"), std::string::npos) << all;
+  EXPECT_TRUE(all.ends_with("Escape leaves.\n")) << all;
 }
 
 TEST(KeyMap, HelpLinesKeepTheKeysInAColumnAndFitTheOverlay) {

@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "app/editor/editing_loop.h"
-#include "app/editor/keeping_work.h"
+#include "app/editor/saving.h"
 #include "savegame/backup.h"
 #include "savegame/whole_file.h"
 #include "screen/colours.h"

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/input_decoder.h"
+
 namespace kistwart {
 namespace {
 
@@ -21,39 +23,34 @@ class MouseTest : public ::testing::Test {
   MouseTest() {
     driver.set_clock([this] { return now; });
     mouse.init();
-    mouse.confine(3, 1, 50, 80);
+    mouse.confine({3, 1, 50, 80});
   }
-  PointerState poll() {
-    PointerState state;
-    mouse.poll(state);
-    return state;
-  }
+  Pointer poll() { return mouse.poll(); }
   MouseDriver::Clock::time_point now{};
   MouseDriver driver{true};
-  MouseServices mouse{driver};
+  Mouse mouse{driver};
 };
 
 TEST(MouseServices, WithoutADriverNothingIsCalled) {
   MouseDriver driver(false);
-  MouseServices mouse(driver);
-  EXPECT_EQ(mouse.present, 0);
-  mouse.init();
-  mouse.confine(3, 1, 50, 80);
+  Mouse mouse(driver);
+  EXPECT_FALSE(mouse.present());
+  EXPECT_FALSE(mouse.init());
+  mouse.confine({3, 1, 50, 80});
   mouse.show();
-  EXPECT_EQ(mouse.present, 0);
+  driver.report({Kind::kPress, Button::kLeft, 15, 38});
+  EXPECT_FALSE(mouse.present());
   EXPECT_FALSE(driver.pointer_shown());
+  EXPECT_EQ(mouse.poll(), Pointer{}) << "no driver is polled";
 }
 
 TEST_F(MouseTest, ADriverAnswersItsReset) {
-  EXPECT_EQ(mouse.present, -1);
-  std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
-  call_driver(driver, ax, bx, cx, dx);
-  EXPECT_EQ(ax, -1);
-  EXPECT_EQ(bx, 2);
+  EXPECT_TRUE(mouse.present());
+  EXPECT_TRUE(driver.reset());
 }
 
 TEST_F(MouseTest, ThePointerStartsInTheMiddle) {
-  PointerState state = poll();
+  Pointer state = poll();
   EXPECT_EQ(state.row, 26);
   EXPECT_EQ(state.column, 41);
 }
@@ -67,7 +64,7 @@ TEST_F(MouseTest, CellsRoundTripAndStayWithinTheBorder) {
                {60, 200, 50, 80}};  // a larger terminal's far corner
   for (const auto& c : cases) {
     driver.report(motion(c.row, c.column));
-    PointerState state = poll();
+    Pointer state = poll();
     EXPECT_EQ(state.row, c.polled_row) << c.row << "," << c.column;
     EXPECT_EQ(state.column, c.polled_column) << c.row << "," << c.column;
   }
@@ -91,7 +88,7 @@ TEST_F(MouseTest, PositionsBeyondSixteenBitsAreTakenAtTheBorder) {
   };
   for (const auto& c : cases) {
     driver.report(c.report);
-    const PointerState state = poll();
+    const Pointer state = poll();
     EXPECT_EQ(state.row, c.row) << c.report.row;
     EXPECT_EQ(state.column, c.column) << c.report.column;
   }
@@ -128,21 +125,21 @@ TEST_F(MouseTest, TheTerminalsReleasesLetTheButtonsUp) {
     SCOPED_TRACE(c.name);
     mouse.init();
     feed(driver, "\x1b[<0;38;15M");
-    EXPECT_EQ(poll().left, -1);
+    EXPECT_EQ(poll().buttons.left, true);
     feed(driver, c.bytes);
     EXPECT_EQ(driver.held(), c.held);
     now += MouseDriver::kRepeatDelay;
-    EXPECT_EQ(poll().left, c.held ? -1 : 0) << "a held button repeats";
+    EXPECT_EQ(poll().buttons.left, c.held) << "a held button repeats";
   }
 }
 
 TEST_F(MouseTest, AShortClickIsNeverLost) {
   driver.report(press(15, 38));
   driver.report(release(15, 38));
-  PointerState first = poll();
-  EXPECT_EQ(first.left, -1);
-  EXPECT_EQ(first.right, 0);
-  EXPECT_EQ(poll().left, 0);
+  Pointer first = poll();
+  EXPECT_EQ(first.buttons.left, true);
+  EXPECT_EQ(first.buttons.right, false);
+  EXPECT_EQ(poll().buttons.left, false);
 }
 
 TEST_F(MouseTest, AHeldButtonReadsDownAtItsPressThenFromTheRepeatDelayOnUntilReleased) {
@@ -151,13 +148,13 @@ TEST_F(MouseTest, AHeldButtonReadsDownAtItsPressThenFromTheRepeatDelayOnUntilRel
   // Polls every 100 ms: down at the press, up while a click could still end, then down.
   std::string seen;
   for (int i = 0; i < 8; ++i) {
-    seen += poll().right == -1 ? 'D' : '.';
+    seen += poll().buttons.right ? 'D' : '.';
     EXPECT_TRUE(driver.held());
     now += 100ms;
   }
   EXPECT_EQ(seen, "D...DDDD");
   driver.report(release(15, 38, Button::kRight));
-  EXPECT_EQ(poll().right, 0);
+  EXPECT_EQ(poll().buttons.right, false);
   EXPECT_FALSE(driver.held());
 }
 
@@ -165,25 +162,25 @@ TEST_F(MouseTest, APressIsReadWhereItWasMade) {
   driver.report(press(46, 78));
   driver.report(motion(48, 70, Button::kLeft));  // moved on before the poll
   driver.report(release(48, 70));
-  PointerState first = poll();
+  Pointer first = poll();
   EXPECT_EQ(first.row, 46);
   EXPECT_EQ(first.column, 78);
-  EXPECT_EQ(first.left, -1);
-  PointerState next = poll();
+  EXPECT_EQ(first.buttons.left, true);
+  Pointer next = poll();
   EXPECT_EQ(next.row, 48);
   EXPECT_EQ(next.column, 70);
-  EXPECT_EQ(next.left, 0);
+  EXPECT_EQ(next.buttons.left, false);
 }
 
 TEST_F(MouseTest, MiddleButtonAndWheelLeaveAHeldButtonHeld) {
   using namespace std::chrono_literals;
   driver.report(press(15, 38));
-  EXPECT_EQ(poll().left, -1);
+  EXPECT_EQ(poll().buttons.left, true);
   now += 500ms;
   for (Button other : {Button::kMiddle, Button::kWheel}) {
     driver.report(press(15, 38, other));
     driver.report(release(15, 38, other));
-    EXPECT_EQ(poll().left, -1);
+    EXPECT_EQ(poll().buttons.left, true);
     EXPECT_TRUE(driver.held());
   }
   EXPECT_EQ(driver.presses(), 1u);  // neither ends a wait as a press
@@ -192,25 +189,25 @@ TEST_F(MouseTest, MiddleButtonAndWheelLeaveAHeldButtonHeld) {
 TEST_F(MouseTest, AForgottenButtonReadsUpUntilPressedAgain) {
   using namespace std::chrono_literals;
   driver.report(press(15, 38));
-  EXPECT_EQ(poll().left, -1);
+  EXPECT_EQ(poll().buttons.left, true);
   mouse.forget_held_buttons();
   now += 1s;
-  EXPECT_EQ(poll().left, 0);
+  EXPECT_EQ(poll().buttons.left, false);
   EXPECT_FALSE(mouse.button_held());
   driver.report(release(15, 38));
   driver.report(press(15, 38));
-  EXPECT_EQ(poll().left, -1);
+  EXPECT_EQ(poll().buttons.left, true);
 }
 
 TEST_F(MouseTest, APressOutsideTheRangeOnlyMovesThePointerToItsEdge) {
   for (Button button : {Button::kLeft, Button::kRight}) {
     driver.report(press(1, 20, button));  // above the border of rows 3-50
     driver.report(press(2, 30, button));
-    const PointerState state = poll();
+    const Pointer state = poll();
     EXPECT_EQ(state.row, 3);
     EXPECT_EQ(state.column, 30);
-    EXPECT_EQ(state.left, 0);
-    EXPECT_EQ(state.right, 0);
+    EXPECT_EQ(state.buttons.left, false);
+    EXPECT_EQ(state.buttons.right, false);
     EXPECT_FALSE(driver.held());
     EXPECT_EQ(driver.presses(), 0u);
   }
@@ -223,12 +220,12 @@ TEST_F(MouseTest, ForgottenPressesAreNeverRead) {
   driver.report(press(16, 38, Button::kRight));
   mouse.forget_presses();
   now += 1s;
-  const PointerState state = poll();
-  EXPECT_EQ(state.left, 0);
-  EXPECT_EQ(state.right, 0);
+  const Pointer state = poll();
+  EXPECT_EQ(state.buttons.left, false);
+  EXPECT_EQ(state.buttons.right, false);
   EXPECT_FALSE(mouse.button_held());
   driver.report(press(15, 38));
-  EXPECT_EQ(poll().left, -1);
+  EXPECT_EQ(poll().buttons.left, true);
 }
 
 TEST_F(MouseTest, MiddlePressesAreCountedApart) {
@@ -242,7 +239,7 @@ TEST_F(MouseTest, MiddlePressesAreCountedApart) {
 
 TEST_F(MouseTest, ThePointerMovesWhereTheKeysPutIt) {
   mouse.move_pointer(20, 61);
-  PointerState state = poll();
+  Pointer state = poll();
   EXPECT_EQ(state.row, 20);
   EXPECT_EQ(state.column, 61);
   mouse.move_pointer(1, 99);  // kept within the border
@@ -254,17 +251,17 @@ TEST_F(MouseTest, ThePointerMovesWhereTheKeysPutIt) {
 TEST_F(MouseTest, BothButtonsDown) {
   driver.report(press(50, 80));
   driver.report(press(50, 80, Button::kRight));
-  PointerState state = poll();
-  EXPECT_EQ(state.left, -1);
-  EXPECT_EQ(state.right, -1);
+  Pointer state = poll();
+  EXPECT_EQ(state.buttons.left, true);
+  EXPECT_EQ(state.buttons.right, true);
 }
 
 TEST_F(MouseTest, AMotionWithNoButtonMeansBothAreUp) {
   driver.report(press(15, 38));
   driver.report(motion(16, 38, Button::kLeft));  // dragging
-  EXPECT_EQ(poll().left, -1);
+  EXPECT_EQ(poll().buttons.left, true);
   driver.report(motion(17, 38));  // the release went elsewhere
-  EXPECT_EQ(poll().left, 0);
+  EXPECT_EQ(poll().buttons.left, false);
 }
 
 TEST_F(MouseTest, ALegacyReleaseReleasesBothButtons) {
@@ -272,17 +269,17 @@ TEST_F(MouseTest, ALegacyReleaseReleasesBothButtons) {
   driver.report(press(15, 38, Button::kRight));
   poll();
   driver.report(release(15, 38, Button::kNone));
-  PointerState state = poll();
-  EXPECT_EQ(state.left, 0);
-  EXPECT_EQ(state.right, 0);
+  Pointer state = poll();
+  EXPECT_EQ(state.buttons.left, false);
+  EXPECT_EQ(state.buttons.right, false);
 }
 
 TEST_F(MouseTest, MiddleButtonAndWheelOnlyMoveThePointer) {
   driver.report(press(20, 10, Button::kMiddle));
   driver.report(press(21, 11, Button::kWheel));
-  PointerState state = poll();
-  EXPECT_EQ(state.left, 0);
-  EXPECT_EQ(state.right, 0);
+  Pointer state = poll();
+  EXPECT_EQ(state.buttons.left, false);
+  EXPECT_EQ(state.buttons.right, false);
   EXPECT_EQ(state.row, 21);
   EXPECT_EQ(state.column, 11);
 }

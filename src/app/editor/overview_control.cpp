@@ -1,11 +1,15 @@
-#include "app/editor/overview_mode.h"
+#include "app/editor/overview_control.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "app/editor/editing_loop.h"
-#include "app/editor/keeping_work.h"
+#include "app/editor/ask_once.h"
+#include "app/editor/bases.h"
 #include "app/editor/item_names_shown.h"
+#include "app/editor/marking.h"
+#include "app/editor/saving.h"
+#include "app/editor/status.h"
+#include "platform/input_wait.h"
 #include "screen/overview.h"
 #include "screen/status_line.h"
 
@@ -68,18 +72,6 @@ std::vector<OverviewColumn> read_columns(const ProgramState& state) {
     for (std::size_t i = 0; i < column.changed.size(); ++i) column.changed[i] = shown.counts[i] != in_file.counts[i];
   }
   return columns;
-}
-
-// The stores list shows the item marked, paged to it where it must, and the pointer on its name.
-void mark_on_stores_list(ProgramState& state, int item) {
-  if (!layout::item_cell(item, state.first_shown)) {
-    state.first_shown = item < layout::kItemsShown ? layout::kPageUpStart : layout::kPageDownStart;
-  }
-  state.mark = item;
-  const layout::Cell line = *layout::item_cell(item, state.first_shown);
-  state.pointer = PointerState{static_cast<std::int16_t>(line.row),
-                               static_cast<std::int16_t>(line.column + layout::kNameOffset), 0, 0};
-  state.platform.mouse.move_pointer(state.pointer.row, state.pointer.column);
 }
 
 // To the base and item of a cell: at once on the shown base; to another base, as a step does,
@@ -174,7 +166,7 @@ void show_overview(ProgramState& state) {
   }
   TextConsole& console = state.platform.console();
   const TextConsole::Cells under = console.cells();
-  const PointerState pointer = state.pointer;
+  const Pointer pointer = state.pointer;
   Outcome outcome = Outcome::kStays;
   while (outcome == Outcome::kStays) {
     draw_overview(console,

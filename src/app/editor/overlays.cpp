@@ -1,0 +1,50 @@
+#include "app/editor/overlays.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/editor/key_map.h"
+#include "app/editor/program_state.h"
+#include "screen/changes_overlay.h"
+#include "screen/help_overlay.h"
+
+namespace kistwart {
+
+void show_help(ProgramState& state) {
+  TextConsole& console = state.platform.console();
+  state.under_overlay = console.cells();
+  draw_help_overlay(console, key_help_lines());
+}
+
+void show_changes(ProgramState& state) {
+  std::vector<std::string> lines;
+  try {
+    // Against what the file at the path holds now: that is what SAVE Base would change.
+    if (const std::optional<BaseRecord> in_file = state.file->read_at_path(state.base_number)) {
+      std::vector<CountDifference> differences;
+      for (int item = 0; item < kItemCount; ++item) {
+        const auto i = static_cast<std::size_t>(item);
+        if (in_file->counts[i] != state.base.counts[i])
+          differences.push_back({item, in_file->counts[i], state.base.counts[i]});
+      }
+      lines = change_lines(state.item_names, differences);
+    } else {
+      lines = {state.file->name() + " was deleted: SAVE Base writes it anew"};
+    }
+  } catch (const RuntimeError& error) {
+    // Nothing is lost for a list that cannot be made: the editing goes on.
+    lines = {state.file->name() + " cannot be read now: " + std::string(message(error.code()))};
+  }
+  TextConsole& console = state.platform.console();
+  state.under_overlay = console.cells();
+  draw_changes_overlay(console, state.base_number, lines);
+}
+
+void close_overlay(ProgramState& state) {
+  state.platform.console().restore(*state.under_overlay);
+  state.under_overlay.reset();
+  state.platform.mouse.forget_held_buttons();  // a click held on does not go on to repeat
+}
+
+}  // namespace kistwart

@@ -1,0 +1,29 @@
+#include "app/editor/status.h"
+
+#include "app/editor/ask_once.h"
+
+namespace kistwart {
+namespace {
+
+StatusLine question_line(const ProgramState& state) {
+  if (const auto* leave = std::get_if<Leave>(&*state.asked))
+    return question_status(state.base_number, leave_words(*leave));
+  switch (std::get<SaveQuestion>(*state.asked)) {
+    case SaveQuestion::kOverChanged: return changed_file_status(state.file->name(), state.base_number);
+    case SaveQuestion::kAnew: return deleted_file_status(state.file->name());
+    case SaveQuestion::kWithoutBackup: return no_backup_status(state.backup_failure);
+  }
+  return {};
+}
+
+}  // namespace
+
+StatusLine status_of(const ProgramState& state) {
+  if (state.asked) return question_line(state);
+  StatusLine line = stores_status(state.file->name(), state.base_number, state.base, state.stored, state.note,
+                                  state.saved_with);
+  line.warning = state.note_warns;
+  return line;
+}
+
+}  // namespace kistwart
