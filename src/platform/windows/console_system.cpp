@@ -47,9 +47,13 @@ ConsoleSystem::~ConsoleSystem() {
   remove_control_handler();
 }
 
+// A console that no other process shares was made for this one, and its window closes as this
+// ends. wine run from a terminal makes such a console too, but an unseen one: the terminal stays.
 bool ConsoleSystem::console_of_its_own() const {
   DWORD processes[2];
-  return input_is_console_ && output_is_console_ && ::GetConsoleProcessList(processes, 2) == 1;
+  if (!input_is_console_ || !output_is_console_ || ::GetConsoleProcessList(processes, 2) != 1) return false;
+  const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return !wine || ::IsWindowVisible(::GetConsoleWindow()) != 0;
 }
 
 std::string ConsoleSystem::small_window_hint() const { return "or pick a smaller font (window menu, Properties, Font)"; }

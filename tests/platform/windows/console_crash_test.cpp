@@ -1,10 +1,16 @@
-// A crash while the console is the program's gives it back as it was: modes, screen, caret, window.
-// The test needs a console: wine_editor runs it in one (tmux); where there is none, it is skipped.
+// The console given back as it was, after an ordinary end and after a crash while the program's
+// screen was up: modes, caret, screen buffer and window. The test needs a console that can grow:
+// the console window's end-to-end test runs it in one; elsewhere it is skipped.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include <windows.h>
 
+#include "platform/process_start.h"
 #include "platform/windows/console_system.h"
+#include "platform/windows/win32_text.h"
 #include "support/windows/test_in_child.h"
 
 namespace kistwart {
@@ -27,36 +33,69 @@ struct ConsoleState {
   }
 };
 
-TEST(WindowsConsoleCrash, GivesTheConsoleBackAsItWas) {
-  if (testing::in_child()) {
-    // The filter the program's own one hands the crash on to ends the child at once: no
-    // debugger, no box to click away.
-    ::SetUnhandledExceptionFilter([](EXCEPTION_POINTERS* crash) -> LONG {
-      ::TerminateProcess(::GetCurrentProcess(), crash->ExceptionRecord->ExceptionCode);
-      return EXCEPTION_CONTINUE_SEARCH;
-    });
+// The child's exit code where the console would not grow: nothing was changed to give back.
+constexpr unsigned long kKeptItsSize = 3;
+
+bool grew(const ConsoleState& before) {
+  const ConsoleState now = ConsoleState::now();
+  return now.screen.dwSize.Y != before.screen.dwSize.Y ||
+         now.screen.srWindow.Bottom - now.screen.srWindow.Top != before.screen.srWindow.Bottom - before.screen.srWindow.Top;
+}
+
+// In the child: the program's screen up, grown to 80x50, then the way out named by the last
+// argument.
+void take_the_console_and_leave() {
+  const std::vector<std::string> arguments = program_arguments(0, nullptr);
+  const bool crash = arguments.back() == "crash";
+  // The filter the program's own one hands the crash on to ends the child at once: no
+  // debugger, no box to click away.
+  ::SetUnhandledExceptionFilter([](EXCEPTION_POINTERS* crash_record) -> LONG {
+    ::TerminateProcess(::GetCurrentProcess(), crash_record->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_CONTINUE_SEARCH;
+  });
+  const ConsoleState before = ConsoleState::now();
+  {
     ConsoleSystem console;
     console.size();
     console.request_size();
     console.raw_modes_on();
     console.screen_on();
-    ::RaiseException(EXCEPTION_ILLEGAL_INSTRUCTION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
-    return;
+    if (!grew(before)) ::ExitProcess(kKeptItsSize);
+    if (crash) ::RaiseException(EXCEPTION_ILLEGAL_INSTRUCTION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    // As the editor leaves after QUIT.
+    console.screen_off();
+    console.raw_modes_off();
   }
+  ::ExitProcess(0);
+}
+
+TEST(WindowsConsole, GivenBackAsItWasAfterAnEndOrACrash) {
+  if (testing::in_child()) take_the_console_and_leave();
   DWORD mode = 0;
   if (::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) == 0) {
-    GTEST_SKIP() << "standard input is no console here (wine_editor runs this test in one)";
+    GTEST_SKIP() << "standard input is no console here (the console window's test runs this in one)";
   }
-  const ConsoleState before = ConsoleState::now();
-  EXPECT_EQ(testing::run_test_in_child(), static_cast<unsigned long>(EXCEPTION_ILLEGAL_INSTRUCTION));
-  const ConsoleState after = ConsoleState::now();
-  EXPECT_EQ(after.input_mode, before.input_mode);
-  EXPECT_EQ(after.output_mode, before.output_mode);
-  EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
-  EXPECT_EQ(after.screen.dwSize.X, before.screen.dwSize.X);
-  EXPECT_EQ(after.screen.dwSize.Y, before.screen.dwSize.Y);
-  EXPECT_EQ(after.screen.srWindow.Bottom - after.screen.srWindow.Top,
-            before.screen.srWindow.Bottom - before.screen.srWindow.Top);
+  const struct {
+    const wchar_t* way_out;
+    unsigned long exit_code;
+  } cases[] = {{L"quit", 0}, {L"crash", static_cast<unsigned long>(EXCEPTION_ILLEGAL_INSTRUCTION)}};
+  for (const auto& c : cases) {
+    const ConsoleState before = ConsoleState::now();
+    const unsigned long code = testing::run_test_in_child(c.way_out);
+    if (code == kKeptItsSize) GTEST_SKIP() << "this console keeps its size: nothing to give back";
+    EXPECT_EQ(code, c.exit_code);
+    const ConsoleState after = ConsoleState::now();
+    const std::string way_out = to_utf8(c.way_out);
+    EXPECT_EQ(after.input_mode, before.input_mode) << way_out;
+    EXPECT_EQ(after.output_mode, before.output_mode) << way_out;
+    EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible) << way_out;
+    EXPECT_EQ(after.screen.dwSize.X, before.screen.dwSize.X) << way_out;
+    EXPECT_EQ(after.screen.dwSize.Y, before.screen.dwSize.Y) << way_out;
+    EXPECT_EQ(after.screen.srWindow.Right - after.screen.srWindow.Left,
+              before.screen.srWindow.Right - before.screen.srWindow.Left) << way_out;
+    EXPECT_EQ(after.screen.srWindow.Bottom - after.screen.srWindow.Top,
+              before.screen.srWindow.Bottom - before.screen.srWindow.Top) << way_out;
+  }
 }
 
 }  // namespace
