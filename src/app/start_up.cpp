@@ -38,6 +38,14 @@ constexpr std::string_view kUnknownSavegame[] = {
     "Valid Numbers are:  1   2    3   4    5   6   7   8   9    10",
 };
 
+// The commands for scripts and the options, after the keys.
+constexpr std::string_view kCommandHelp[] = {
+    "  Commands: --list, --export N [FILE], --import N FILE [--dry-run]",
+    "  Options:  -C DIR, --names de|en|FILE, --no-ask, --no-backup, --version,",
+    "            --font-height N (Windows console)",
+    "  The first save of a run keeps the file as it was in BASE.BAK beside it.",
+};
+
 constexpr std::string_view kNoMouseDriver = "Mouse Driver not found! ;-(";
 constexpr std::string_view kCloseWindow = "Press any key to close this window";
 
@@ -46,11 +54,12 @@ void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
   for (std::string_view line : lines) console.print(line, Ending::kLine);
 }
 
-// The help text, then the keys and clicks of the stores screen in a few lines.
+// The help text, then the keys and clicks of the stores screen and the commands in a few lines.
 void print_help(TextConsole& console) {
   print_lines(console, kHelpText);
   console.print("", Ending::kLine);
   for (const std::string& line : key_summary_lines()) console.print(line, Ending::kLine);
+  print_lines(console, kCommandHelp);
 }
 
 // A console made for the program alone (a double-click) goes away with it: the help stays until

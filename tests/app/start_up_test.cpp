@@ -18,7 +18,8 @@
 namespace kistwart {
 namespace {
 
-// The fifteen lines, then the keys and clicks in a few lines, as the key map tells them.
+// The fifteen lines, then the keys and clicks in a few lines, as the key map tells them, and the
+// commands.
 std::string help_text() {
   std::string text =
       "\nHow to Use:\n\n1.Copy this File in your UFO Directory\n\n2. Start this File with the Savegame Number\n\n"
@@ -26,7 +27,11 @@ std::string help_text() {
       "Remember: Before switching to another Base, use the SAVE-BUTTON!\n\nKeep on hunting.....\n\n"
       "Problems or ideas? Report them on the kistwart issue tracker.\n\n";
   for (const std::string& line : key_summary_lines()) text += line + "\n";
-  return text;
+  return text +
+         "  Commands: --list, --export N [FILE], --import N FILE [--dry-run]\n"
+         "  Options:  -C DIR, --names de|en|FILE, --no-ask, --no-backup, --version,\n"
+         "            --font-height N (Windows console)\n"
+         "  The first save of a run keeps the file as it was in BASE.BAK beside it.\n";
 }
 const std::string kHelp = help_text();
 const std::string kUnknown =

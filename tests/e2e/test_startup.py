@@ -28,6 +28,12 @@ HELP = [
     "",
     "Problems or ideas? Report them on the kistwart issue tracker.",
 ]
+COMMAND_HELP = [
+    "  Commands: --list, --export N [FILE], --import N FILE [--dry-run]",
+    "  Options:  -C DIR, --names de|en|FILE, --no-ask, --no-backup, --version,",
+    "            --font-height N (Windows console)",
+    "  The first save of a run keeps the file as it was in BASE.BAK beside it.",
+]
 UNKNOWN = ["", "Unknown Savegame Number!", "",
            "Valid Numbers are:  1   2    3   4    5   6   7   8   9    10"]
 NO_MOUSE = "Mouse Driver not found! ;-("
@@ -63,8 +69,8 @@ def settled_transcript(t, expected, timeout=WAIT):
 
 def key_help():
     """The lines after the help text's fifteen: the keys and clicks, as the program's key map
-    words them (the layout dump prints them)."""
-    return [""] + LAYOUT["key_summary"]
+    words them (the layout dump prints them), then the commands."""
+    return [""] + LAYOUT["key_summary"] + COMMAND_HELP
 
 
 def version():
