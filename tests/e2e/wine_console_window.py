@@ -283,6 +283,29 @@ class ConsoleWindowTest(unittest.TestCase):
         window.key("x")
         self.assertEqual(self.program.wait(timeout=WAIT), 0)
 
+    def test_a_font_height_asked_for(self):
+        self.program = subprocess.Popen([WINE, "wineconsole", "kistwart.exe", "--font-height", "12", "1"],
+                                        cwd=self.dir, env={**self.display.env(), **WINE_ENV},
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.addCleanup(self.end_program)
+        w = ConsoleWindow(self.display.wait_window(r"kistwart\.exe$"))
+        label, column = QUIT_LABEL
+        w.wait_for(lambda g: shows(g, BAR, range(column, column + len(label)), BUTTON_COLOURS),
+                   "the stores screen's buttons")
+        self.assertEqual(w.cell_height, 12)
+        # Escape to the closing screen, then keys until its pause is over and one ends it.
+        w.window.focus()
+        w.key("Escape")
+        deadline = time.monotonic() + WAIT
+        while self.program.poll() is None and time.monotonic() < deadline:
+            w.key("Escape")
+            try:
+                self.program.wait(timeout=0.5)
+            except subprocess.TimeoutExpired:
+                pass
+        self.assertEqual(self.program.wait(timeout=WAIT), 0)
+
     def test_the_console_is_given_back_after_an_end_and_after_a_crash(self):
         # The unit test that grows the console to 80x50 in a child and ends it, once as after QUIT
         # and once by a crash, needs a console that can grow: this window's.

@@ -182,6 +182,35 @@ class WineEditorTest(EditorTest):
         # The system's words, not the C runtime's ("No such file or directory").
         self.assertRegex(lines[-1], r"^kistwart: -C fehlt \u00df: (File|Path) not found$")
 
+    def test_a_read_only_file_opens_for_reading_and_refuses_a_save(self):
+        self.base = self.copy_game()
+        self.original = self.file_bytes()
+        if os.geteuid() != 0:
+            os.chmod(self.base, 0o444)
+            self.refuses_a_save()
+            return
+        # wine's read-only attribute is the file's mode, which bars no root: an immutable file
+        # bars everyone.
+        if subprocess.run(["chattr", "+i", self.base], capture_output=True).returncode != 0:
+            self.skipTest("running as root where chattr +i is refused: nothing would bar a writer")
+        try:
+            self.refuses_a_save()
+        finally:
+            subprocess.run(["chattr", "-i", self.base], capture_output=True, check=False)
+
+    def refuses_a_save(self):
+        _, counts1 = base_record(self.original, 1)
+        t = self.start(WINE, [EXE, "1"], env=WINE_ENV)
+        t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
+        self.wait_marked(t, 0)
+        t.send("+")
+        t.wait_for(lambda s: shown_count(s, 0) == counts1[0] + 1, "item 0 raised")
+        t.key("F2")
+        t.wait_for(lambda s: s.find("Path/File access error in module KISTWART"), "the error report")
+        self.assertEqual(t.key_until_exit(), 255)
+        self.assert_restored(t)
+        self.assert_file(self.original)
+
     def test_ctrl_c_ends_as_an_interrupt_and_writes_nothing(self):
         t = self.start_wine_editor()
         t.key("C-c")

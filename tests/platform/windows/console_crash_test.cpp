@@ -1,5 +1,5 @@
 // The console given back as it was, after an ordinary end and after a crash while the program's
-// screen was up: modes, caret, screen buffer and window. The test needs a console that can grow:
+// screen was up: modes, caret, font, screen buffer and window. The test needs a console that can grow:
 // the console window's end-to-end test runs it in one; elsewhere it is skipped.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@ struct ConsoleState {
   DWORD output_mode = 0;
   CONSOLE_SCREEN_BUFFER_INFO screen{};
   CONSOLE_CURSOR_INFO cursor{};
+  CONSOLE_FONT_INFOEX font{};
 
   static ConsoleState now() {
     ConsoleState state;
@@ -29,6 +30,8 @@ struct ConsoleState {
     ::GetConsoleMode(out, &state.output_mode);
     ::GetConsoleScreenBufferInfo(out, &state.screen);
     ::GetConsoleCursorInfo(out, &state.cursor);
+    state.font.cbSize = sizeof state.font;
+    ::GetCurrentConsoleFontEx(out, FALSE, &state.font);
     return state;
   }
 };
@@ -42,8 +45,8 @@ bool grew(const ConsoleState& before) {
          now.screen.srWindow.Bottom - now.screen.srWindow.Top != before.screen.srWindow.Bottom - before.screen.srWindow.Top;
 }
 
-// In the child: the program's screen up, grown to 80x50, then the way out named by the last
-// argument.
+// In the child: the program's screen up, in a font 12 pixels high and grown to 80x50, then the
+// way out named by the last argument.
 void take_the_console_and_leave() {
   const std::vector<std::string> arguments = program_arguments(0, nullptr);
   const bool crash = arguments.back() == "crash";
@@ -56,6 +59,7 @@ void take_the_console_and_leave() {
   const ConsoleState before = ConsoleState::now();
   {
     ConsoleSystem console;
+    console.request_font_height(12);
     console.size();
     console.request_size();
     console.raw_modes_on();
@@ -89,6 +93,8 @@ TEST(WindowsConsole, GivenBackAsItWasAfterAnEndOrACrash) {
     EXPECT_EQ(after.input_mode, before.input_mode) << way_out;
     EXPECT_EQ(after.output_mode, before.output_mode) << way_out;
     EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible) << way_out;
+    EXPECT_EQ(after.font.dwFontSize.Y, before.font.dwFontSize.Y) << way_out;
+    EXPECT_EQ(std::wstring(after.font.FaceName), std::wstring(before.font.FaceName)) << way_out;
     EXPECT_EQ(after.screen.dwSize.X, before.screen.dwSize.X) << way_out;
     EXPECT_EQ(after.screen.dwSize.Y, before.screen.dwSize.Y) << way_out;
     EXPECT_EQ(after.screen.srWindow.Right - after.screen.srWindow.Left,

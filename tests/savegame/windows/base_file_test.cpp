@@ -151,8 +151,11 @@ TEST_F(WindowsBaseFileTest, RefusalsSayWhatFailedOnWhichPath) {
 // The plain line's words agree with the report above it: a savegame directory not found is a path
 // not found, whatever the system calls it (wine: "File not found").
 TEST_F(WindowsBaseFileTest, AMissingSavegameDirectoryIsAPathNotFoundInThePlainLineToo) {
-  EXPECT_EQ(failure_of([&] { BaseFile::open(3, dir.path()); }),
-            "Path not found | cannot open GAME_3 in " + dir.path() + ": " + system_words_of(ERROR_PATH_NOT_FOUND));
+  // The words as wine and as an English Windows give them, without their full stop.
+  const std::string start = "Path not found | cannot open GAME_3 in " + dir.path() + ": ";
+  const std::string failure = failure_of([&] { BaseFile::open(3, dir.path()); });
+  EXPECT_TRUE(failure == start + "Path not found" || failure == start + "The system cannot find the path specified")
+      << failure;
 }
 
 TEST_F(WindowsBaseFileTest, AReadOnlyFileOpensForReadingAndRefusesASave) {
