@@ -79,7 +79,8 @@ class WineEditorTest(EditorTest):
         name1, counts1 = base_record(self.original, 1)
         name2, counts2 = base_record(self.original, 2)
         s = self.wait_marked(t, 0)  # the first pass marks item 0
-        self.assert_rows(s, {HEADER_ROW: header(name1, 1)})
+        # The sample's first base: its stores space right-aligned to the last column.
+        self.assert_rows(s, {HEADER_ROW: header(name1, 1).ljust(COLUMNS - 15) + "Stores 82.2/100"})
         self.assertEqual(shown_counts(s), {i: counts1[i] for i in shown_counts(s)})
         # The console's colours are the VGA ones: the buttons' and the status line's, and the
         # pointer, before any mouse report, stands on the mark and inverts its cell (7 on 4 shows
@@ -154,8 +155,8 @@ class WineEditorTest(EditorTest):
 
         code, lines = run("--list")
         self.assertEqual(code, 0, lines)
-        fields = lines[0].split(maxsplit=3)
-        self.assertEqual((fields[0], fields[1], fields[3]), ("GAME_1", "1", name1.strip()), lines)
+        self.assertEqual(lines[0].split()[:2], ["GAME_1", "1"], lines)
+        self.assertIn(name1.strip(), lines[0])
         csv = os.path.join(folder, "Bestand \u00df.csv")
         code, lines = run("--export", "1", "Bestand \u00df.csv")
         self.assertEqual((code, lines), (0, []))
@@ -206,8 +207,14 @@ class WineEditorTest(EditorTest):
         t.send("+")
         t.wait_for(lambda s: shown_count(s, 0) == counts1[0] + 1, "item 0 raised")
         t.key("F2")
-        t.wait_for(lambda s: s.find("Path/File access error in module KISTWART"), "the error report")
-        self.assertEqual(t.key_until_exit(), 255)
+        # The status line says why in the system's words, and the editor goes on.
+        t.wait_for(lambda s: "cannot write BASE.DAT: Access denied" in s.text(ROWS), "the failed save")
+        t.key("Escape")  # the base is still changed: it asks first
+        t.wait_for(lambda s: ASKED in s.text(ROWS), "the question")
+        t.key("Escape")
+        self.wait_closing(t)
+        t.key("Escape")
+        self.assertEqual(t.wait_exit(), 0)
         self.assert_restored(t)
         self.assert_file(self.original)
 

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -38,27 +39,21 @@ std::optional<std::string> back_up(const ProgramState& state) {
   }
 }
 
-}  // namespace
-
-void keep_file_as_read(ProgramState& state) {
-  if (state.options.no_backup) return;
-  state.as_read = read_whole_file(state.file->path());
-  // An empty file (or one the open made) has nothing to keep, and an older BASE.BAK may have.
-  state.backup_due = !state.as_read.empty();
-}
-
-void save_base(ProgramState& state, bool repeat) {
+// The shown base saved into the file at the path, asking first where that is due; throws where
+// a step of it fails.
+void write_shown_base(ProgramState& state, const InputTiming& timing) {
   // Saving without a backup, as asked, gives up the backup for the run. What the file holds is
   // looked at all the same: it may have changed since the question.
-  if (again(state, SaveQuestion::kWithoutBackup, repeat)) state.backup_due = false;
+  if (again(state, SaveQuestion::kWithoutBackup, timing)) state.backup_due = false;
   if (!state.options.no_ask) {
-    if (const auto question = file_question(state); question && !again(state, *question, repeat)) {
+    if (const auto question = file_question(state); question && !again(state, *question, timing)) {
       ask(state, *question);
       return;
     }
   }
   // Into the savegame's file as it is now: writing into one that was replaced or deleted helps nobody.
-  if (state.file->path_state() != PathState::kOpenedFile) state.file->reopen();
+  const PathState path = state.file->path_state();
+  if (path == PathState::kReplaced) state.file->reopen();
 
   std::string saved_with;
   if (state.backup_due) {
@@ -75,9 +70,60 @@ void save_base(ProgramState& state, bool repeat) {
     }
     state.backup_due = false;
   }
-  state.file->write(state.base_number, state.base);
+  if (path == PathState::kGone) {
+    // Every base of the file written anew, not the shown one alone among empty slots.
+    const RecordChange shown{.base_number = state.base_number, .read = {}, .written = state.base};
+    state.file->write_anew(state.as_read, std::span(&shown, 1));
+  } else {
+    state.file->write(state.base_number, state.base);
+  }
+  // The file as now known, for a file deleted after this save; the backup is made by then.
+  const auto bytes = state.base.to_bytes();
+  const std::size_t at = static_cast<std::size_t>(state.base_number - 1) * kRecordSize;
+  if (state.as_read.size() < at + kRecordSize) state.as_read.resize(at + kRecordSize, '\0');
+  state.as_read.replace(at, kRecordSize, reinterpret_cast<const char*>(bytes.data()), kRecordSize);
   state.stored.saved(state.base, std::time(nullptr));
-  state.saved_with = std::move(saved_with);
+  // A held SAVE's repeats keep what the save they repeat made besides.
+  if (timing.new_press || !saved_with.empty()) state.saved_with = std::move(saved_with);
+}
+
+// A failed save's words for the status line: the file by its name alone, and what became of the
+// record only where it was left partly written, so that "changed, not saved" fits beside them.
+std::string failure_words(const RuntimeError& error, const BaseFile& file) {
+  std::string words = error.detail().empty() ? std::string(message(error.code())) : error.detail();
+  if (const std::size_t at = words.find(file.name()); at != std::string::npos) {
+    words.replace(at, file.name().size(), file_name_of(file.path()));
+  }
+  if (words.ends_with(" not saved)")) words.erase(words.rfind(" (base "));
+  return words;
+}
+
+}  // namespace
+
+void keep_file_as_read(ProgramState& state) {
+  // Kept with --no-backup too: a file deleted meanwhile is written anew from it.
+  state.as_read = state.file->read_all();
+  // An empty file (or one the open made) has nothing to keep, and an older BASE.BAK may have.
+  state.backup_due = !state.options.no_backup && !state.as_read.empty();
+}
+
+void save_base(ProgramState& state, const InputTiming& timing) {
+  try {
+    write_shown_base(state, timing);
+  } catch (const WrittenMeanwhile& error) {
+    // The record holds the other program's bytes: SAVE again writes over them, as over any record
+    // changed, and a held SAVE under --no-ask does so at its next repeat.
+    if (!state.options.no_ask) {
+      ask(state, SaveQuestion::kOverChanged);
+      return;
+    }
+    state.note = failure_words(error, *state.file);
+    state.note_warns = true;
+  } catch (const RuntimeError& error) {
+    // A failed save costs the save alone: the base stays changed, to be saved again, exported or left.
+    state.note = failure_words(error, *state.file);
+    state.note_warns = true;
+  }
 }
 
 bool follow_path(ProgramState& state, int base_number) {

@@ -26,4 +26,15 @@ StatusLine status_of(const ProgramState& state) {
   return line;
 }
 
+std::optional<QuestionWords> standing_question(const ProgramState& state) {
+  if (!state.asked) return std::nullopt;
+  if (const auto* leave = std::get_if<Leave>(&*state.asked))
+    return QuestionWords{"base " + std::to_string(state.base_number) + " changed",
+                         std::string(leave_words(*leave)) + " again drops it"};
+  const StatusLine line = question_line(state);
+  constexpr std::string_view kJoint = ": ";
+  const std::size_t key = line.said.size() - line.kept.size();
+  return QuestionWords{line.said.substr(0, key), line.kept.substr(kJoint.size())};
+}
+
 }  // namespace kistwart
