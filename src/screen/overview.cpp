@@ -49,9 +49,13 @@ void draw_title_and_header(TextConsole& console, const OverviewView& view) {
   const int width = base_width(bases);
   // The marked column's base whole, where its header has to cut the name.
   const OverviewColumn& marked = view.columns[static_cast<std::size_t>(view.mark.base)];
-  const std::string about = "base " + std::to_string(marked.base_number) + " " +
-                            header_name(marked.name, 16) + "   page " +
-                            std::to_string(page_number(view.first_item)) + " of " + std::to_string(kPages);
+  // A changed count's file count beside it, where the cell has no room for both.
+  const auto item = static_cast<std::size_t>(view.mark.item);
+  const std::string in_file =
+      marked.changed[item] ? ", in the file " + std::to_string(clamped_count(marked.in_file[item])) : "";
+  const std::string about = "base " + std::to_string(marked.base_number) + " " + header_name(marked.name, 16) +
+                            in_file + "   page " + std::to_string(page_number(view.first_item)) + " of " +
+                            std::to_string(kPages);
   std::string title = " Every base at a glance";
   title.resize(static_cast<std::size_t>(TextConsole::kColumns) - about.size() - 1, ' ');
   put(console, kTitleRow, 1, title + about + " ", colours::kList);
@@ -80,9 +84,17 @@ void draw_item_row(TextConsole& console, const OverviewView& view, int item, int
   for (int place = 0; place < bases; ++place) {
     const OverviewColumn& column = view.columns[static_cast<std::size_t>(place)];
     const bool changed = column.changed[i];
-    const std::string cell = right(std::to_string(overview_count(column, item)), width - 1) + (changed ? "*" : " ");
+    std::string cell = right(std::to_string(overview_count(column, item)), width - 1) + (changed ? "*" : " ");
+    const bool typing = view.mark == Place{item, place} && !view.typed.empty();
+    if (typing) {
+      // The digits typed, the last ones where more are typed than fit, and where the next goes.
+      std::string digits = std::string(view.typed) + "_";
+      if (static_cast<int>(digits.size()) > width) digits.erase(0, digits.size() - static_cast<std::size_t>(width));
+      cell = right(digits, width);
+    }
     // The mark shows where Enter goes, also over a change: the '*' still tells the change.
-    const Colours cell_colours = view.mark == Place{item, place} ? colours::kMark
+    const Colours cell_colours = typing                          ? colours::kEdit
+                                 : view.mark == Place{item, place} ? colours::kMark
                                  : changed                       ? colours::kEdit
                                                                  : row_colours;
     put(console, row, base_column(place, bases), cell, cell_colours);

@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::string_view kHelpHint = "F1 keys ";
 
-std::string clock_time(std::time_t when) {
-  std::array<char, 16> text{};
-  const std::tm* local = std::localtime(&when);
-  if (local == nullptr || std::strftime(text.data(), text.size(), "%H:%M:%S", local) == 0) return "--:--:--";
-  return text.data();
-}
 
 // A question in the warning colours: what it is about, then its key, which is never cut; with the
 // help's key where the row has room for both.
@@ -36,10 +30,17 @@ std::string last_folder_on(std::string_view file) {
 
 }  // namespace
 
+std::string clock_text(std::time_t when) {
+  std::array<char, 16> text{};
+  const std::tm* local = std::localtime(&when);
+  if (local == nullptr || std::strftime(text.data(), text.size(), "%H:%M:%S", local) == 0) return "--:--:--";
+  return text.data();
+}
+
 std::string base_state(const BaseRecord& record, const StoredBase& stored) {
   if (record.empty_slot()) return "empty slot: Escape leaves";
   if (stored.differs(record)) return "changed, not saved";
-  if (auto when = stored.saved_at()) return "saved " + clock_time(*when);
+  if (auto when = stored.saved_at()) return "saved " + clock_text(*when);
   return "unchanged";
 }
 
@@ -65,6 +66,14 @@ StatusLine stores_status(std::string_view file, int base, const BaseRecord& reco
 StatusLine question_status(int base, std::string_view action) {
   return question("base " + std::to_string(base) + " changed",
                   "SAVE Base first, or " + std::string(action) + " again to drop it");
+}
+
+StatusLine drop_question_status(std::span<const int> bases, std::string_view action) {
+  std::string about = bases.size() == 1 ? "base " : "bases ";
+  for (std::size_t i = 0; i < bases.size(); ++i) about += (i > 0 ? ", " : "") + std::to_string(bases[i]);
+  const bool one = bases.size() == 1;
+  return question(about + " changed", std::string("F2 saves ") + (one ? "it" : "them") + ", " + std::string(action) +
+                                          " again drops " + (one ? "it" : "them"));
 }
 
 StatusLine changed_file_status(std::string_view file, int base) {

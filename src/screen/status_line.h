@@ -3,6 +3,8 @@
 // whether the base on the screen is as the file holds it, and where help is; on the closing screen
 // how to leave. It names only what works where it is shown.
 
+#include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,9 @@ struct StatusLine {
   std::string file;
 };
 
+// A time of day as the line tells it, local: "17:02:36".
+std::string clock_text(std::time_t when);
+
 // The state part of the stores screen's line: "empty slot: Escape leaves", "changed, not saved",
 // "saved HH:MM:SS" (local time) or "unchanged".
 std::string base_state(const BaseRecord& record, const StoredBase& stored);
@@ -39,6 +44,10 @@ StatusLine stores_status(std::string_view file, int base, const BaseRecord& reco
 // The question before a step or a leave drops a base's changes, in the warning colours: "base 1
 // changed: SAVE Base first, or Next Base again to drop it".
 StatusLine question_status(int base, std::string_view action);
+
+// The question before leaving the overview, or jumping from it, drops other bases' changes:
+// "bases 2, 3 changed: F2 saves them, Escape again drops them".
+StatusLine drop_question_status(std::span<const int> bases, std::string_view action);
 
 // The questions of a SAVE Base that waits to be asked again, in the warning colours; "F1 keys"
 // only where the question leaves room for it: "GAME_1/BASE.DAT changed by another program: SAVE

@@ -69,6 +69,19 @@ BaseRecord& held_base(ProgramState& state, int base_number) {
   return state.other_bases.at(base_number).shown;
 }
 
+std::vector<int> changed_bases(const ProgramState& state, int kept) {
+  std::vector<int> changed;
+  for (int base = 1; base <= kBaseCount; ++base) {
+    if (base == kept) continue;
+    if (base == state.base_number) {
+      if (state.stored.differs(state.base)) changed.push_back(base);
+    } else if (const auto other = state.other_bases.find(base); other != state.other_bases.end()) {
+      if (other->second.shown.counts != other->second.read.counts) changed.push_back(base);
+    }
+  }
+  return changed;
+}
+
 void change_count(ProgramState& state, int item, int by, std::size_t press) {
   const int base = state.base_number;
   state.history.record(put_count(state, base, item, count_of(state.base, item) + by), press);

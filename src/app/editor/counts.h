@@ -4,6 +4,7 @@
 // overview also the other bases it holds while it is open.
 
 #include <cstddef>
+#include <vector>
 
 namespace kistwart {
 
@@ -13,6 +14,9 @@ struct BaseRecord;
 // The base `base_number` as the editor holds it: the shown base, or, while the overview is open,
 // another one of the file.
 BaseRecord& held_base(ProgramState& state, int base_number);
+
+// The bases held whose counts differ from what the file held when read or last saved, but `kept`.
+std::vector<int> changed_bases(const ProgramState& state, int kept = 0);
 
 // The shown base's count of `item` by `by` (within 0-255), a change to undo. `press` tells the
 // presses apart, so that a press and its repeats are one change; 0 for a key.

@@ -28,8 +28,17 @@ enum class Leave { kPrevBase, kNextBase, kQuit, kEscape, kJump };
 // anew where the old one was deleted, or without the backup that could not be made.
 enum class SaveQuestion { kOverChanged, kAnew, kWithoutBackup };
 
+// Leaving the overview, or jumping from it, drops the changes of every base but `kept`, which it
+// shows: the close by any of its keys is one action, a jump another. `words` name what asked.
+struct OverviewDrop {
+  int kept = 1;
+  bool jump = false;
+  std::string words;
+  friend bool operator==(const OverviewDrop& a, const OverviewDrop& b) { return a.kept == b.kept && a.jump == b.jump; }
+};
+
 // What the status line asks to do again.
-using Question = std::variant<Leave, SaveQuestion>;
+using Question = std::variant<Leave, SaveQuestion, OverviewDrop>;
 
 struct ProgramState {
   // `data` is the program's embedded data stream, read from its start.

@@ -5,10 +5,13 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/editor/ask_once.h"
+#include "app/editor/counts.h"
 #include "savegame/backup.h"
 #include "savegame/whole_file.h"
+#include "screen/status_line.h"
 
 namespace kistwart {
 namespace {
@@ -39,6 +42,33 @@ std::optional<std::string> back_up(const ProgramState& state) {
   }
 }
 
+// The backup, where the run's first write is still to come. False where it could not be made and
+// the status line asks whether to save without one; `saved_with` names it where it was made.
+bool backed_up(ProgramState& state, std::string& saved_with) {
+  if (!state.backup_due) return true;
+  if (auto failure = back_up(state)) {
+    if (!state.options.no_ask) {
+      state.backup_failure = std::move(*failure);
+      ask(state, SaveQuestion::kWithoutBackup);
+      return false;
+    }
+    state.note = std::move(*failure);
+    state.note_warns = true;
+  } else {
+    saved_with = "backup " + file_name_of(backup_path(state.file->path()));
+  }
+  state.backup_due = false;
+  return true;
+}
+
+// The file as now known, for a file deleted after this save; the backup is made by then.
+void keep_as_written(ProgramState& state, int base_number, const BaseRecord& record) {
+  const auto bytes = record.to_bytes();
+  const std::size_t at = static_cast<std::size_t>(base_number - 1) * kRecordSize;
+  if (state.as_read.size() < at + kRecordSize) state.as_read.resize(at + kRecordSize, '\0');
+  state.as_read.replace(at, kRecordSize, reinterpret_cast<const char*>(bytes.data()), kRecordSize);
+}
+
 // The shown base saved into the file at the path, asking first where that is due; throws where
 // a step of it fails.
 void write_shown_base(ProgramState& state, const InputTiming& timing) {
@@ -56,20 +86,7 @@ void write_shown_base(ProgramState& state, const InputTiming& timing) {
   if (path == PathState::kReplaced) state.file->reopen();
 
   std::string saved_with;
-  if (state.backup_due) {
-    if (auto failure = back_up(state)) {
-      if (!state.options.no_ask) {
-        state.backup_failure = std::move(*failure);
-        ask(state, SaveQuestion::kWithoutBackup);
-        return;
-      }
-      state.note = std::move(*failure);
-      state.note_warns = true;
-    } else {
-      saved_with = "backup " + file_name_of(backup_path(state.file->path()));
-    }
-    state.backup_due = false;
-  }
+  if (!backed_up(state, saved_with)) return;
   if (path == PathState::kGone) {
     // Every base of the file written anew, not the shown one alone among empty slots.
     const RecordChange shown{.base_number = state.base_number, .read = {}, .written = state.base};
@@ -77,11 +94,7 @@ void write_shown_base(ProgramState& state, const InputTiming& timing) {
   } else {
     state.file->write(state.base_number, state.base);
   }
-  // The file as now known, for a file deleted after this save; the backup is made by then.
-  const auto bytes = state.base.to_bytes();
-  const std::size_t at = static_cast<std::size_t>(state.base_number - 1) * kRecordSize;
-  if (state.as_read.size() < at + kRecordSize) state.as_read.resize(at + kRecordSize, '\0');
-  state.as_read.replace(at, kRecordSize, reinterpret_cast<const char*>(bytes.data()), kRecordSize);
+  keep_as_written(state, state.base_number, state.base);
   state.stored.saved(state.base, std::time(nullptr));
   // A held SAVE's repeats keep what the save they repeat made besides.
   if (timing.new_press || !saved_with.empty()) state.saved_with = std::move(saved_with);
@@ -121,6 +134,51 @@ void save_base(ProgramState& state, const InputTiming& timing) {
     state.note_warns = true;
   } catch (const RuntimeError& error) {
     // A failed save costs the save alone: the base stays changed, to be saved again, exported or left.
+    state.note = failure_words(error, *state.file);
+    state.note_warns = true;
+  }
+}
+
+void save_bases(ProgramState& state, const InputTiming& timing) {
+  std::vector<RecordChange> changes;
+  for (const int base : changed_bases(state)) {
+    if (base == state.base_number) {
+      changes.push_back({.base_number = base, .read = state.stored.record(), .written = state.base});
+    } else {
+      const ProgramState::OtherBase& other = state.other_bases.at(base);
+      changes.push_back({.base_number = base, .read = other.read, .written = other.shown});
+    }
+  }
+  if (changes.empty()) {
+    state.note = "no base changed: nothing to save";
+    return;
+  }
+  if (again(state, SaveQuestion::kWithoutBackup, timing)) state.backup_due = false;
+  try {
+    std::string saved_with;
+    if (!backed_up(state, saved_with)) return;
+    // One write of the whole file, so that a move is never found half saved. It writes nothing where
+    // the path names another file, or a record there is not what was read.
+    if (state.file->path_state() == PathState::kGone) {
+      state.file->write_anew(state.as_read, changes);
+    } else {
+      state.file->write_records(changes);
+    }
+    const std::time_t now = std::time(nullptr);
+    std::string saved = changes.size() == 1 ? "saved base " : "saved bases ";
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+      const RecordChange& change = changes[i];
+      keep_as_written(state, change.base_number, change.written);
+      if (change.base_number == state.base_number) {
+        state.stored.saved(state.base, now);
+      } else {
+        state.other_bases.at(change.base_number).read = change.written;
+      }
+      saved += (i > 0 ? ", " : "") + std::to_string(change.base_number);
+    }
+    state.note = saved + " " + clock_text(now) + (saved_with.empty() ? "" : ", " + saved_with);
+  } catch (const RuntimeError& error) {
+    // Nothing was written: every change stays, to be saved again.
     state.note = failure_words(error, *state.file);
     state.note_warns = true;
   }

@@ -23,6 +23,13 @@ void keep_file_as_read(ProgramState& state);
 // a record changed before it.
 void save_base(ProgramState& state, const InputTiming& timing);
 
+// F2 in the overview: every base held that differs from the file (the shown one and the others
+// the overview holds), in one write of the whole file after the backup where one is due, so that
+// a move is never found half saved. The file and every changed record are checked first; where
+// one is not as read, nothing is written and the status line says which. "saved bases 1, 3
+// HH:MM:SS" once written.
+void save_bases(ProgramState& state, const InputTiming& timing);
+
 // Before a step reads a base: a file that replaced the one opened is opened in its place. False,
 // with a note that says so, where the path names no file: the step then does nothing, and the
 // shown base stays as it is, changes and all.

@@ -1,6 +1,7 @@
 #include "app/editor/status.h"
 
 #include "app/editor/ask_once.h"
+#include "app/editor/counts.h"
 
 namespace kistwart {
 namespace {
@@ -8,6 +9,10 @@ namespace {
 StatusLine question_line(const ProgramState& state) {
   if (const auto* leave = std::get_if<Leave>(&*state.asked))
     return question_status(state.base_number, leave_words(*leave));
+  if (const auto* drop = std::get_if<OverviewDrop>(&*state.asked)) {
+    const std::vector<int> bases = changed_bases(state, drop->kept);
+    return drop_question_status(bases, drop->words);
+  }
   switch (std::get<SaveQuestion>(*state.asked)) {
     case SaveQuestion::kOverChanged: return changed_file_status(state.file->name(), state.base_number);
     case SaveQuestion::kAnew: return deleted_file_status(state.file->name());
