@@ -181,7 +181,8 @@ class WineEditorTest(EditorTest):
         code, lines = run("--list", "-C", "fehlt \u00df")
         self.assertEqual(code, 2)
         # The system's words, not the C runtime's ("No such file or directory").
-        self.assertRegex(lines[-1], r"^kistwart: -C fehlt \u00df: (File|Path) not found$")
+        # Found from the -C before it, as a second -C is.
+        self.assertRegex(lines[-1], r"^kistwart: -C spiele \u00e4/fehlt \u00df: (File|Path) not found$")
 
     def test_a_read_only_file_opens_for_reading_and_refuses_a_save(self):
         self.base = self.copy_game()
