@@ -1,12 +1,14 @@
 #include "app/start_up.h"
 
 #include <algorithm>
+#include <span>
 
 #include "app/invocation/command_line.h"
 #include "app/editor/saving.h"
 #include "app/editor/key_map.h"
 #include "app/editor/item_names_shown.h"
 #include "app/invocation/catalogues_loaded.h"
+#include "app/invocation/options.h"
 #include "app/number/number_reader.h"
 #include "platform/display/window_size.h"
 #include "screen/colours.h"
@@ -15,22 +17,22 @@
 namespace kistwart {
 namespace {
 
+// The help text's first fourteen lines; the contact line ends it.
 constexpr std::string_view kHelpText[] = {
     "",
     "How to Use:",
     "",
-    "1.Copy this File in your UFO Directory",
+    "1. Go to your UFO Directory, the one that holds GAME_1 to GAME_10",
     "",
-    "2. Start this File with the Savegame Number",
+    "2. Start kistwart with the Savegame Number",
     "",
-    "Example:   Kistwart 1",
-    "           KISTWART 2",
+    "Example:   kistwart 1",
+    "           kistwart 2 --names en",
     "",
-    "Remember: Before switching to another Base, use the SAVE-BUTTON!",
+    "Remember: use SAVE Base! A step or a leave with changes asks first.",
     "",
     "Keep on hunting.....",
     "",
-    "Problems or ideas? Report them on the kistwart issue tracker.",
 };
 
 constexpr std::string_view kUnknownSavegame[] = {
@@ -40,18 +42,38 @@ constexpr std::string_view kUnknownSavegame[] = {
     "Valid Numbers are:  1   2    3   4    5   6   7   8   9    10",
 };
 
+// The commands for scripts and the options, after the keys.
 constexpr std::string_view kNoMouseDriver = "Mouse Driver not found! ;-(";
+constexpr std::string_view kCloseWindow = "Press any key to close this window";
 
 template <std::size_t N>
 void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
   for (std::string_view line : lines) console.print(line, Ending::kLine);
 }
 
-// The help text, then the keys and clicks of the stores screen in a few lines.
+// A few lines after an empty one.
+void print_summary(TextConsole& console, std::span<const std::string_view> lines) {
+  console.print("", Ending::kLine);
+  for (std::string_view line : lines) console.print(line, Ending::kLine);
+}
+
+// The help text, then the options and commands, and the keys and clicks of the stores screen.
 void print_help(TextConsole& console) {
   print_lines(console, kHelpText);
+  console.print(contact_line(), Ending::kLine);
+  print_summary(console, kOptionSummary);
   console.print("", Ending::kLine);
   for (const std::string& line : key_summary_lines()) console.print(line, Ending::kLine);
+}
+
+// A console made for the program alone (a double-click) goes away with it: the help stays until
+// a key says it was read.
+void keep_shown(Platform& platform) {
+  TextConsole& console = platform.console();
+  console.print("", Ending::kLine);
+  console.print(kCloseWindow, Ending::kLine);
+  platform.keys().clear();
+  while (!platform.key_poll()) platform.wait_for_wake(Wake::kOnPressOrKey);
 }
 
 // A text printed and all of it taken by standard output ends start-up well; one cut short (a full
@@ -66,13 +88,14 @@ StartUp written(Platform& platform, std::string_view what) {
 }
 
 // The refusal stays on standard output; standard error says why, and carries the refusal too
-// where standard output is not a terminal, so that the user sees it.
+// where standard output is not a terminal, so that the user sees it: once, where both go to one
+// file or pipe.
 void explain_no_mouse(Platform& platform) {
   Backend& backend = platform.backend();
   const NoMouse why = backend.no_mouse();
   if (why == NoMouse::kNone) return;
   backend.flush();
-  if (why == NoMouse::kOutputNotTerminal) backend.error_line(kNoMouseDriver);
+  if (why == NoMouse::kOutputNotTerminal && !backend.error_output_is_output()) backend.error_line(kNoMouseDriver);
   backend.error_line("kistwart: no mouse: " + std::string(describe(why)));
 }
 
@@ -108,6 +131,7 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
   const std::string argument = argument_text(tail);
   if (is_help_request(argument)) {
     print_help(console);
+    if (platform.backend().console_of_its_own()) keep_shown(platform);
     return written(platform, "the help text");
   }
   if (is_version_request(argument)) {
@@ -132,8 +156,12 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
 
   state.catalogues = load_catalogues(state.options, state.stream);
   show_catalogue(state, state.options.names);
-  platform.set_screen_size(
-      [&state](int rows, int columns) { return small_window_notice(rows, columns, standing_question(state)); });
+  // The system's own way out, where it has one, on a line of its own below: "or pick a smaller
+  // font" goes on from "make it at least 80x50".
+  platform.set_screen_size([&state, hint = platform.backend().small_window_hint()](int rows, int columns) {
+    const std::string notice = small_window_notice(rows, columns, standing_question(state));
+    return hint.empty() ? notice : notice + "\n" + hint;
+  });
   colours::use(console, colours::kList);
   console.cls();
 

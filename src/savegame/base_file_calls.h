@@ -15,8 +15,6 @@ namespace kistwart::file_calls {
 
 // The error a write that takes no byte stands for: the disk is full.
 extern const int kDiskFull;
-// An open handle on a file bars renaming another over it (Windows): a writer closes its own first.
-extern const bool kOpenFileBarsRename;
 
 // One read at `offset`; the file's end reads as 0 bytes and no error.
 Transfer read_at(FileHandle file, std::span<std::uint8_t> bytes, std::uint64_t offset);
@@ -45,6 +43,8 @@ bool is_missing(int error);
 int create_temporary(const std::string& path, std::string& temporary, FileHandle& file);
 // Puts the file at `from` in place of the one at `to`, in one step: 0, or the error.
 int rename_over(const std::string& from, const std::string& to);
+// Whether a file that this process holds open must be closed before a rename over it (Windows).
+extern const bool kRenameNeedsTargetClosed;
 // Hands a rename in `directory` to the disk with `sync`, where the system can: 0, or the error.
 int sync_directory(const std::string& directory, const std::function<int(FileHandle)>& sync);
 void remove_file(const std::string& path);

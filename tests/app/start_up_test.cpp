@@ -11,6 +11,7 @@
 #include "app/entry.h"
 #include "app/editor/ask_once.h"
 #include "app/editor/key_map.h"
+#include "app/invocation/options.h"
 #include "support/child.h"
 #include "support/game.h"
 #include "support/rig.h"
@@ -19,13 +20,16 @@
 namespace kistwart {
 namespace {
 
-// The fifteen lines, then the keys and clicks in a few lines, as the key map tells them.
+// The fifteen lines, the last one the maintainers' address; then the options and commands, and the
+// keys and clicks, each in a few lines, as the options and the key map tell them.
 std::string help_text() {
   std::string text =
-      "\nHow to Use:\n\n1.Copy this File in your UFO Directory\n\n2. Start this File with the Savegame Number\n\n"
-      "Example:   Kistwart 1\n           KISTWART 2\n\n"
-      "Remember: Before switching to another Base, use the SAVE-BUTTON!\n\nKeep on hunting.....\n\n"
-      "Problems or ideas? Report them on the kistwart issue tracker.\n\n";
+      "\nHow to Use:\n\n1. Go to your UFO Directory, the one that holds GAME_1 to GAME_10\n\n"
+      "2. Start kistwart with the Savegame Number\n\nExample:   kistwart 1\n           kistwart 2 --names en\n\n"
+      "Remember: use SAVE Base! A step or a leave with changes asks first.\n\nKeep on hunting.....\n\n"
+      "Problems or ideas? Mail " + std::string(KISTWART_CONTACT_ADDRESS) + "\n\n";
+  for (std::string_view line : kOptionSummary) text += std::string(line) + "\n";
+  text += "\n";
   for (const std::string& line : key_summary_lines()) text += line + "\n";
   return text;
 }
@@ -70,6 +74,37 @@ TEST_F(StartUpTest, HelpForNoArgumentAQuestionMarkOrAHelpOption) {
     EXPECT_EQ(rig.script.line_output(), kHelp) << tail;
     EXPECT_FALSE(rig.console().full_screen());
     EXPECT_EQ(rig.script.waits(), 0);
+  }
+}
+
+TEST(HelpText, NamesEveryOptionAndCommandInLinesThatFitTheScreen) {
+  for (std::string_view option : {"--names", "-C", "--no-ask", "--no-backup", "--list", "--export", "--import",
+                                  "--dry-run", "--version", "--help", "KISTWART", "-- ", "--font-height", "BASE.BAK"}) {
+    EXPECT_NE(kHelp.find(option), std::string::npos) << option;
+  }
+  for (std::size_t start = 0; start < kHelp.size();) {
+    const std::size_t end = kHelp.find('\n', start);
+    EXPECT_LE(end - start, 80U) << kHelp.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+// A console made for the program alone goes away with it: only the help waits there to be read.
+TEST_F(StartUpTest, InAConsoleOfItsOwnTheHelpStaysUntilAKey) {
+  rig_.script.terminal.console_of_its_own = true;
+  rig_.script.then_idle(2).then_click(10, 10).then_key(Key::character('x'));
+  EXPECT_EQ(run_program(""), 0);
+  EXPECT_EQ(rig_.script.line_output(), kHelp + "\nPress any key to close this window\n");
+  EXPECT_EQ(rig_.script.steps_left(), 0U) << "ended before the key";
+
+  const std::pair<std::string_view, std::string> cases[] = {
+      {"--version", std::string(version_line()) + "\n"}, {"11", kUnknown}};
+  for (const auto& [tail, output] : cases) {
+    testing::Rig rig;
+    rig.script.terminal.console_of_its_own = true;
+    EXPECT_EQ(run(rig.platform, tail, dir_.path()), tail == "11" ? 2 : 0) << tail;
+    EXPECT_EQ(rig.script.line_output(), output) << tail;
+    EXPECT_EQ(rig.script.waits(), 0) << tail;
   }
 }
 
@@ -128,6 +163,17 @@ TEST_F(StartUpTest, NoMouseDriverSaysWhyOnStandardError) {
     EXPECT_EQ(rig.script.line_output(), "Mouse Driver not found! ;-(\n");
     EXPECT_EQ(rig.script.error_output(), lines);
   }
+}
+
+TEST_F(StartUpTest, NoMouseDriverIsSaidOnceWhereBothStreamsGoToOneFile) {
+  testing::Rig rig;
+  rig.script.terminal.mouse = false;
+  rig.script.terminal.no_mouse = NoMouse::kOutputNotTerminal;
+  rig.script.terminal.error_output_is_output = true;
+  rig.devices.mouse.set_installed(false);
+  EXPECT_EQ(run(rig.platform, "3", dir_.path()), 1);
+  EXPECT_EQ(rig.script.line_output(), "Mouse Driver not found! ;-(\n");
+  EXPECT_EQ(rig.script.error_output(), "kistwart: no mouse: standard output is not a terminal\n");
 }
 
 TEST_F(StartUpTest, NumbersOtherThanOneToTenGetFourLinesAndExitCodeTwo) {
@@ -207,6 +253,22 @@ TEST_F(StartUpTest, AWindowTooSmallIsToldTheSizeItNeeds) {
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice(40, 70), "window 70x40: make it at least 80x50 (Escape leaves)");
   EXPECT_EQ(notice(24, 80), "window 80x24: make it at least 80x50 (Escape leaves)");
+}
+
+TEST_F(StartUpTest, TheSystemsHintForAWindowTooSmallStandsOnALineOfItsOwn) {
+  rig_.script.terminal.small_window_hint = "or pick a smaller font";
+  start_up(rig_.state, "3");
+  EXPECT_EQ(rig_.script.window_notice()(24, 80),
+            "window 80x24: make it at least 80x50 (Escape leaves)\nor pick a smaller font");
+}
+
+TEST_F(StartUpTest, TheFontHeightGoesToTheConsole) {
+  Options options;
+  options.directory = dir_.path();
+  options.font_height = 12;
+  rig_.script.then([](Devices&) { throw SignalEnd(15); });
+  EXPECT_EQ(run(rig_.platform, options, "3"), 143);
+  EXPECT_EQ(rig_.script.font_height(), 12);
 }
 
 TEST_F(StartUpTest, AQuestionStandsInTheNoticeItsKeyNeverCut) {

@@ -24,13 +24,6 @@ using testing::read_file;
 using testing::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
-// A rename is handed to the disk by a sync of its directory; Windows's rename writes through itself.
-#ifdef _WIN32
-constexpr bool kRenameSynced = false;
-#else
-constexpr bool kRenameSynced = true;
-#endif
-
 std::set<std::string> names_in(const std::string& directory) {
   const std::vector<std::string> names = file_calls::entries_of(directory);
   return {names.begin(), names.end()};
@@ -61,7 +54,7 @@ TEST(WholeWrite, TheBackupIsSyncedBeforeItsRenameAndAFailureLeavesTheOldOne) {
     std::string_view log;
     bool written;
   } cases[] = {
-      {"", kRenameSynced ? "write, sync, rename, sync" : "write, sync, rename", true},
+      {"", "write, sync, rename", true},
       {"write", "write", false},
       {"sync", "write, sync", false},
       {"rename", "write, sync, rename", false},
@@ -78,7 +71,13 @@ TEST(WholeWrite, TheBackupIsSyncedBeforeItsRenameAndAFailureLeavesTheOldOne) {
     } catch (const RuntimeError& error) {
       EXPECT_FALSE(c.written) << error.detail();
     }
-    EXPECT_EQ(log, c.log);
+    // A system that syncs its directories syncs the folder after the rename.
+    int folder_syncs = 0;
+    file_calls::sync_directory(dir.path(), [&](FileHandle) {
+      ++folder_syncs;
+      return 0;
+    });
+    EXPECT_EQ(log, std::string(c.log) + (c.written && folder_syncs > 0 ? ", sync" : ""));
     const Bytes backup = read_file(dir / "BASE.BAK");
     EXPECT_EQ(std::string(backup.begin(), backup.end()), c.written ? "as read" : "old");
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"BASE.BAK", "BASE.DAT"})) << "a temporary was left";
@@ -134,7 +133,7 @@ TEST_F(RecordsWrite, ChangedRecordsLandInOneNewFileBesideWhatAnotherProgramWrote
 TEST_F(RecordsWrite, AFileOtherThanReadWritesNothingAndSaysWhichBase) {
   const struct {
     std::string_view what;
-    std::function<bool(const std::string&)> meanwhile;  // false where the system keeps an open file
+    std::function<bool(const std::string&)> meanwhile;  // false: the system would not have it done
     std::string detail;
   } cases[] = {
       {"a changed record",
@@ -148,9 +147,9 @@ TEST_F(RecordsWrite, AFileOtherThanReadWritesNothingAndSaysWhichBase) {
       {"a file put in its place",
        [&](const std::string& path) {
          testing::write_file(path + ".new", file_bytes(bases_));
-         const bool replaced = file_calls::rename_over(path + ".new", path) == 0;
-         if (!replaced) file_calls::remove_file(path + ".new");
-         return replaced;
+         if (file_calls::rename_over(path + ".new", path) == 0) return true;
+         file_calls::remove_file(path + ".new");
+         return false;
        },
        "GAME_1/BASE.DAT was replaced by another program since it was read"},
       {"a file deleted",
@@ -164,7 +163,8 @@ TEST_F(RecordsWrite, AFileOtherThanReadWritesNothingAndSaysWhichBase) {
     SCOPED_TRACE(std::string(c.what));
     testing::write_file(path_, file_bytes(bases_));
     BaseFile file = open();
-    if (!c.meanwhile(path_)) continue;  // Windows keeps an open file where it is
+    // Windows keeps a file that is open where it is.
+    if (!c.meanwhile(path_)) continue;
     const Bytes before = read_file(path_);
     const std::vector<RecordChange> changes = {change(1, 11), change(2, 22)};
     EXPECT_EQ(outcome([&] { file.write_records(changes); }), c.detail);

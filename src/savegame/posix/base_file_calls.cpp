@@ -36,7 +36,6 @@ Transfer transfer(Call call) {
 }  // namespace
 
 const int kDiskFull = ENOSPC;
-const bool kOpenFileBarsRename = false;
 
 Transfer read_at(FileHandle file, std::span<std::uint8_t> bytes, std::uint64_t offset) {
   return transfer([&] { return ::pread(descriptor(file), bytes.data(), bytes.size(), static_cast<off_t>(offset)); });
@@ -99,6 +98,8 @@ int create_temporary(const std::string& path, std::string& temporary, FileHandle
   }
   return EEXIST;
 }
+
+const bool kRenameNeedsTargetClosed = false;
 
 int rename_over(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;

@@ -27,7 +27,6 @@ constexpr std::uint64_t kLockOffset = std::uint64_t{1} << 40;
 }  // namespace
 
 const int kDiskFull = ERROR_DISK_FULL;
-const bool kOpenFileBarsRename = true;
 
 Transfer read_at(FileHandle file, std::span<std::uint8_t> bytes, std::uint64_t offset) {
   OVERLAPPED at = at_offset(offset);
@@ -92,6 +91,9 @@ int create_temporary(const std::string& path, std::string& temporary, FileHandle
   }
   return ERROR_FILE_EXISTS;
 }
+
+// Windows (and wine) rename nothing over a file that is open, whatever the sharing of its handles.
+const bool kRenameNeedsTargetClosed = true;
 
 int rename_over(const std::string& from, const std::string& to) {
   const bool moved = ::MoveFileExW(to_utf16(from).c_str(), to_utf16(to).c_str(),

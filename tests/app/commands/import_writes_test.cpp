@@ -41,23 +41,19 @@ TEST_F(CommandsTest, AFileChangedWhileTheCsvIsReadIsNotWrittenOver) {
   const std::vector<BaseRecord> bases = {testing::sample_base("Alpha"), BaseRecord{}, testing::sample_base("Gamma")};
   std::vector<BaseRecord> changed = bases;
   changed[0].counts[77] = 1;
+  bool happened = true;  // false where the system keeps a file that is open where it is (Windows)
   const struct {
     std::string_view what;
-    std::function<bool()> meanwhile;  // false where the system keeps an open file where it is
+    std::function<void()> meanwhile;
     std::string error;
   } cases[] = {
-      {"a record changed in place",
-       [&] {
-         testing::write_file(path_, testing::file_bytes(changed));
-         return true;
-       },
+      {"a record changed in place", [&] { testing::write_file(path_, testing::file_bytes(changed)); },
        "kistwart: GAME_1/BASE.DAT changed by another program since it was read (base 1): nothing written\n"},
       {"the file replaced",
        [&] {
          testing::write_file(path_ + ".new", testing::file_bytes(bases));
-         const bool replaced = file_calls::rename_over(path_ + ".new", path_) == 0;
-         if (!replaced) file_calls::remove_file(path_ + ".new");
-         return replaced;
+         happened = file_calls::rename_over(path_ + ".new", path_) == 0;
+         if (!happened) file_calls::remove_file(path_ + ".new");
        },
        "kistwart: GAME_1/BASE.DAT was replaced by another program since it was read: nothing written\n"},
   };
@@ -65,12 +61,11 @@ TEST_F(CommandsTest, AFileChangedWhileTheCsvIsReadIsNotWrittenOver) {
     SCOPED_TRACE(std::string(c.what));
     testing::write_file(path_, before_);
     input_ = edited_export(kAlphaLaser, "\n1,Alpha,32,Lasergewehr,200\n");
-    bool done = false;
-    on_read_ = [&] { done = c.meanwhile(); };
-    const int code = run(Command::kImport, 1, "-");
+    on_read_ = c.meanwhile;
+    const int exit_code = run(Command::kImport, 1, "-");
     on_read_ = {};
-    if (!done) continue;  // Windows keeps the open file where it is: nothing was replaced
-    EXPECT_EQ(code, 1);
+    if (!happened) continue;
+    EXPECT_EQ(exit_code, 1);
     EXPECT_EQ(streams_.errors, c.error);
     const Bytes now = testing::read_file(path_);
     EXPECT_EQ(now[96 + 2 * 32], 32) << "the import's count was written";
