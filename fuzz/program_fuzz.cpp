@@ -147,8 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script.then(decoded({wait.begin(), wait.end()}, state));
     from = to + 1;
   }
+  // Pressed as a user presses them, each a new press: only such an Escape answers the question.
   for (int i = 0; i < kEscapesAtTheEnd; ++i) {
-    script.then([](Devices& d) {
+    script.then_after(kistwart::ScriptedBackend::kDeliberateGap, [](Devices& d) {
       d.mouse.report({kistwart::MouseReport::Kind::kRelease, kistwart::MouseReport::Button::kNone, 1, 1});
       d.keys.push(kistwart::Key::escape());
     });
