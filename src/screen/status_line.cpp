@@ -116,7 +116,8 @@ std::string status_text(const StatusLine& line) {
   constexpr auto kWidth = static_cast<std::size_t>(TextConsole::kColumns);
   std::string said = line.said;
   bool hint = line.help_hint;
-  const auto room = [&hint] { return kWidth - 1 - (hint ? kHelpHint.size() : 0); };
+  // "F1 keys" keeps a blank between it and what is said.
+  const auto room = [&hint] { return kWidth - 1 - (hint ? kHelpHint.size() + 1 : 0); };
   if (said.size() > room()) hint = false;
   if (said.size() > room() && !line.file.empty()) {
     if (const auto at = said.find(line.file); at != std::string::npos) said.replace(at, line.file.size(), last_folder_on(line.file));

@@ -165,6 +165,8 @@ TEST(StatusLine, WithoutRoomTheHelpsKeyGoesFirstThenTheFoldersThenTheWordsBefore
        "redone: Stingray Raketenwerfer 0 -> 255   " + base_state(record, stored) + ", backup BASE.BAK    "},
       {"a note without room for the state beside it stands alone",
        stores_status("GAME_1/BASE.DAT", 1, record, stored, std::string(70, 'n')), std::string(70, 'n') + " F1 keys "},
+      {"a note of 71 leaves no blank before F1 keys: F1 keys goes",
+       stores_status("GAME_1/BASE.DAT", 1, record, stored, std::string(71, 'n')), std::string(71, 'n') + "        "},
       {"a note too long alone is cut", stores_status("GAME_1/BASE.DAT", 1, record, stored, std::string(90, 'n')),
        std::string(76, 'n') + "..."},
       {"a deep path: shortened to its last folder",
