@@ -180,9 +180,11 @@ class Terminal:
         words += [f"{k}={v}" for k, v in (env or {}).items()]
         words += list(prefix) + [program] + [str(a) for a in args]
         # A program that writes and ends at once can lose its last output: the pane may close
-        # before tmux has read it. A helper holds the terminal open until the program is gone
-        # (non-interactive sh runs it with SIGINT ignored, so Ctrl+C leaves it alone).
-        hold = "( while kill -0 $$ 2>/dev/null; do sleep 0.05; done; sleep 1 ) & "
+        # before tmux has read it. A helper holds the terminal open until the program is gone and
+        # a while after, for a tmux slowed by a busy machine (non-interactive sh runs it with
+        # SIGINT ignored, so Ctrl+C leaves it alone). The pane is dead when the program ends, so
+        # the hold costs no test any time.
+        hold = "( while kill -0 $$ 2>/dev/null; do sleep 0.05; done; sleep 5 ) & "
         command = (before + "; " if before else "") + hold + "exec " + shlex.join(words)
         options = ["set", "-g", "remain-on-exit", "on", ";",
                    "set", "-g", "default-shell", "/bin/sh", ";"]
