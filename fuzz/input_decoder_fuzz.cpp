@@ -143,7 +143,8 @@ std::vector<Event> decode_stream(Bytes input, bool byte_by_byte) {
 // which may be a final, the next byte counts as neither), after ESC [ M the report's three
 // bytes, after ESC [ [ one printable byte; after a string's introducer all up to BEL or ST;
 // after ESC and intermediates, those and the byte after them; else the one byte after ESC, but
-// for another ESC. A pause ends any of them.
+// for another ESC; but where that byte starts no sequence, or nothing goes on with it, ESC is
+// Escape and the byte after it a key. A pause ends any of them.
 std::vector<bool> inside_sequences(Bytes input) {
   std::vector<bool> inside(input.size(), false);
   std::size_t i = 0;
@@ -158,10 +159,28 @@ std::vector<bool> inside_sequences(Bytes input) {
   };
   auto any = [](std::uint8_t) { return true; };
   auto printable = [](std::uint8_t b) { return within(b, 0x20, 0x7E); };
-  constexpr std::string_view kStrings = "P]_^X";
+  static constexpr std::string_view kStrings = "P]_^X";
+  // What may follow ESC in a sequence, and whether a byte can be the one after that.
+  auto starts = [](std::uint8_t b) {
+    return b == '[' || b == 'O' || kStrings.find(static_cast<char>(b)) != std::string_view::npos || within(b, 0x20, 0x2F);
+  };
+  auto goes_on = [](std::uint8_t introducer, std::uint8_t b) {
+    return kStrings.find(static_cast<char>(introducer)) != std::string_view::npos || within(b, 0x20, 0x7E);
+  };
   while (i < input.size()) {
     if (input[i++] != kEsc) continue;
-    if (!take([](std::uint8_t b) { return b != kEsc; })) continue;
+    if (i == input.size() || input[i] == kPause || input[i] == kEsc) continue;
+    // The Linux console's Shift+Tab is ESC and a tab.
+    if (input[i] == '\t') {
+      inside[i++] = true;
+      continue;
+    }
+    // ESC before a byte that starts no sequence, or before one that nothing goes on with, is
+    // Escape, and the byte after it is read as it is.
+    if (!starts(input[i]) || i + 1 == input.size() || input[i + 1] == kPause || !goes_on(input[i], input[i + 1])) {
+      continue;
+    }
+    take(any);
     const std::uint8_t introducer = input[i - 1];
     if (introducer == '[' && take([](std::uint8_t b) { return b == 'M'; })) {
       for (int k = 0; k < 3; ++k) take(any);

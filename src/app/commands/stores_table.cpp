@@ -210,6 +210,8 @@ ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogue
       plan.errors.push_back(error);
     }
   }
+  // A file with a wrong line changes nothing: no plan of changes is left to be written by mistake.
+  if (!plan.errors.empty()) plan.changes.clear();
   std::sort(plan.changes.begin(), plan.changes.end(), [](const ImportChange& a, const ImportChange& b) {
     return std::pair(a.base, a.item) < std::pair(b.base, b.item);
   });
