@@ -128,8 +128,8 @@ TEST(RendererErase, TheFirstDrawingClearsInTheCommonBackgroundAndSkipsItsBlanks)
   Renderer renderer(ColorMode::kAnsi16, kErase);
   std::string out;
   renderer.render(frame, out);
-  // The clear's colours are the first drawn cell's as well.
-  EXPECT_EQ(escaped(out), escaped("\x1b[0;37;44m\x1b[2J\x1b[3Ha\x1b[48H\x1b[41m" + std::string(80, ' ')));
+  // The clear's colours are the first drawn cell's as well; a row of blanks is one erase.
+  EXPECT_EQ(escaped(out), escaped("\x1b[0;37;44m\x1b[2J\x1b[3Ha\x1b[48H\x1b[41m\x1b[K"));
   out.clear();
   renderer.render(frame, out);
   EXPECT_EQ(out, "") << "the front buffer knows the cleared cells";
@@ -152,7 +152,10 @@ TEST(RendererErase, NoClearWithoutTheCapabilityOrOnALargerTerminal) {
     std::string out;
     renderer.render(frame, out);
     EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
-    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 4000);
+    EXPECT_EQ(out.find("\x1b[K"), std::string::npos) << "an erase to the row's end would colour cells beyond the frame";
+    if (!c.capabilities.background_erase) {
+      EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 4000);
+    }
   }
 }
 

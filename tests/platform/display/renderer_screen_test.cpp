@@ -67,6 +67,10 @@ TextConsole::Cells glyph_frame() {
   put(frame, 35, 5, "blink  blink", 28, 1);
   put(frame, 36, 1, std::string(80, ' '), 21, 5);
   put(frame, 37, 1, std::string(40, '\xCD'), 14, 1);  // a long run of a wide glyph
+  // A single-line box with text in it and a double-line one: the line-drawing set draws the first.
+  put(frame, 38, 10, "\xDA" + std::string(20, '\xC4') + "\xC2\xBF", 15, 1);
+  put(frame, 39, 10, "\xB3 Page Up  _ keys~ \xB3\xB3", 15, 1);
+  put(frame, 40, 10, "\xC3\xC4\xC5\xB4\xC0\xC1\xD9 \xC9\xCD\xBB x", 15, 1);
   return frame;
 }
 
@@ -78,6 +82,7 @@ struct Combination {
   std::string name() const {
     const char* ends[] = {"no line end", "CR LF", "LF"};
     return std::string(capabilities.background_erase ? "bce" : "no bce") + (capabilities.repeat ? ", rep, " : ", no rep, ") +
+           (capabilities.line_drawing ? "line drawing, " : "") +
            ends[static_cast<int>(capabilities.line_end)] + (mode == ColorMode::kTrueColor ? ", 24-bit" : ", 16 colours") +
            (terminal.newline_returns ? ", LF returns" : "") + (terminal.wide_glyphs ? ", wide glyphs" : "") + ", " +
            std::to_string(terminal.columns) + "x" + std::to_string(terminal.rows);
@@ -89,16 +94,18 @@ std::vector<Combination> every_combination() {
   const int sizes[][2] = {{50, 80}, {60, 100}, {24, 60}};
   for (bool erase : {false, true}) {
     for (bool repeat : {false, true}) {
-      for (LineEnd end : {LineEnd::kNone, LineEnd::kCarriageReturnLineFeed, LineEnd::kLineFeed}) {
-        for (ColorMode mode : {ColorMode::kAnsi16, ColorMode::kTrueColor}) {
-          for (bool returns : {false, true}) {
-            // LF alone is chosen only where the output processing adds the CR.
-            if (end == LineEnd::kLineFeed && !returns) continue;
-            for (bool wide : {false, true}) {
-              for (const auto& size : sizes) {
-                TerminalInterpreter::Settings terminal{.rows = size[0], .columns = size[1], .background_erase = erase,
-                                                       .newline_returns = returns, .wide_glyphs = wide};
-                all.push_back({{erase, repeat, end}, mode, terminal});
+      for (bool line_drawing : {false, true}) {
+        for (LineEnd end : {LineEnd::kNone, LineEnd::kCarriageReturnLineFeed, LineEnd::kLineFeed}) {
+          for (ColorMode mode : {ColorMode::kAnsi16, ColorMode::kTrueColor}) {
+            for (bool returns : {false, true}) {
+              // LF alone is chosen only where the output processing adds the CR.
+              if (end == LineEnd::kLineFeed && !returns) continue;
+              for (bool wide : {false, true}) {
+                for (const auto& size : sizes) {
+                  TerminalInterpreter::Settings terminal{.rows = size[0], .columns = size[1], .background_erase = erase,
+                                                         .newline_returns = returns, .wide_glyphs = wide};
+                  all.push_back({{erase, repeat, end, line_drawing}, mode, terminal});
+                }
               }
             }
           }
@@ -134,6 +141,7 @@ TEST(RendererScreen, TheTerminalShowsEveryFrameInEveryCombination) {
       terminal.apply(out);
       ASSERT_EQ(terminal.fault(), "") << escaped(out);
       ASSERT_EQ(terminal.differences(step.frame), "");
+      ASSERT_FALSE(terminal.line_drawing()) << "a frame leaves the terminal in ASCII";
     }
   }
 }
