@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <utility>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -117,21 +118,25 @@ void TerminalSystem::screen_on() {
     capabilities_known_ = true;
   }
   wait_for_foreground(in_);
-  std::string setup(kScreenOn);
+  pending_ = kScreenOn;
   // The first drawing covers a window of the frame's size; a larger one is blanked for the cells
   // beyond it.
   const WindowSize window = size();
   if (!window.known() || window.rows > TextConsole::kRows || window.columns > TextConsole::kColumns) {
-    setup += kClearScreen;
+    pending_ += kClearScreen;
   }
-  setup += kMouseOn;
-  write(setup);
+  // Sent with the first drawing, in one write.
   crash_restores_screen(true);
 }
 
 void TerminalSystem::screen_off() {
   const OutputStopHeld from_anywhere;
-  write(std::string_view(kRestore, sizeof kRestore - 1));
+  // A set-up never sent needs no teardown.
+  if (pending_.empty()) {
+    write(std::string_view(kRestore, sizeof kRestore - 1));
+  } else {
+    pending_.clear();
+  }
   crash_restores_screen(false);
 }
 
@@ -195,6 +200,11 @@ void TerminalSystem::present(const TextConsole::Cells& frame, Renderer& renderer
 }
 
 void TerminalSystem::write(std::string_view bytes) {
+  std::string joined;
+  if (!pending_.empty()) {
+    joined = std::exchange(pending_, {}) + std::string(bytes);
+    bytes = joined;
+  }
   while (!bytes.empty()) {
     ssize_t n = ::write(out_, bytes.data(), bytes.size());
     if (n > 0) {

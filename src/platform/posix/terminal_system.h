@@ -63,6 +63,7 @@ class TerminalSystem final : public System {
   bool input_mode_ = false;  // raw input set on the terminal
   termios saved_modes_{};
   bool capabilities_known_ = false;  // looked up at the first full screen
+  std::string pending_;              // the full screen's set-up, sent with the next write
   TerminalCapabilities capabilities_;
   std::vector<std::uint8_t> input_;  // bytes that wait for the rest of a sequence
   InputState input_state_ = InputState::kReady;  // where the decoder's last answer left input_
