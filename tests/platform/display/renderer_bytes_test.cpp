@@ -25,6 +25,7 @@ constexpr TerminalCapabilities kCarriageReturnLineFeed{.line_end = LineEnd::kCar
 constexpr TerminalCapabilities kNoLineEnd{.line_end = LineEnd::kNone};
 constexpr TerminalCapabilities kRepeat{.repeat = true};
 constexpr TerminalCapabilities kErase{.background_erase = true};
+constexpr TerminalCapabilities kLineDrawing{.repeat = true, .line_drawing = true};
 
 // The bytes that bring the terminal from `before` to `after`, once it shows `before`.
 std::string bytes_between(Renderer& renderer, const TextConsole::Cells& before, const TextConsole::Cells& after) {
@@ -172,6 +173,48 @@ TEST(RendererBlanks, ABlankSendsItsBackgroundOnly) {
   TextConsole::Cells recoloured = after;
   cell_at(recoloured, 5, 10).fg = 2;  // a blank's foreground shows nowhere
   EXPECT_EQ(escaped(bytes_between(renderer, after, recoloured)), "");
+}
+
+TEST(RendererForms, EachRunGoesInItsCheapestForm) {
+  // Dots everywhere, in the list's colours; then row 5 changes from column `from` on to `cells`.
+  constexpr std::uint8_t kCorner = 0xDA, kLine = 0xC4, kEnd = 0xBF, kSide = 0xB3;
+  const struct {
+    const char* name;
+    TerminalCapabilities capabilities;
+    int from;
+    std::basic_string<std::uint8_t> cells;
+    const char* bytes;
+  } cases[] = {
+      {"blanks to the row's end: EL", kErase, 41, std::basic_string<std::uint8_t>(40, ' '), "\x1b[5;41H\x1b[K"},
+      {"blanks within the row: ECH", kErase, 21, std::basic_string<std::uint8_t>(20, ' '), "\x1b[5;21H\x1b[20X"},
+      {"blanks without bce: REP", kRepeat, 21,
+       std::basic_string<std::uint8_t>(20, ' '), "\x1b[5;21H \x1b[19b"},
+      {"a box line by the line-drawing set", kLineDrawing, 1,
+       kCorner + std::basic_string<std::uint8_t>(18, kLine) + kEnd, "\x1b[5H\x1b(0lq\x1b[17bk\x1b(B"},
+      {"capitals and digits: the same in either set", kLineDrawing, 1, {kSide, 'A', '7', kSide},
+       "\x1b[5H\x1b(0xA7x\x1b(B"},
+      {"lower case: in ASCII", kLineDrawing, 1, std::uint8_t{'a'} + std::basic_string<std::uint8_t>(10, kLine),
+       "\x1b[5Ha\x1b(0q\x1b[9b\x1b(B"},
+      {"without the set: each glyph placed", kRepeat, 1, {kCorner, kLine, kEnd},
+       "\x1b[5H\xe2\x94\x8c\x1b[2G\xe2\x94\x80\x1b[3G\xe2\x94\x90"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer renderer(ColorMode::kAnsi16, c.capabilities);
+    const TextConsole::Cells before = filled_frame(kDot);
+    TextConsole::Cells after = before;
+    for (std::size_t k = 0; k < c.cells.size(); ++k) cell_at(after, 5, c.from + static_cast<int>(k)).ch = c.cells[k];
+    EXPECT_EQ(escaped(bytes_between(renderer, before, after)), escaped(c.bytes));
+  }
+}
+
+TEST(RendererForms, ARepeatRunsOnOverCellsThatShowTheSameAlready) {
+  Renderer renderer(ColorMode::kAnsi16, kRepeat);
+  TextConsole::Cells before = filled_frame(kDot);
+  for (int column = 10; column <= 12; ++column) cell_at(before, 5, column).ch = '_';
+  TextConsole::Cells after = before;
+  for (int column = 1; column <= 30; ++column) cell_at(after, 5, column).ch = '_';
+  EXPECT_EQ(escaped(bytes_between(renderer, before, after)), escaped("\x1b[5H_\x1b[29b"));
 }
 
 }  // namespace
