@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/input/key.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/mouse_services.h"
 #include "platform/platform.h"
 
@@ -16,8 +16,10 @@ namespace kistwart {
 inline constexpr std::int64_t kInputPauseCounts = 6000;
 
 // Waits until a mouse button goes down (or repeats, held) or a key is pressed, or until `ends`
-// says that the pointer's state after a poll asks for a drawing. Returns the key, or none.
-std::optional<Key> wait_for_input(Platform& platform, Pointer& pointer,
-                                  const std::function<bool(const Pointer&)>& ends = {});
+// says that the pointer's state after a poll asks for a drawing. Returns the key, or none with
+// `pointer` as the poll left it. Keys and presses come in the order they arrived: a key typed
+// before a press is returned first, the pointer left as it was.
+std::optional<KeyArrival> wait_for_input(Platform& platform, Pointer& pointer,
+                                         const std::function<bool(const Pointer&)>& ends = {});
 
 }  // namespace kistwart

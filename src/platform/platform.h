@@ -21,6 +21,8 @@ class Platform {
       : mouse(devices.mouse), devices_(devices), backend_(backend) {
     devices.mouse.set_installed(backend.mouse_available());
     devices.mouse.set_clock([&backend] { return backend.now(); });
+    devices.keys.set_clock([&backend] { return backend.now(); });
+    devices.keys.set_press_count([&devices] { return devices.mouse.presses(); });
   }
 
   Mouse mouse;

@@ -7,10 +7,23 @@
 
 namespace kistwart {
 
-std::vector<std::string> change_lines(const ItemNames& names, std::span<const CountDifference> differences) {
-  if (differences.empty()) return {"No count differs from the file."};
+namespace {
+
+std::string space_line(SpaceDifference space) {
+  std::string line = "stores " + space_text(space.in_file);
+  if (space.shown != space.in_file) line += " -> " + space_text(space.shown);
+  return line;
+}
+
+}  // namespace
+
+std::vector<std::string> change_lines(const ItemNames& names, std::span<const CountDifference> differences,
+                                      SpaceDifference space) {
+  if (differences.empty()) return {"No count differs from the file.", space_line(space)};
+  // The stores space takes the box's last line.
+  constexpr int kCountLines = kMostOverlayLines - 1;
   const auto told = static_cast<std::size_t>(
-      differences.size() > static_cast<std::size_t>(kMostOverlayLines) ? kMostOverlayLines - 1 : kMostOverlayLines);
+      differences.size() > static_cast<std::size_t>(kCountLines) ? kCountLines - 1 : kCountLines);
   const std::span<const CountDifference> shown = differences.first(std::min(told, differences.size()));
   std::size_t widest = 0;
   for (const CountDifference& difference : shown)
@@ -27,6 +40,7 @@ std::vector<std::string> change_lines(const ItemNames& names, std::span<const Co
   if (shown.size() < differences.size()) {
     lines.push_back("and " + std::to_string(differences.size() - shown.size()) + " more");
   }
+  lines.push_back(space_line(space));
   return lines;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The help overlay: a framed box over the stores screen that tells every key and click.
+// The help overlay: a framed box over the stores screen that tells every key and click, and what
+// the header's stores space means.
 
 #include <span>
 #include <string>
@@ -8,7 +9,8 @@
 
 namespace kistwart {
 
-// Draws the box with these lines in the middle of the list; the caller keeps what lay under it.
+// Draws the box with these lines, then the stores space's, in the middle of the list; the caller
+// keeps what lay under it.
 void draw_help_overlay(TextConsole& console, std::span<const std::string> lines);
 
 }  // namespace kistwart

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "savegame/stores_space.h"
 #include "screen/colours.h"
 #include "screen/stores_view.h"
 
@@ -94,6 +95,34 @@ void draw_item_row(TextConsole& console, const OverviewView& view, int item, int
   }
 }
 
+// A base's stores space in a cell of `width` columns and its blank: "82.2/100" where it fits, else
+// in whole units, else the space used alone (the colours still tell a base over capacity). Whole
+// units are rounded up, so that a base over capacity never reads as at it.
+std::string space_cell(StoresSpace space, int width) {
+  const auto fits = [width](const std::string& text) { return static_cast<int>(text.size()) < width; };
+  std::string text = space_text(space);
+  const std::string used = std::to_string((space.used + 9) / 10);
+  if (!fits(text)) text = used + "/" + std::to_string(space.capacity / 10);
+  if (!fits(text)) text = used;
+  return right(text, width - 1) + " ";
+}
+
+void draw_stores_row(TextConsole& console, const OverviewView& view) {
+  const int bases = static_cast<int>(view.columns.size());
+  std::string label = " Stores used/capacity";
+  label.resize(static_cast<std::size_t>(kFirstBaseColumn - 1), ' ');
+  put(console, kStoresRow, 1, label, colours::kList);
+  for (int place = 0; place < bases; ++place) {
+    const OverviewColumn& column = view.columns[static_cast<std::size_t>(place)];
+    const StoresSpace space{used_space(column.counts), column.capacity};
+    put(console, kStoresRow, base_column(place, bases), space_cell(space, base_width(bases)),
+        space.over() ? colours::kWarning : colours::kList);
+  }
+  const int after = total_column(bases);
+  put(console, kStoresRow, after, std::string(static_cast<std::size_t>(TextConsole::kColumns + 1 - after), ' '),
+      colours::kList);
+}
+
 }  // namespace
 
 int overview_count(const OverviewColumn& column, int item) {
@@ -111,7 +140,8 @@ void draw_overview(TextConsole& console, const OverviewView& view) {
       put(console, row, 1, blank, colours::kList);
     }
   }
-  for (int row = kLastRow + 1; row < layout::kStatusRow; ++row) put(console, row, 1, blank, colours::kList);
+  for (int row = kStoresRow + 1; row < layout::kStatusRow; ++row) put(console, row, 1, blank, colours::kList);
+  draw_stores_row(console, view);
   put(console, kKeysRow, 1, std::string(view.keys), colours::kList);
 }
 

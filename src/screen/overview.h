@@ -1,6 +1,7 @@
 #pragma once
 // The overview: every base of the savegame at a glance, an item a row, a base a column, and the
-// total; the marked cell where Enter shows that base, the shown base's unsaved changes marked.
+// total; under them each base's stores space; the marked cell where Enter shows that base, the
+// shown base's unsaved changes marked.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +21,7 @@ struct OverviewColumn {
   std::string name;  // CP437, up to the record's first zero
   std::array<std::int16_t, kItemCount> counts{};
   std::array<bool, kItemCount> changed{};  // the shown base's counts that differ from the file
+  int capacity = 0;                        // of its finished General Stores, in tenths
 };
 
 // What the overview draws.

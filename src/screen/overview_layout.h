@@ -17,6 +17,7 @@ inline constexpr int kHeaderRow = 2;                     // the bases' names ove
 inline constexpr int kFirstRow = layout::kFirstListRow;  // an item a row, on the stores list's rows
 inline constexpr int kLastRow = layout::kLastListRow;
 inline constexpr int kRows = kLastRow - kFirstRow + 1;   // 44
+inline constexpr int kStoresRow = kLastRow + 1;          // each base's stores space, under the table
 inline constexpr int kKeysRow = layout::kButtonRow;      // what the keys do, where the buttons were
 
 // Where a page starts. 96 items take three pages of 44; the last ends with the last item, as the

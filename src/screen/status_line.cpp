@@ -1,5 +1,6 @@
 #include "screen/status_line.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <utility>
@@ -19,10 +20,18 @@ std::string clock_time(std::time_t when) {
   return text.data();
 }
 
-// A question in the warning colours, with the help's key where the row has room for both.
-StatusLine question(std::string said) {
-  const bool room = 1 + said.size() + kHelpHint.size() <= static_cast<std::size_t>(TextConsole::kColumns);
-  return {.said = std::move(said), .warning = true, .help_hint = room};
+// A question in the warning colours: what it is about, then its key, which is never cut; with the
+// help's key where the row has room for both.
+StatusLine question(std::string about, std::string key, std::string_view file = {}) {
+  return {.said = about + ": " + key, .warning = true, .help_hint = true, .kept = ": " + key, .file = std::string(file)};
+}
+
+// The file's name from its last folder on: "GAME_1/BASE.DAT" of "/home/a/ufo/GAME_1/BASE.DAT".
+std::string last_folder_on(std::string_view file) {
+  const auto name = file.find_last_of('/');
+  if (name == std::string_view::npos || name == 0) return std::string(file);
+  const auto folder = file.find_last_of('/', name - 1);
+  return std::string(folder == std::string_view::npos ? file : file.substr(folder + 1));
 }
 
 }  // namespace
@@ -41,36 +50,62 @@ StatusLine stores_status(std::string_view file, int base, const BaseRecord& reco
                                 : std::string(note);
   std::string state = base_state(record, stored);
   if (!saved_with.empty() && state.starts_with("saved")) state += ", " + std::string(saved_with);
-  return {.said = where + "   " + state, .help_hint = !record.empty_slot()};
+  StatusLine line{.said = where + "   " + state,
+                  .help_hint = !record.empty_slot(),
+                  .kept = state,
+                  .file = note.empty() ? std::string(file) : std::string()};
+  // A note with no room for the state beside it stands alone; the next action brings the state back.
+  if (!note.empty() && 1 + line.said.size() > static_cast<std::size_t>(TextConsole::kColumns)) {
+    line.said = note;
+    line.kept.clear();
+  }
+  return line;
 }
 
 StatusLine question_status(int base, std::string_view action) {
-  return question("base " + std::to_string(base) + " changed: SAVE Base first, or " + std::string(action) +
-                  " again to drop it");
+  return question("base " + std::to_string(base) + " changed",
+                  "SAVE Base first, or " + std::string(action) + " again to drop it");
 }
 
 StatusLine changed_file_status(std::string_view file, int base) {
   // No "was" before "changed": the row has room for the question without it only.
-  return question(std::string(file) + " changed by another program: SAVE again to write base " +
-                  std::to_string(base) + " over it");
+  return question(std::string(file) + " changed by another program",
+                  "SAVE again to write base " + std::to_string(base) + " over it", file);
 }
 
 StatusLine deleted_file_status(std::string_view file) {
-  return question(std::string(file) + " was deleted: SAVE again to write it anew");
+  return question(std::string(file) + " was deleted", "SAVE again to write it anew", file);
 }
 
-StatusLine no_backup_status(std::string_view why) {
-  return question(std::string(why) + ": SAVE again to save without one");
-}
+StatusLine no_backup_status(std::string_view why) { return question(std::string(why), "SAVE again to save without one"); }
 
-StatusLine closing_status(bool taking_input) { return {.said = taking_input ? "Escape or a left click ends" : ""}; }
+StatusLine closing_status(bool taking_input) {
+  StatusLine line;
+  if (taking_input) line.said = "Escape or a left click ends";
+  return line;
+}
 
 std::string status_text(const StatusLine& line) {
   constexpr auto kWidth = static_cast<std::size_t>(TextConsole::kColumns);
-  const std::size_t hint = line.help_hint ? kHelpHint.size() : 0;
-  std::string text = " " + line.said;
-  text.resize(kWidth - hint, ' ');
-  if (line.help_hint) text += kHelpHint;
+  std::string said = line.said;
+  bool hint = line.help_hint;
+  const auto room = [&hint] { return kWidth - 1 - (hint ? kHelpHint.size() : 0); };
+  if (said.size() > room()) hint = false;
+  if (said.size() > room() && !line.file.empty()) {
+    if (const auto at = said.find(line.file); at != std::string::npos) said.replace(at, line.file.size(), last_folder_on(line.file));
+  }
+  if (said.size() > room()) {
+    // The words before what is kept are cut at their end, marked so; the kept end stays whole.
+    constexpr std::string_view kCut = "...";
+    const std::size_t kept = said.ends_with(line.kept) ? line.kept.size() : 0;
+    const std::size_t head = said.size() - kept;
+    const std::size_t cut_to = room() > kept + kCut.size() ? room() - kept - kCut.size() : 0;
+    if (cut_to < head) said = said.substr(0, cut_to) + std::string(kCut) + said.substr(head);
+    said.resize(std::min(said.size(), room()));
+  }
+  std::string text = " " + said;
+  text.resize(kWidth - (hint ? kHelpHint.size() : 0), ' ');
+  if (hint) text += kHelpHint;
   return text;
 }
 

@@ -18,6 +18,10 @@ struct StatusLine {
   std::string said;
   bool warning = false;
   bool help_hint = false;
+  // The end of `said` that is never cut: the base's state, a question's key ("SAVE again to ...").
+  std::string kept;
+  // The savegame's file as `said` names it: the first to be shortened, to its last folder.
+  std::string file;
 };
 
 // The state part of the stores screen's line: "empty slot: Escape leaves", "changed, not saved",
@@ -26,7 +30,8 @@ std::string base_state(const BaseRecord& record, const StoredBase& stored);
 
 // The stores screen's line: "GAME_1/BASE.DAT   base 1 of 8   changed, not saved", and "F1 keys"
 // where the keys work, on a base (an empty slot takes only Escape). What the last action has to
-// tell ("undone: Lasergewehr 12 -> 8") stands before the state instead of the file and the base.
+// tell ("undone: Lasergewehr 12 -> 8") stands before the state instead of the file and the base,
+// or alone where the row has no room for the state beside it.
 // What the save shown made besides ("backup BASE.BAK") follows its "saved HH:MM:SS".
 StatusLine stores_status(std::string_view file, int base, const BaseRecord& record, const StoredBase& stored,
                          std::string_view note = {}, std::string_view saved_with = {});
@@ -47,6 +52,8 @@ StatusLine no_backup_status(std::string_view why);
 StatusLine closing_status(bool taking_input);
 
 // The whole line, 80 columns: " GAME_1/BASE.DAT   base 1 of 8   changed, not saved ...  F1 keys ".
+// Where it has no room for everything, "F1 keys" goes first, then the file's name is shortened to
+// its last folder, then the words before what is kept are cut: it never runs past column 80.
 std::string status_text(const StatusLine& line);
 
 // Draws the line on its row in its colours; the cursor and colours stay as they were.

@@ -17,6 +17,9 @@ namespace kistwart::layout {
 // The header, "Base Name:" with the base's name and number, starts here.
 inline constexpr int kHeaderRow = 1;
 inline constexpr int kHeaderColumn = 3;
+// The stores space, "Stores 37.4/100", right-aligned in the header's columns from here to the
+// row's end: the name and number end at column 45.
+inline constexpr int kStoresSpaceColumn = 50;
 inline constexpr int kFirstListRow = 3;
 inline constexpr int kLastListRow = 46;
 inline constexpr int kListRows = kLastListRow - kFirstListRow + 1;  // 44 in each list column

@@ -15,15 +15,6 @@ constexpr int kLastListStart = kListColumns.back();  // a list column starting f
 
 }  // namespace
 
-void draw_header(TextConsole& console, const BaseRecord& base, int base_number) {
-  colours::use(console, colours::kList);
-  console.locate(kHeaderRow, kHeaderColumn);
-  console.print("Base Name:");
-  console.print(std::string_view(reinterpret_cast<const char*>(base.name.data()), base.name.size()),
-                Ending::kZone);
-  console.print_number(static_cast<std::int16_t>(base_number), Ending::kLine);
-}
-
 void draw_stores_list(const StoresScreen& screen, int marked_item, int first_shown) {
   TextConsole& console = screen.console;
   int row = kFirstListRow - 1;

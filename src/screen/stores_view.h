@@ -1,6 +1,6 @@
 #pragma once
-// The stores screen: the header, the two-column list of item names and counts with their "<<" and
-// ">>", and the button bar.
+// The stores screen: the two-column list of item names and counts with their "<<" and ">>", and
+// the button bar.
 
 #include <optional>
 #include <string>
@@ -20,9 +20,6 @@ struct StoresScreen {
   const BaseRecord& base;
   const ItemNames& item_names;
 };
-
-// "Base Name:", the base's name and its number on the header row.
-void draw_header(TextConsole& console, const BaseRecord& base, int base_number);
 
 // Draws the list from item `first_shown`, marking `marked_item`, each count as it is (a count
 // outside 0-255 widens its line); ends with the button bar and the pointer shown.

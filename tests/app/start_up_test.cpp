@@ -253,7 +253,7 @@ TEST_F(StartUpTest, AWholeRunLeavesByEscapeAndTheClosingScreen) {
   const layout::Cell raise = testing::raise_arrow(12);
   rig_.script.then_click(raise.row, raise.column)  // a change, never saved: Escape asks, then leaves
       .then_key(Key::escape())
-      .then_key(Key::escape())
+      .then_after(ScriptedBackend::kDeliberateGap, ScriptedBackend::key(Key::escape()))
       .then_idle(1)  // the closing pause
       .then_key(Key::escape());
   const auto before = testing::read_file(path_);

@@ -62,7 +62,7 @@ void print_overview() {
   using namespace overview_layout;
   std::printf("  \"overview\": {\"title_row\": %d, \"header_row\": %d, \"first_row\": %d, \"last_row\": %d,\n",
               kTitleRow, kHeaderRow, kFirstRow, kLastRow);
-  std::printf("               \"keys_row\": %d, \"page_starts\": [", kKeysRow);
+  std::printf("               \"stores_row\": %d, \"keys_row\": %d, \"page_starts\": [", kStoresRow, kKeysRow);
   for (std::size_t i = 0; i < kPageStarts.size(); ++i) std::printf("%s%d", i > 0 ? ", " : "", kPageStarts[i]);
   std::printf("],\n               \"name_column\": %d, \"name_width\": %d, \"total_width\": %d,\n", kNameColumn,
               kNameWidth, kTotalWidth);
@@ -82,8 +82,10 @@ int main() {
   using namespace layout;
   std::printf("{\n");
   std::printf("  \"screen\": {\"rows\": %d, \"columns\": %d},\n", TextConsole::kRows, TextConsole::kColumns);
-  // Where "Base Name:" starts, and the closing text's first line.
-  std::printf("  \"header_cell\": %s, \"closing_text_cell\": %s,\n", pair(kHeaderRow, kHeaderColumn).c_str(),
+  // Where "Base Name:" starts, where the header's stores space may start, and the closing text's
+  // first line.
+  std::printf("  \"header_cell\": %s, \"stores_space_column\": %d, \"closing_text_cell\": %s,\n",
+              pair(kHeaderRow, kHeaderColumn).c_str(), kStoresSpaceColumn,
               pair(kClosingTextRow, kClosingTextColumn).c_str());
   // Where the editor's pointer stands before any mouse report, and where a driver starts it.
   const MouseDriver driver;

@@ -3,8 +3,7 @@
 import time
 import unittest
 
-from tmux_harness import (BAR, HEADER_ROW, NEXT_BASE, EditorTest, arrow, base_record, header,
-                          sgr_mouse, shown_count)
+from tmux_harness import BAR, NEXT_BASE, EditorTest, arrow, base_record, sgr_mouse, shown_count
 
 
 class ClickTest(EditorTest):
@@ -30,7 +29,7 @@ class ClickTest(EditorTest):
         name = base_record(self.original, 2)[0]
         self.wait_header(t, name, 2)
         time.sleep(0.3)
-        self.assert_rows(t.screen(), {HEADER_ROW: header(name, 2)})
+        self.assert_header(t.screen(), name, 2)
 
     def test_quick_clicks_each_act(self):
         t = self.start_editor()

@@ -62,7 +62,8 @@ class CommandLine(unittest.TestCase):
         result = self.kistwart("--list")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stdout.decode("utf-8"),
-                         "GAME_1\t1\t40\tRhein-Main\nGAME_1\t2\t19\tNordkap\nGAME_1\t3\t25\tPazifik-Atoll\nGAME_4\n")
+                         "GAME_1\t1\t40\tRhein-Main\t82.2/100\nGAME_1\t2\t19\tNordkap\t19.3/50\n"
+                         "GAME_1\t3\t25\tPazifik-Atoll\t37.7/50\nGAME_4\n")
         self.assertEqual(os.listdir(os.path.join(self.game, "GAME_4")), [])
 
     def test_an_unchanged_round_trip_writes_nothing(self):
@@ -95,6 +96,10 @@ class CommandLine(unittest.TestCase):
                          "base 1 Rhein-Main: Laser Rifle 8 -> 20\n"
                          "base 2 Nordkap: Stingray Launcher 1 -> 0\n"
                          "base 3 Pazifik-Atoll: HWP Fusion Bomb 0 -> 255\n")
+        # 255 of 0.6 take Pazifik-Atoll's one General Stores over: said, and written all the same.
+        self.assertEqual(result.stderr.decode("utf-8"),
+                         "kistwart: base 3 Pazifik-Atoll: stores over capacity (190.7/50): "
+                         "no purchases or transfers into it\n")
         self.assertEqual(self.export_rows("--names", "en"), rows)
         expected = bytearray(self.original)
         for (base, item), count in typed.items():
@@ -132,7 +137,7 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertTrue(os.path.exists(os.path.join(self.game, "out.csv")))
         listed = self.kistwart("-C", self.game, "--list", cwd="/")
-        self.assertEqual(listed.stdout.decode().splitlines()[0], "GAME_1\t1\t40\tRhein-Main")
+        self.assertEqual(listed.stdout.decode().splitlines()[0], "GAME_1\t1\t40\tRhein-Main\t82.2/100")
         for directory in ("missing", "ufo/out.csv"):
             with self.subTest(directory=directory):
                 refused = self.kistwart("-C", directory, "--list", cwd=elsewhere)

@@ -6,9 +6,9 @@ import signal
 import time
 import unittest
 
-from tmux_harness import (ASKED, BAR, FIRST_LIST_ROW, HEADER_ROW, LAST_LIST_ROW, LAYOUT, LIST, MARK,
+from tmux_harness import (ASKED, BAR, FIRST_LIST_ROW, LAST_LIST_ROW, LAYOUT, LIST, MARK,
                           NEXT_BASE, PAGE_DOWN, PAGE_DOWN_START, PAGE_UP, POINTER_START, PREV_BASE,
-                          SAVE_BASE, STATUS_ROW, EditorTest, arrow, base_record, header, item_line,
+                          SAVE_BASE, STATUS_ROW, EditorTest, arrow, base_record, item_line,
                           item_text, name_columns, pointed, shown_count, shown_counts, with_counts)
 
 LIST_ROWS = range(FIRST_LIST_ROW, LAST_LIST_ROW + 1)
@@ -44,7 +44,7 @@ class EditingTest(EditorTest):
         t = self.start_editor()
         name, counts = base_record(self.original, 1)
         s = t.screen()
-        self.assert_rows(s, {HEADER_ROW: header(name, 1)})
+        self.assert_header(s, name, 1)
         self.assert_counts(s, counts)
         # The first pass marks item 0, and the pointer stands on the mark: one highlight.
         row, names = name_columns(0)

@@ -1,9 +1,10 @@
 """The stores screen driven by keys alone in a real terminal, and the help overlay."""
 
+import time
 import unittest
 
-from tmux_harness import (ASKED, BAR, COLUMNS, HEADER_ROW, MARK, PAGE_DOWN_START, QUIT, SAVE_BASE,
-                          STATUS_ROW, EditorTest, base_record, count_columns, header, item_line,
+from tmux_harness import (ASKED, BAR, COLUMNS, MARK, PAGE_DOWN_START, QUIT, SAVE_BASE,
+                          STATUS_ROW, EditorTest, base_record, count_columns, item_line,
                           name_columns, shown_count, with_counts)
 
 
@@ -75,13 +76,17 @@ class KeysTest(EditorTest):
         name1, counts1 = base_record(self.original, 1)
         t.send("+")
         t.wait_for(lambda s: shown_count(s, 0) == counts1[0] + 1, "item 0 raised")
-        t.key("Tab")
+        # A held Tab: its repeats never answer the question its first arrival asked.
+        for _ in range(5):
+            t.key("Tab")
+            time.sleep(0.03)
+        time.sleep(0.3)
         s = t.wait_for(lambda s: ASKED in s.text(STATUS_ROW), "the question")
         self.assertEqual(s.text(STATUS_ROW).rstrip(),
                          " base 1 changed: SAVE Base first, or Next Base again to drop it"
                          .ljust(COLUMNS - 8) + "F1 keys")
         self.assertEqual(shown_count(s, 0), counts1[0] + 1, "the first Tab dropped the change")
-        self.assert_rows(s, {HEADER_ROW: header(name1, 1)})
+        self.assert_header(s, name1, 1)
         t.key("Tab")
         self.wait_header(t, base_record(self.original, 2)[0], 2)
         t.key("BTab")  # base 1 as the file has it: the change is gone

@@ -3,7 +3,7 @@
 import unittest
 
 from tmux_harness import (ASKED, DIM, EDIT, MARK, OVERVIEW, STATUS_ROW, EditorTest, base_record,
-                          name_columns, overview_cell, overview_total)
+                          name_columns, overview_cell, overview_total, shown_count)
 
 HEAVY_LASER = 33  # an item whose German and English names differ
 
@@ -68,11 +68,16 @@ class OverviewTest(EditorTest):
         t.click(row, first + 1)
         s = t.wait_for(lambda s: ASKED in s.text(STATUS_ROW), "the question")
         self.assertTrue(s.text(OVERVIEW["title_row"]).startswith(TITLE), "the overview closed")
-        t.click(row, first + 1)
-        name3, _ = bases[2]
+        # Again, a slow click: the release comes once base 3 shows, and leaves the mark on the item
+        # clicked, so + raises that one.
+        t.press(row, first + 1)
+        name3, counts3 = bases[2]
         s = self.wait_header(t, name3, 3)
+        t.release(row, first + 1)
         item_row, names = name_columns(8)
         t.wait_for(lambda s: s.colours(item_row, names[-1]) == MARK, "item 8 marked")
+        t.send("+")
+        t.wait_for(lambda s: shown_count(s, 8) == counts3[8] + 1, "item 8 raised")
         # Open again, with o: the mark on the shown base and item; the Linux console's F4 closes it.
         t.send("o")
         s = self.wait_overview(t)

@@ -11,6 +11,10 @@ import unittest
 from tmux_harness import (BAR, CLOSING_READY, COLUMNS, FIRST_LIST_ROW, HEADER_ROW, KISTWART, LAYOUT, LIST,
                           QUIT, QUIT_LABEL, ROWS, SAVE_BASE, SOURCE_DIR, WAIT, TerminalTest)
 
+# The sample game's base 1: its name and number, and the space its stores take of its two General
+# Stores right-aligned to the last column.
+SAMPLE_HEADER = "  Base Name:Rhein-Main                     1".ljust(COLUMNS - 15) + "Stores 82.2/100"
+
 HELP = [
     "",
     "How to Use:",
@@ -193,7 +197,7 @@ class StartUpTest(TerminalTest):
         self.assertEqual(t.screen().line(SMALL_ROWS), small_window_notice(SMALL_ROWS))
         t.tmux("resize-window", "-x", str(COLUMNS), "-y", str(ROWS))
         s = t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
-        self.assertEqual(s.text(HEADER_ROW).rstrip(), "  Base Name:Rhein-Main                     1")
+        self.assertEqual(s.text(HEADER_ROW), SAMPLE_HEADER)
         self.assertEqual(t.modes(), (1, 1))
         t.send("\x1b")
         t.wait_for(lambda s: s.find("Keep on hunting"), "the closing screen")
@@ -227,7 +231,7 @@ class StartUpTest(TerminalTest):
             original = f.read()
         t = self.start(KISTWART, ["1"], env={"COLORTERM": "truecolor"}, prefix=prefix)
         s = t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
-        self.assert_rows(s, {HEADER_ROW: "  Base Name:Rhein-Main                     1",
+        self.assert_rows(s, {HEADER_ROW: SAMPLE_HEADER,
                              FIRST_LIST_ROW: "Stingray Raketenwerfer_____ :  2   <<>> "
                                 "UNKNOWN.___________________ :  0   <<>>"})
         t.send("\x1b")

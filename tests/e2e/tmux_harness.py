@@ -217,12 +217,24 @@ class Terminal:
 
     # Input.
 
+    # A question is answered only by a press that comes AGAIN_AFTER or later after it was shown
+    # (earlier it is a held key's repeat): a user reads it first.
+    AGAIN_AFTER = 0.4
+    _question_seen = None
+
+    def _read_first(self):
+        if self._question_seen is not None:
+            time.sleep(max(0.0, self._question_seen + self.AGAIN_AFTER - time.monotonic()))
+            self._question_seen = None
+
     def send(self, text):
         """Bytes to the program as typed, escape sequences included."""
+        self._read_first()
         self.tmux("send-keys", "-l", text)
 
     def key(self, name):
         """A key by its tmux name (C-c)."""
+        self._read_first()
         self.tmux("send-keys", name)
 
     def move(self, row, col):
@@ -277,6 +289,8 @@ class Terminal:
             ended = self.dead()
             screen = self.screen()
             if condition(screen):
+                if screen.find(" again "):
+                    self._question_seen = time.monotonic()
                 return screen
             if ended or time.monotonic() > deadline:
                 why = "the program ended" if ended else "timed out"
@@ -387,6 +401,7 @@ COUNTS_AT = LAYOUT["record"]["counts_at"]  # offset of the little-endian 16-bit 
 ITEMS = LAYOUT["record"]["items"]
 BAR = LAYOUT["button_row"]
 HEADER_ROW, HEADER_COLUMN = LAYOUT["header_cell"]                 # where "Base Name:" starts
+STORES_COLUMN = LAYOUT["stores_space_column"]  # the header's "Stores 82.2/100" ends at column 80
 CLOSING_ROW, CLOSING_COLUMN = LAYOUT["closing_text_cell"]         # the closing text's first line
 POINTER_START = tuple(LAYOUT["pointer_start"])  # the editor's pointer before any mouse report
 DRIVER_START = tuple(LAYOUT["driver_start"])    # a mouse driver's pointer before any report
@@ -443,7 +458,8 @@ def pointed(colours):
 
 
 def header(name, n):
-    """The header row from column 1: "Base Name:", the name, a zone move and the number."""
+    """The header row from column 1 up to the stores space: "Base Name:", the name, a zone move
+    and the number."""
     return " " * (HEADER_COLUMN - 1) + f"Base Name:{name:<16}{'':14} {n} "
 
 
@@ -536,6 +552,9 @@ class EditorTest(TerminalTest):
 
     def wait_header(self, t, name, n):
         return t.wait_text(HEADER_ROW, header(name, n))
+
+    def assert_header(self, screen, name, n):
+        self.assert_rows(screen, {HEADER_ROW: header(name, n)}, last=STORES_COLUMN - 1)
 
     def leave(self, t):
         """QUIT/EXIT (again where the base was changed and it asks first), then Escape on the

@@ -79,7 +79,8 @@ class WineEditorTest(EditorTest):
         name1, counts1 = base_record(self.original, 1)
         name2, counts2 = base_record(self.original, 2)
         s = self.wait_marked(t, 0)  # the first pass marks item 0
-        self.assert_rows(s, {HEADER_ROW: header(name1, 1)})
+        # The sample's first base: its stores space right-aligned to the last column.
+        self.assert_rows(s, {HEADER_ROW: header(name1, 1).ljust(COLUMNS - 15) + "Stores 82.2/100"})
         self.assertEqual(shown_counts(s), {i: counts1[i] for i in shown_counts(s)})
         # The console's colours are the VGA ones: the buttons' and the status line's, and the
         # pointer, before any mouse report, stands on the mark and inverts its cell (7 on 4 shows

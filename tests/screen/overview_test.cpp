@@ -114,9 +114,8 @@ TEST_F(OverviewTest, ARowAnItemAColumnABaseAndTheTotal) {
   EXPECT_EQ(text(kFirstRow), row("Stingray Raketenwerfer", "              0               0               0      0 "));
   EXPECT_EQ(text(kFirstRow + 1), row("Avalanche Raketenwerfer", "              1             255               0    256 "));
   EXPECT_EQ(text(kFirstRow + 2), row("Geschuetz", "              2*              0               0      2 "));
-  EXPECT_EQ(text(kFirstRow + kRows), blank);
   EXPECT_EQ(text(kKeysRow), "the keys" + std::string(TextConsole::kColumns - 8, ' '));
-  EXPECT_EQ(text(kKeysRow - 1) + text(kKeysRow + 1), blank + blank);
+  EXPECT_EQ(text(kKeysRow + 1), blank);
   EXPECT_EQ(text(layout::kStatusRow), std::string(TextConsole::kColumns, ' ')) << "the status line is not the overview's";
   EXPECT_EQ(colours_at(layout::kStatusRow, 1), (colours::Colours{5, 5}));
   // A name longer than its column is cut.
@@ -180,6 +179,52 @@ TEST_F(OverviewTest, EightBasesNamesCutToTheirColumns) {
   EXPECT_EQ(text(kHeaderRow), header);
   EXPECT_TRUE(text(kTitleRow).ends_with(" base 1 Basis Nummer 1   page 1 of 3 ")) << text(kTitleRow);
   EXPECT_EQ(text(kFirstRow + 1, total_column(8) - 6, TextConsole::kColumns), "    0      0 ");
+}
+
+TEST_F(OverviewTest, UnderTheTableEachBasesStoresSpaceAsItsColumnHoldsIt) {
+  auto base = [](int number, std::vector<std::pair<int, std::int16_t>> counts, int capacity) {
+    OverviewColumn column{number, "Basis " + std::to_string(number)};
+    for (const auto& [item, count] : counts) column.counts[static_cast<std::size_t>(item)] = count;
+    column.capacity = capacity;
+    return column;
+  };
+  // Tank/Cannon 6.0, Laser Pistol 0.1, Laser Rifle 0.2: 37.4 of 100, 104.3 of 100, 1.2 of 50, none.
+  const OverviewColumn under = base(1, {{10, 6}, {32, 7}}, 1000);
+  const OverviewColumn over = base(2, {{10, 17}, {31, 23}}, 1000);
+  const OverviewColumn little = base(3, {{31, 12}}, 500);
+  const OverviewColumn none = base(4, {{31, -3}}, 0);
+  struct Cell {
+    std::string text;  // as wide as a base's column, its blank included
+    bool warns = false;
+  };
+  const struct {
+    std::vector<OverviewColumn> columns;
+    std::vector<Cell> cells;
+  } cases[] = {
+      {{under, over, none}, {{"       37.4/100 "}, {"      104.3/100 ", true}, {"          0.0/0 "}}},
+      // Where the figure does not fit, whole units rounded up, then the space used alone.
+      {{under, over, little, none, under},
+       {{"37.4/100 "}, {" 105/100 ", true}, {"  1.2/50 "}, {"   0.0/0 "}, {"37.4/100 "}}},
+      {{under, over, little, none, under, over, little, none},
+       {{"   38 "}, {"  105 ", true}, {" 2/50 "}, {"0.0/0 "}, {"   38 "}, {"  105 ", true}, {" 2/50 "}, {"0.0/0 "}}},
+  };
+  for (const auto& c : cases) {
+    const int bases = static_cast<int>(c.columns.size());
+    draw(c.columns, 0, {0, 0});
+    std::string row = " Stores used/capacity";
+    row.resize(kFirstBaseColumn - 1, ' ');
+    for (const Cell& cell : c.cells) row += cell.text;
+    row.resize(TextConsole::kColumns, ' ');
+    EXPECT_EQ(text(kStoresRow), row) << bases << " bases";
+    for (int place = 0; place < bases; ++place) {
+      const bool warns = c.cells[static_cast<std::size_t>(place)].warns;
+      for (int column = base_column(place, bases); column < base_column(place + 1, bases); ++column) {
+        EXPECT_EQ(colours_at(kStoresRow, column), warns ? colours::kWarning : colours::kList)
+            << bases << " bases, column " << column;
+      }
+    }
+    EXPECT_EQ(colours_at(kStoresRow, kNameColumn), colours::kList);
+  }
 }
 
 }  // namespace

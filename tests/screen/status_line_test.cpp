@@ -44,10 +44,8 @@ class StatusLineTest : public ::testing::Test {
   }
   // Escape, and again where the first only asks.
   void then_escape() {
-    then([](Devices& d) {
-      d.keys.push(Key::escape());
-      d.keys.push(Key::escape());
-    });
+    then([](Devices& d) { d.keys.push(Key::escape()); });
+    rig_.script.then_leave();
   }
   int column_of(layout::ButtonAction action) { return layout::button(action).hit_first; }
 
@@ -75,8 +73,23 @@ TEST_F(StatusLineTest, SaysWhetherTheBaseOnTheScreenIsAsTheFileHoldsIt) {
   EXPECT_EQ(shown_[1], status_row("GAME_3/BASE.DAT   base 1 of 8   changed, not saved"));
   EXPECT_TRUE(std::regex_match(shown_[2], saved)) << shown_[2];
   EXPECT_EQ(shown_[3], status_row("GAME_3/BASE.DAT   base 1 of 8   changed, not saved"));
-  EXPECT_EQ(shown_[4], shown_[2]) << "the same bytes as saved";
+  // The same bytes as saved; the backup was the save's news, gone with the next action.
+  EXPECT_TRUE(std::regex_match(shown_[4], std::regex(R"( GAME_3/BASE\.DAT   base 1 of 8   saved \d\d:\d\d:\d\d +F1 keys )")))
+      << shown_[4];
   EXPECT_EQ(shown_[5], status_row("GAME_3/BASE.DAT   base 2 of 8   unchanged"));
+}
+
+TEST_F(StatusLineTest, AStepPastTheFirstOrLastBaseSaysWhyNothingMoved) {
+  start({sample_base("Alpha"), sample_base("Beta")});
+  then_click(layout::kButtonRow, column_of(layout::ButtonAction::kPrevBase));
+  then_click(layout::kButtonRow, column_of(layout::ButtonAction::kNextBase));
+  then_click(layout::kButtonRow, column_of(layout::ButtonAction::kNextBase));
+  then_escape();
+  editing_loop(rig_.state);
+  ASSERT_EQ(shown_.size(), 4u);
+  EXPECT_EQ(shown_[1], status_row("base 1 is the first   unchanged"));
+  EXPECT_EQ(shown_[2], status_row("GAME_3/BASE.DAT   base 2 of 8   unchanged"));
+  EXPECT_EQ(shown_[3], status_row("no base after 2   unchanged"));
 }
 
 TEST_F(StatusLineTest, ACountDrawnClampedIsAChange) {
@@ -106,6 +119,10 @@ TEST(StatusLine, ANoteStandsBeforeTheStateAndAQuestionInTheWarningColours) {
   record.counts[1] = 7;
   EXPECT_EQ(status_text(stores_status("GAME_1/BASE.DAT", 1, record, stored, "undone: Gewehr 8 -> 7")),
             status_row("undone: Gewehr 8 -> 7   changed, not saved"));
+  // A note with no room for the state stands alone, whole; the help's key goes where it has none.
+  const std::string long_note = "base 1 stores over capacity (12345.6/1800): no purchases or transfers into it";
+  const StatusLine alone = stores_status("GAME_1/BASE.DAT", 1, record, stored, long_note);
+  EXPECT_EQ(status_text(alone), " " + long_note + std::string(TextConsole::kColumns - 1 - long_note.size(), ' '));
   const StatusLine question = question_status(3, "Next Base");
   EXPECT_EQ(status_text(question), status_row("base 3 changed: SAVE Base first, or Next Base again to drop it"));
   EXPECT_TRUE(question.warning);
@@ -127,8 +144,42 @@ TEST(StatusLine, TheQuestionsOfASaveFitTheRowWhole) {
   for (const auto& c : cases) {
     const std::string text = status_text(c.line);
     EXPECT_EQ(text.substr(0, c.said.size() + 1), " " + c.said) << c.said;
-    EXPECT_EQ(c.line.help_hint, c.help_hint) << c.said;
+    EXPECT_EQ(text.ends_with(" F1 keys "), c.help_hint) << c.said;
     EXPECT_TRUE(c.line.warning) << c.said;
+  }
+}
+
+TEST(StatusLine, WithoutRoomTheHelpsKeyGoesFirstThenTheFoldersThenTheWordsBeforeWhatIsKept) {
+  BaseRecord record = sample_base("Alpha");
+  StoredBase stored;
+  stored.read(record);
+  stored.saved(record, 0);
+  const std::string deep = "/home/spieler/Spiele/UFO Enemy Unknown/Sicherungen/GAME_10/BASE.DAT";
+  const struct {
+    const char* what;
+    StatusLine line;
+    std::string text;  // the whole row, without its first blank
+  } cases[] = {
+      {"a note and a state: F1 keys goes, both stay whole",
+       stores_status("GAME_1/BASE.DAT", 1, record, stored, "redone: Stingray Raketenwerfer 0 -> 255", "backup BASE.BAK"),
+       "redone: Stingray Raketenwerfer 0 -> 255   " + base_state(record, stored) + ", backup BASE.BAK    "},
+      {"a note without room for the state beside it stands alone",
+       stores_status("GAME_1/BASE.DAT", 1, record, stored, std::string(70, 'n')), std::string(70, 'n') + " F1 keys "},
+      {"a note too long alone is cut", stores_status("GAME_1/BASE.DAT", 1, record, stored, std::string(90, 'n')),
+       std::string(76, 'n') + "..."},
+      {"a deep path: shortened to its last folder",
+       stores_status(deep, 8, record, stored, {}, "backup BASE.BAK"),
+       "GAME_10/BASE.DAT   base 8 of 8   " + base_state(record, stored) + ", backup BASE.BAK"},
+      {"a question about a deep path keeps its key",
+       changed_file_status(deep, 8), "GAME_10/BASE.DAT changed by another program: SAVE again to write base 8 over it"},
+      {"a question with a long reason is cut before its key",
+       no_backup_status("cannot write BASE.BAK: " + std::string(60, 'x')),
+       "cannot write BASE.BAK: " + std::string(21, 'x') + "...: SAVE again to save without one"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = status_text(c.line);
+    EXPECT_EQ(text.size(), static_cast<std::size_t>(TextConsole::kColumns)) << c.what;
+    EXPECT_TRUE(text.substr(1).starts_with(c.text)) << c.what << ":\n" << text;
   }
 }
 

@@ -41,7 +41,7 @@ bool Editor::marked(int item, int start) const {
 }
 
 void run_loop(Editor& editor) {
-  editor.script().then(leaving());
+  editor.script().then_leave();
   try {
     editing_loop(editor.s());
   } catch (const ScriptEnded&) {

@@ -13,14 +13,8 @@
 
 namespace kistwart::testing {
 
-// Escape, and Escape again in the same wait: the second leaves where the first only asks (the
-// base was changed); a loop that ends at the first leaves the second unread.
-inline ScriptedBackend::Step leaving() {
-  return [](Devices& d) {
-    d.keys.push(Key::escape());
-    d.keys.push(Key::escape());
-  };
-}
+// Escape, at a time of the script; where it only asks, the Escapes of then_leave() answer.
+inline ScriptedBackend::Step leaving() { return ScriptedBackend::key(Key::escape()); }
 
 class Editor;
 

@@ -1,5 +1,7 @@
 #include "support/game.h"
 
+#include "savegame/stores_space.h"
+
 namespace kistwart::testing {
 
 BaseRecord sample_base(const std::string& name) {
@@ -11,6 +13,16 @@ BaseRecord sample_base(const std::string& name) {
   for (std::size_t i = 0; i < base.counts.size(); ++i) base.counts[i] = static_cast<std::int16_t>(i % 50);
   base.tail = {0xDE, 0xAD, 0xBE, 0xEF};
   return base;
+}
+
+void set_general_stores(BaseRecord& base, int finished, int building) {
+  using namespace facility_layout;
+  const auto square = [&base](std::size_t at) -> std::uint8_t& { return base.facilities[at - record_layout::kFacilitiesAt]; };
+  for (std::size_t at = 0; at < kSquares; ++at) {
+    const bool stores = static_cast<int>(at) < finished + building;
+    square(kGridAt + at) = stores ? kGeneralStores : kEmptySquare;
+    square(kDaysLeftAt + at) = stores && static_cast<int>(at) >= finished ? 10 : 0;
+  }
 }
 
 std::vector<std::uint8_t> file_bytes(const std::vector<BaseRecord>& bases) {

@@ -12,6 +12,10 @@ namespace kistwart::testing {
 // A base with this name, every count set to its item index mod 50, and distinct filler bytes.
 BaseRecord sample_base(const std::string& name);
 
+// The base's facility grid empty but for this many finished General Stores and `building` more
+// under construction, from the grid's first square on.
+void set_general_stores(BaseRecord& base, int finished, int building = 0);
+
 // Eight bases told apart by their names: the prefix, then 1 to 8.
 std::vector<BaseRecord> eight_bases(const std::string& prefix = "Base ");
 

@@ -8,8 +8,15 @@
 
 namespace kistwart {
 
-ScriptedBackend& ScriptedBackend::then(Step step) {
-  steps_.push_back(std::move(step));
+ScriptedBackend& ScriptedBackend::then(Step step) { return then_after(std::chrono::milliseconds(0), std::move(step)); }
+
+ScriptedBackend& ScriptedBackend::then_after(std::chrono::milliseconds gap, Step step) {
+  steps_.push_back({gap, std::move(step)});
+  return *this;
+}
+
+ScriptedBackend& ScriptedBackend::then_leave() {
+  leaving_ = true;
   return *this;
 }
 
@@ -90,17 +97,23 @@ void ScriptedBackend::wait(std::chrono::microseconds duration, Wake wake) {
   ++waits_;
   last_wake_ = wake;
   const Clock::time_point deadline = now_ + duration;
+  const Clock::time_point start = now_;
   if (!steps_.empty()) {
-    Step step = std::move(steps_.front());
+    Paced next = std::move(steps_.front());
     steps_.pop_front();
-    step(devices_);
-    now_ = deadline;
+    now_ += next.gap;
+    next.step(devices_);
+    now_ = std::max(now_, deadline);
   } else if (!timed_.empty()) {
     wait_timed(deadline, wake);
+  } else if (leaving_ && leave_presses_ < kLeavePresses) {
+    ++leave_presses_;
+    now_ += kDeliberateGap;
+    devices_.keys.push(Key::escape());
   } else {
     throw ScriptEnded{waits_};
   }
-  waited_ += std::chrono::duration_cast<std::chrono::microseconds>(now_ - (deadline - duration));
+  waited_ += std::chrono::duration_cast<std::chrono::microseconds>(now_ - start);
 }
 
 void ScriptedBackend::wait_timed(Clock::time_point deadline, Wake wake) {

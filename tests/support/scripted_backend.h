@@ -23,6 +23,8 @@ class ScriptedBackend final : public Backend {
 
   // Each wait takes the next step; a wait with no step left throws ScriptEnded.
   ScriptedBackend& then(Step step);
+  // The same, `gap` later on the clock than the wait before: a deliberate second press.
+  ScriptedBackend& then_after(std::chrono::milliseconds gap, Step step);
   ScriptedBackend& then_idle(int waits = 1);
   ScriptedBackend& then_key(Key key);
   ScriptedBackend& then_report(MouseReport report);
@@ -36,6 +38,15 @@ class ScriptedBackend final : public Backend {
   // A wait that may end early ends at the first press or key of its time.
   ScriptedBackend& at(std::chrono::microseconds when, Step step);
   std::size_t steps_left() const { return steps_.size() + timed_.size(); }
+  // How long a user takes between two deliberate presses.
+  static constexpr std::chrono::milliseconds kDeliberateGap{400};
+  // Once the steps are used up, each wait brings Escape, kDeliberateGap after the one before, as a
+  // user who leaves presses it again where it asks; a program that does not end within
+  // kLeavePresses of them is taken as waiting beyond the script. None of them is a step.
+  static constexpr int kLeavePresses = 4;
+  ScriptedBackend& then_leave();
+  // How many of those Escapes the program read before it ended.
+  int leave_presses() const { return leave_presses_; }
 
   // Steps for then() and at().
   static Step key(Key key);
@@ -84,12 +95,18 @@ class ScriptedBackend final : public Backend {
     Clock::time_point when;
     Step step;
   };
+  struct Paced {
+    std::chrono::milliseconds gap;
+    Step step;
+  };
   void wait_timed(Clock::time_point deadline, Wake wake);
 
   Devices& devices_;
-  std::deque<Step> steps_;
+  std::deque<Paced> steps_;
   std::deque<Timed> timed_;  // in order of time
   Clock::time_point now_{};
+  bool leaving_ = false;
+  int leave_presses_ = 0;
   bool full_screen_ = false;
   int waits_ = 0;
   std::chrono::microseconds waited_{0};

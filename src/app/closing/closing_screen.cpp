@@ -71,7 +71,8 @@ void closing_screen(Platform& platform, Pointer& pointer, DataStream& stream) {
   draw_status_line(console, closing_status(true));
   for (;;) {
     platform.mouse.show();
-    if (wait_for_input(platform, pointer) == Key::escape() || pointer.buttons.left) break;
+    const auto key = wait_for_input(platform, pointer);
+    if ((key && key->key == Key::escape()) || pointer.buttons.left) break;
   }
   console.cls();
 }

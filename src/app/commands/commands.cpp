@@ -36,8 +36,8 @@ BaseFile open_existing(int savegame, const std::string& game_directory) {
   return BaseFile::open(savegame, game_directory);  // where the directory is missing, this says so
 }
 
-// Each savegame found: a line for each base, "GAME_1<TAB>1<TAB>40<TAB>Rhein-Main" (savegame,
-// base, item kinds, name), or "GAME_4" alone for one that holds no base.
+// Each savegame found: a line for each base, "GAME_1<TAB>1<TAB>40<TAB>Rhein-Main<TAB>82.2/100"
+// (savegame, base, item kinds, name, stores space), or "GAME_4" alone for one that holds no base.
 int list_savegames(const Options& options, CommandStreams& streams) {
   std::string listing;
   int code = kDone;
@@ -53,8 +53,7 @@ int list_savegames(const Options& options, CommandStreams& streams) {
         for (int base_number = 1; base_number <= kBaseCount; ++base_number) {
           const BaseRecord& base = bases[static_cast<std::size_t>(base_number - 1)];
           if (base.empty_slot()) continue;
-          lines += game_name(savegame) + "\t" + std::to_string(base_number) + "\t" +
-                   std::to_string(item_kinds(base)) + "\t" + base_name_text(base) + "\n";
+          lines += game_name(savegame) + "\t" + base_listing(base_number, base) + "\n";
         }
       } catch (const RuntimeError& error) {
         // The other savegames are listed all the same; the exit code tells a script of this one.
@@ -133,6 +132,8 @@ int import_savegame(const Options& options, const Catalogues& catalogues, Comman
   }
   file.close();
   streams.write_output(report);
+  // The game keeps stores over capacity: a warning, and the counts written all the same.
+  for (const std::string& line : over_capacity_lines(bases, plan.changes)) streams.error_line("kistwart: " + line);
   return kDone;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/display/cp437.h"
+#include "savegame/stores_space.h"
 
 namespace kistwart {
 namespace {
@@ -125,6 +126,11 @@ int item_kinds(const BaseRecord& base) {
   return static_cast<int>(std::count_if(base.counts.begin(), base.counts.end(), [](std::int16_t c) { return c > 0; }));
 }
 
+std::string base_listing(int base_number, const BaseRecord& base) {
+  return std::to_string(base_number) + "\t" + std::to_string(item_kinds(base)) + "\t" + base_name_text(base) + "\t" +
+         space_text(stores_space(base));
+}
+
 std::string export_csv(const Bases& bases, const ItemNames& names) {
   std::string csv = std::string(kHeader) + "\n";
   for (int number = 1; number <= kBaseCount; ++number) {
@@ -171,6 +177,22 @@ std::string change_line(const ImportChange& change, const Bases& bases, const It
   return "base " + std::to_string(change.base) + " " + base_name_text(bases[static_cast<std::size_t>(change.base - 1)]) +
          ": " + item_name_text(names, change.item) + " " + std::to_string(change.from) + " -> " +
          std::to_string(change.to);
+}
+
+std::vector<std::string> over_capacity_lines(const Bases& bases, std::span<const ImportChange> changes) {
+  std::vector<std::string> lines;
+  for (int base_number = 1; base_number <= kBaseCount; ++base_number) {
+    const BaseRecord& before = bases[static_cast<std::size_t>(base_number - 1)];
+    BaseRecord after = before;
+    for (const ImportChange& change : changes) {
+      if (change.base == base_number) after.counts[static_cast<std::size_t>(change.item)] = change.to;
+    }
+    const StoresSpace space = stores_space(after);
+    if (!taken_over(stores_space(before), space)) continue;
+    lines.push_back("base " + std::to_string(base_number) + " " + base_name_text(before) + ": " +
+                    over_capacity_text(space));
+  }
+  return lines;
 }
 
 }  // namespace kistwart

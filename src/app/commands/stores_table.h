@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ std::string base_name_text(const BaseRecord& base);
 std::string item_name_text(const ItemNames& names, int item);
 // How many item kinds a base holds: its counts above 0.
 int item_kinds(const BaseRecord& base);
+// What --list tells of a base after its savegame, tab-separated: number, item kinds, name and
+// stores space, "1\t40\tRhein-Main\t82.2/100".
+std::string base_listing(int base_number, const BaseRecord& base);
 
 // The header line, then one line for each item of each base that is not an empty slot.
 std::string export_csv(const Bases& bases, const ItemNames& names);
@@ -48,5 +52,10 @@ ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogue
 
 // "base 1 Rhein-Main: Laser Rifle 8 -> 20", in the names of `names`.
 std::string change_line(const ImportChange& change, const Bases& bases, const ItemNames& names);
+
+// A line for each base that the changes take over its stores capacity: "base 1 Rhein-Main: stores
+// over capacity (104.3/100): no purchases or transfers into it". A base over capacity before is
+// not told again.
+std::vector<std::string> over_capacity_lines(const Bases& bases, std::span<const ImportChange> changes);
 
 }  // namespace kistwart

@@ -2,6 +2,7 @@
 // What the user can ask of the stores screen, whether by a key, a click or a button: one set of
 // actions, carried out in one place (actions.h).
 
+#include <chrono>
 #include <cstddef>
 
 #include "platform/input/key.h"
@@ -37,13 +38,20 @@ enum class Action {
   kFollow,      // the pointer moved onto another item: the mark follows it, and nothing else ends
 };
 
+// When an input came, and whether it is a new press: a click, or a key after a pause in that
+// key's arrivals (a held key repeats faster). Only such an input may answer a question.
+struct InputTiming {
+  std::chrono::steady_clock::time_point at{};
+  bool new_press = true;
+};
+
 // An action as an input asked for it.
 struct ActionRequest {
   Action action = Action::kPoint;
   bool at_pointer = false;  // a press or a key bound to nothing: acts where the pointer is
-  bool repeat = false;      // a held button's repeat: never the second time a question waits for
   std::size_t press = 0;    // the press it belongs to, so a press and its repeats are one change
   Key key = Key::character(0);  // the key that asked, for a digit typed
+  InputTiming timing;
 };
 
 }  // namespace kistwart

@@ -9,6 +9,7 @@
 #include "app/editor/overview_control.h"
 #include "app/editor/program_state.h"
 #include "app/editor/saving.h"
+#include "app/editor/stores_drawing.h"
 #include "app/editor/typing.h"
 
 namespace kistwart {
@@ -25,16 +26,20 @@ bool act(ProgramState& state, const ActionRequest& request) {
   const Action action = request.action;
   if (action == Action::kEscape) {
     // The loop left, unless that drops changes unasked; typing only is dropped where there is some.
-    if (state.typed.empty()) return !may_drop_changes(state, Leave::kEscape, false);
+    if (state.typed.empty()) return !may_drop_changes(state, Leave::kEscape, request.timing);
     state.typed.clear();
     return true;
   }
   if (!is_typing(action)) set_typed_value(state);
+  // What a save made besides stays said for the save and its held repeats only.
+  if (action != Action::kSave && action != Action::kPoint) state.saved_with.clear();
   if (request.at_pointer) {
     follow_pointer(state);
   } else if (acts_from_mark(action)) {
     point_at(state, state.mark);
   }
+  // What opens over the stores screen shows beside it the screen as this action left it.
+  if (action == Action::kOverview || action == Action::kHelp || action == Action::kChanges) draw_stores(state);
   switch (action) {
     case Action::kMarkUp:
     case Action::kMarkDown:
@@ -49,14 +54,14 @@ bool act(ProgramState& state, const ActionRequest& request) {
     case Action::kPageUp: show_from(state, layout::kPageUpStart); break;
     case Action::kPageDown: show_from(state, layout::kPageDownStart); break;
     case Action::kNextBase:
-      if (may_drop_changes(state, Leave::kNextBase, request.repeat)) next_base(state);
+      if (may_drop_changes(state, Leave::kNextBase, request.timing)) next_base(state);
       break;
     case Action::kPrevBase:
-      if (may_drop_changes(state, Leave::kPrevBase, request.repeat)) previous_base(state);
+      if (may_drop_changes(state, Leave::kPrevBase, request.timing)) previous_base(state);
       break;
-    case Action::kSave: save_base(state, request.repeat); break;
+    case Action::kSave: save_base(state, request.timing); break;
     case Action::kQuit:
-      if (!may_drop_changes(state, Leave::kQuit, request.repeat)) break;
+      if (!may_drop_changes(state, Leave::kQuit, request.timing)) break;
       state.platform.console().locate(1, 1);  // where QUIT/EXIT leaves the cursor
       return false;
     case Action::kUndo: undo_change(state); break;

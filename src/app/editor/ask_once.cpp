@@ -13,16 +13,35 @@ std::string_view leave_words(Leave action) {
   return {};
 }
 
-bool again(const ProgramState& state, Question question, bool repeat) { return !repeat && state.asked == question; }
+namespace {
+
+// Escape and QUIT/EXIT leave alike: either answers the other's question.
+Question as_asked(Question question) {
+  if (question == Question{Leave::kEscape}) return Leave::kQuit;
+  return question;
+}
+
+bool standing(const ProgramState& state, Question question) {
+  return state.asked && as_asked(*state.asked) == as_asked(question);
+}
+
+}  // namespace
+
+bool again(const ProgramState& state, Question question, const InputTiming& timing) {
+  return standing(state, question) && timing.new_press && timing.at - state.asked_at >= kAgainAfter;
+}
 
 void ask(ProgramState& state, Question question) {
-  state.asked = question;
+  if (!standing(state, question)) {
+    state.asked = question;
+    state.asked_at = state.platform.backend().now();
+  }
   state.asked_now = true;
 }
 
-bool may_drop_changes(ProgramState& state, Leave action, bool repeat) {
+bool may_drop_changes(ProgramState& state, Leave action, const InputTiming& timing) {
   if (state.options.no_ask || !state.stored.differs(state.base)) return true;
-  if (again(state, action, repeat)) return true;
+  if (again(state, action, timing)) return true;
   ask(state, action);
   return false;
 }

@@ -1,5 +1,7 @@
 #include "app/editor/bases.h"
 
+#include <string>
+
 #include "app/editor/program_state.h"
 #include "app/editor/saving.h"
 
@@ -16,10 +18,13 @@ void read_base(ProgramState& state) {
 }  // namespace
 
 void previous_base(ProgramState& state) {
-  const int to = state.base_number == 1 ? 1 : state.base_number - 1;
+  const int before = state.base_number;
+  const int to = before == 1 ? 1 : before - 1;
   if (!follow_path(state, to)) return;
   state.base_number = to;
   read_base(state);
+  // It stays, read again: say why nothing else happened.
+  if (before == 1 && state.note.empty()) state.note = "base 1 is the first";
 }
 
 void next_base(ProgramState& state) {
@@ -33,6 +38,7 @@ void next_base(ProgramState& state) {
     state.base_number = before;
     read_base(state);
   }
+  if (state.base_number == before && state.note.empty()) state.note = "no base after " + std::to_string(before);
 }
 
 bool show_base(ProgramState& state, int base_number) {

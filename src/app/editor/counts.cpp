@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/editor/program_state.h"
+#include "savegame/stores_space.h"
 #include "screen/stores_layout.h"
 #include "screen/stores_view.h"
 
@@ -13,13 +14,24 @@ namespace {
 
 std::int16_t& count_of(ProgramState& state, int item) { return state.base.counts[static_cast<std::size_t>(item)]; }
 
+// A change that takes the base over its stores capacity is told once, on the status line: the
+// game would refuse what is bought or sent there.
+void tell_if_taken_over(ProgramState& state, StoresSpace before) {
+  const StoresSpace after = stores_space(state.base);
+  if (!taken_over(before, after)) return;
+  state.note = "base " + std::to_string(state.base_number) + " " + over_capacity_text(after);
+  state.note_warns = true;
+}
+
 // The count of `item` becomes `value`, kept within range; a change to undo, one with the earlier
 // changes of the same `press`.
 void record_count(ProgramState& state, int item, int value, std::size_t press) {
+  const StoresSpace space = stores_space(state.base);
   std::int16_t& count = count_of(state, item);
   const std::int16_t before = count;
   count = clamped_count(value);
   state.history.record(item, before, count, press);
+  tell_if_taken_over(state, space);
 }
 
 // "undone: Lasergewehr 12 -> 8": the item, then its count from and to.
@@ -47,8 +59,10 @@ void undo_change(ProgramState& state) {
     state.note = "nothing to undo";
     return;
   }
+  const StoresSpace space = stores_space(state.base);
   count_of(state, change->item) = change->before;
   state.note = change_note(state, "undone", change->item, change->after, change->before);
+  tell_if_taken_over(state, space);
 }
 
 void redo_change(ProgramState& state) {
@@ -57,8 +71,10 @@ void redo_change(ProgramState& state) {
     state.note = "nothing to redo";
     return;
   }
+  const StoresSpace space = stores_space(state.base);
   count_of(state, change->item) = change->after;
   state.note = change_note(state, "redone", change->item, change->before, change->after);
+  tell_if_taken_over(state, space);
 }
 
 }  // namespace kistwart

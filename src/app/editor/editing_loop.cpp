@@ -3,13 +3,13 @@
 #include <functional>
 
 #include "app/editor/actions.h"
-#include "app/editor/counts.h"
 #include "app/editor/input_actions.h"
 #include "app/editor/marking.h"
 #include "app/editor/status.h"
+#include "app/editor/stores_drawing.h"
 #include "platform/input_wait.h"
 #include "screen/status_line.h"
-#include "screen/stores_view.h"
+#include "screen/stores_layout.h"
 
 namespace kistwart {
 namespace {
@@ -27,21 +27,11 @@ std::function<bool(const Pointer&)> wait_ends(const ProgramState& state) {
 
 }  // namespace
 
-void draw_stores(ProgramState& state) {
-  TextConsole& console = state.platform.console();
-  console.locate(1, 1);
-  draw_header(console, state.base, state.base_number);
-  StoresScreen screen{console, state.platform.mouse, state.base, state.item_names};
-  draw_stores_list(screen, state.mark, state.first_shown);
-  keep_shown_counts_in_range(state);
-  if (!state.typed.empty()) show_typed(console, state.mark, state.first_shown, state.typed);
-}
-
 bool drawing_pass(ProgramState& state, bool repeat) {
   const ActionRequest request{.action = action_at({state.pointer.row, state.pointer.column}, state.pointer.buttons.left),
                               .at_pointer = true,
-                              .repeat = repeat,
-                              .press = state.presses_taken};
+                              .press = state.presses_taken,
+                              .timing = {state.platform.backend().now(), !repeat}};
   if (!carry_out(state, request)) return false;
   draw_stores(state);
   return true;

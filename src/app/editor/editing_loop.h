@@ -6,12 +6,9 @@
 
 namespace kistwart {
 
-// The header, the list from the item shown first with the mark, and what is being typed.
-void draw_stores(ProgramState& state);
-
 // One pass at the pointer, as a press there makes it: the button or arrow under the pointer acts,
-// then the stores screen is drawn. A held button's `repeat` is never the second time that a step
-// or a leave with changes takes. False when QUIT/EXIT leaves the loop.
+// then the stores screen is drawn. A held button's `repeat` never answers a question. False when
+// QUIT/EXIT leaves the loop.
 bool drawing_pass(ProgramState& state, bool repeat = false);
 
 // Runs until Escape or QUIT/EXIT, then closes the base file.

@@ -1,6 +1,7 @@
 #include "app/editor/input_actions.h"
 
 #include "app/editor/actions.h"
+#include "app/editor/ask_once.h"
 #include "app/editor/key_map.h"
 #include "app/editor/marking.h"
 #include "app/editor/program_state.h"
@@ -33,19 +34,26 @@ std::optional<ActionRequest> press_request(ProgramState& state) {
   if (at.row > layout::kButtonRow) return std::nullopt;
   return ActionRequest{.action = action_at(at, state.pointer.buttons.left),
                        .at_pointer = true,
-                       .repeat = !new_press,
-                       .press = state.presses_taken};
+                       .press = state.presses_taken,
+                       .timing = {state.platform.backend().now(), new_press}};
 }
 
-std::optional<ActionRequest> key_request(const ProgramState& state, Key key) {
+// A key's timing: a new press after a pause in that key's arrivals.
+InputTiming timing_of(const KeyArrival& arrival) {
+  return {arrival.at, arrival.since_same >= kNewKeyPressAfter};
+}
+
+std::optional<ActionRequest> key_request(const ProgramState& state, const KeyArrival& arrival) {
+  const Key key = arrival.key;
   if (const auto action = key_action(key)) {
     if (does_nothing(state, *action)) return std::nullopt;
-    return ActionRequest{.action = *action, .key = key};
+    return ActionRequest{.action = *action, .key = key, .timing = timing_of(arrival)};
   }
   // A key bound to nothing that types a character acts as a press at the pointer does, so that
   // any key works a button under the pointer; no arrow acts for it: no mouse button is down.
   if (!key.as_character()) return std::nullopt;
-  return ActionRequest{.action = action_at(pointer_cell(state), false), .at_pointer = true, .key = key};
+  return ActionRequest{
+      .action = action_at(pointer_cell(state), false), .at_pointer = true, .key = key, .timing = timing_of(arrival)};
 }
 
 }  // namespace
@@ -59,20 +67,20 @@ Action action_at(layout::Cell cell, bool left) {
   return Action::kPoint;
 }
 
-std::vector<ActionRequest> requests_for(ProgramState& state, std::optional<Key> key) {
+std::vector<ActionRequest> requests_for(ProgramState& state, const std::optional<KeyArrival>& key) {
   // An empty slot draws nothing, and no button works on it: only Escape leaves.
   if (state.base.empty_slot()) {
-    if (key == Key::escape()) return {{.action = Action::kEscape, .key = *key}};
+    if (key && key->key == Key::escape()) return {{.action = Action::kEscape, .key = key->key, .timing = timing_of(*key)}};
     return {};
   }
-  if (state.under_overlay) return {{.action = Action::kClose}};
+  if (state.under_overlay) return {{.action = Action::kClose, .timing = {}}};
   if (!key && state.pointer.buttons.any()) {
     if (auto request = press_request(state)) return {*request};
     return {};
   }
   std::vector<ActionRequest> requests;
   // The mouse may have moved onto another item since the last drawing: that is a move of the mark.
-  if (pointer_left_mark(state)) requests.push_back({.action = Action::kFollow});
+  if (pointer_left_mark(state)) requests.push_back({.action = Action::kFollow, .timing = {}});
   if (key) {
     if (auto request = key_request(state, *key)) requests.push_back(*request);
   }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/editor/action.h"
-#include "platform/input/key.h"
+#include "platform/input/keyboard.h"
 #include "screen/stores_layout.h"
 
 namespace kistwart {
@@ -21,6 +21,6 @@ Action action_at(layout::Cell cell, bool left);
 // that ends the wait), with the pointer as the wait left it. Empty where it asks for nothing: a
 // press below the buttons, a held button's repeat away from its press, a key bound to nothing that
 // types no character, Enter and Backspace while nothing is typed.
-std::vector<ActionRequest> requests_for(ProgramState& state, std::optional<Key> key);
+std::vector<ActionRequest> requests_for(ProgramState& state, const std::optional<KeyArrival>& key);
 
 }  // namespace kistwart

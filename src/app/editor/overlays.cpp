@@ -28,7 +28,7 @@ void show_changes(ProgramState& state) {
         if (in_file->counts[i] != state.base.counts[i])
           differences.push_back({item, in_file->counts[i], state.base.counts[i]});
       }
-      lines = change_lines(state.item_names, differences);
+      lines = change_lines(state.item_names, differences, {stores_space(*in_file), stores_space(state.base)});
     } else {
       lines = {state.file->name() + " was deleted: SAVE Base writes it anew"};
     }

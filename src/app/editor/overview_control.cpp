@@ -10,6 +10,7 @@
 #include "app/editor/saving.h"
 #include "app/editor/status.h"
 #include "platform/input_wait.h"
+#include "savegame/stores_space.h"
 #include "screen/overview.h"
 #include "screen/status_line.h"
 
@@ -70,16 +71,17 @@ std::vector<OverviewColumn> read_columns(const ProgramState& state) {
     column.name.assign(shown.name.begin(), name_end);
     column.counts = shown.counts;
     for (std::size_t i = 0; i < column.changed.size(); ++i) column.changed[i] = shown.counts[i] != in_file.counts[i];
+    column.capacity = stores_capacity(shown);
   }
   return columns;
 }
 
 // To the base and item of a cell: at once on the shown base; to another base, as a step does,
 // asking first where the shown base has changes.
-Outcome jump(ProgramState& state, const Overview& overview, Place place) {
+Outcome jump(ProgramState& state, const Overview& overview, Place place, const InputTiming& timing) {
   const int base = overview.columns[static_cast<std::size_t>(place.base)].base_number;
   if (base != state.base_number) {
-    if (!may_drop_changes(state, Leave::kJump, false)) return Outcome::kStays;
+    if (!may_drop_changes(state, Leave::kJump, timing)) return Outcome::kStays;
     if (!show_base(state, base)) return Outcome::kCloses;
   }
   mark_on_stores_list(state, place.item);
@@ -108,7 +110,8 @@ void mark_item(Overview& overview, int item) {
     overview.first_item = overview_layout::page_showing(overview.mark.item);
 }
 
-Outcome take_key(ProgramState& state, Overview& overview, Key key) {
+Outcome take_key(ProgramState& state, Overview& overview, const KeyArrival& arrival) {
+  const Key key = arrival.key;
   const auto bound = std::find_if(kOverviewKeys.begin(), kOverviewKeys.end(),
                                   [key](const OverviewKey& k) { return k.key == key; });
   if (bound == kOverviewKeys.end()) return Outcome::kStays;
@@ -122,7 +125,8 @@ Outcome take_key(ProgramState& state, Overview& overview, Key key) {
     case OverviewAction::kLast: overview.mark.item = overview.first_item + overview_layout::kRows - 1; break;
     case OverviewAction::kPageUp: turn_page(overview, -1); break;
     case OverviewAction::kPageDown: turn_page(overview, 1); break;
-    case OverviewAction::kJump: return jump(state, overview, overview.mark);
+    case OverviewAction::kJump:
+      return jump(state, overview, overview.mark, {arrival.at, arrival.since_same >= kNewKeyPressAfter});
     case OverviewAction::kClose: return Outcome::kCloses;
     case OverviewAction::kNames: show_next_catalogue(state); break;
   }
@@ -135,7 +139,7 @@ Outcome take_press(ProgramState& state, const Overview& overview) {
   state.platform.mouse.forget_held_buttons();
   const auto place = overview_layout::count_at(state.pointer.row, state.pointer.column, overview.first_item,
                                                static_cast<int>(overview.columns.size()));
-  return place ? jump(state, overview, *place) : Outcome::kStays;
+  return place ? jump(state, overview, *place, {state.platform.backend().now(), true}) : Outcome::kStays;
 }
 
 // The mark on the stores screen's item and base.
@@ -174,7 +178,7 @@ void show_overview(ProgramState& state) {
     StatusLine status = status_of(state);
     status.help_hint = false;  // the key line tells the overview's keys: F1 is none of them
     draw_status_line(console, status);
-    const std::optional<Key> input = wait_for_input(state.platform, state.pointer);
+    const std::optional<KeyArrival> input = wait_for_input(state.platform, state.pointer);
     if (!input) {
       // Only a new press acts: one it forgot may still come back as held.
       if (state.platform.mouse.presses() == state.presses_taken) continue;

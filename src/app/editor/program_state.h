@@ -1,6 +1,7 @@
 #pragma once
 // The program's state for the whole run, one value passed by reference, so a test can build any.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <variant>
@@ -58,6 +59,7 @@ struct ProgramState {
   std::optional<TextConsole::Cells> under_overlay;  // what an overlay covers while it is shown
   ChangeHistory history;             // the shown base's changes since it was read, to undo
   std::optional<Question> asked;     // what the status line asks to do again
+  std::chrono::steady_clock::time_point asked_at{};  // since when it stands
   bool asked_now = false;            // the action being carried out asked, or kept the question
   std::string note;                  // what the last action tells on the status line
   bool note_warns = false;           // the note tells of a failure: in the warning colours

@@ -47,12 +47,12 @@ void keep_file_as_read(ProgramState& state) {
   state.backup_due = !state.as_read.empty();
 }
 
-void save_base(ProgramState& state, bool repeat) {
+void save_base(ProgramState& state, const InputTiming& timing) {
   // Saving without a backup, as asked, gives up the backup for the run. What the file holds is
   // looked at all the same: it may have changed since the question.
-  if (again(state, SaveQuestion::kWithoutBackup, repeat)) state.backup_due = false;
+  if (again(state, SaveQuestion::kWithoutBackup, timing)) state.backup_due = false;
   if (!state.options.no_ask) {
-    if (const auto question = file_question(state); question && !again(state, *question, repeat)) {
+    if (const auto question = file_question(state); question && !again(state, *question, timing)) {
       ask(state, *question);
       return;
     }
@@ -77,7 +77,8 @@ void save_base(ProgramState& state, bool repeat) {
   }
   state.file->write(state.base_number, state.base);
   state.stored.saved(state.base, std::time(nullptr));
-  state.saved_with = std::move(saved_with);
+  // A held SAVE's repeats keep what the save they repeat made besides.
+  if (timing.new_press || !saved_with.empty()) state.saved_with = std::move(saved_with);
 }
 
 bool follow_path(ProgramState& state, int base_number) {

@@ -40,20 +40,31 @@ void MouseDriver::report(const MouseReport& report) {
   // Cells beyond what 16-bit driver coordinates hold (no terminal or console reports them) are
   // taken at that edge before they are counted in driver units.
   constexpr int kLastCell = std::numeric_limits<std::int16_t>::max() / kCellSize + 1;
-  x_ = (std::clamp(report.column, 1, kLastCell) - 1) * kCellSize;
-  y_ = (std::clamp(report.row, 1, kLastCell) - 1) * kCellSize;
-  const bool in_range = x_ >= min_x_ && x_ <= max_x_ && y_ >= min_y_ && y_ <= max_y_;
-  clamp();
+  const int x = (std::clamp(report.column, 1, kLastCell) - 1) * kCellSize;
+  const int y = (std::clamp(report.row, 1, kLastCell) - 1) * kCellSize;
+  const bool in_range = x >= min_x_ && x <= max_x_ && y >= min_y_ && y <= max_y_;
   // Middle button and wheel only move the pointer: they never touch the left and right buttons.
   const int index = button_index(report.button);
   const bool neither = report.button == MouseReport::Button::kNone;
+  // A release where its press was made is no motion: where the press's action put the pointer
+  // (the keys' mark, a jump from the overview), it stays.
+  const auto pressed_here = [&](const ButtonState& b) {
+    return b.number != 0 && b.x == std::clamp(x, min_x_, max_x_) && b.y == std::clamp(y, min_y_, max_y_);
+  };
+  const bool release_in_place = report.kind == MouseReport::Kind::kRelease &&
+                                ((index >= 0 && pressed_here(buttons_[index])) ||
+                                 (neither && (pressed_here(buttons_[0]) || pressed_here(buttons_[1]))));
+  if (!release_in_place) {
+    x_ = x;
+    y_ = y;
+    clamp();
+  }
   switch (report.kind) {
     case MouseReport::Kind::kPress:
       // Clamped, a press beside the range would act at its edge, on what the user did not click.
       if (!in_range) break;
       if (index >= 0) {
-        buttons_[index] = {true, true, x_, y_, now()};
-        ++presses_;
+        buttons_[index] = {true, true, x_, y_, now(), ++presses_};
       }
       if (report.button == MouseReport::Button::kMiddle) ++middle_presses_;
       break;
@@ -67,6 +78,14 @@ void MouseDriver::report(const MouseReport& report) {
       if (neither) buttons_[0].held = buttons_[1].held = false;
       break;
   }
+}
+
+std::optional<std::size_t> MouseDriver::press_waiting() const {
+  std::optional<std::size_t> first;
+  for (const ButtonState& b : buttons_) {
+    if (b.pressed && (!first || b.number < *first)) first = b.number;
+  }
+  return first;
 }
 
 bool MouseDriver::reset() {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "platform/input/mouse_report.h"
@@ -57,6 +58,8 @@ class MouseDriver {
 
   // Left and right presses reported so far, so a wait can tell that a button went down.
   std::size_t presses() const { return presses_; }
+  // The number (1 for the first of presses()) of the earliest press a poll has not read yet.
+  std::optional<std::size_t> press_waiting() const;
   // Middle presses reported so far: they touch no button's state, but may close what is shown.
   std::size_t middle_presses() const { return middle_presses_; }
   // Reports of every kind taken so far, motion included.
@@ -80,6 +83,7 @@ class MouseDriver {
     bool pressed = false;  // pressed since the last read: a short click is never lost
     int x = 0, y = 0;      // where the last press was made
     Clock::time_point at;  // when
+    std::size_t number = 0;  // of the presses, counted from 1
   };
 
   void clamp();

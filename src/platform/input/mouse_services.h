@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/input/mouse_driver.h"
 
@@ -57,6 +58,9 @@ class Mouse {
   void forget_held_buttons() { driver_.forget_held(); }
   // As forget_held_buttons(), and presses not polled yet are dropped.
   void forget_presses() { driver_.forget_presses(); }
+  // The number of the earliest press not polled yet (KeyArrival::presses_before tells which came
+  // first).
+  std::optional<std::size_t> press_waiting() const { return present_ ? driver_.press_waiting() : std::nullopt; }
   // Left and right presses, and middle ones, made so far: a new one tells a press from a repeat.
   std::size_t presses() const { return driver_.presses(); }
   std::size_t middle_presses() const { return driver_.middle_presses(); }

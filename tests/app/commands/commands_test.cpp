@@ -62,7 +62,10 @@ TEST_F(CommandsTest, ListShowsEverySavegameAndItsBasesAndMakesNothing) {
   testing::write_file(dir_ / "GAME_4", {'x'});  // not a directory
   testing::write_game(dir_, 10, {BaseRecord{}, testing::sample_base("Zehn")});
   EXPECT_EQ(run(Command::kList), 0);
-  EXPECT_EQ(streams_.output, "GAME_1\t1\t94\tAlpha\nGAME_1\t3\t94\tGamma\nGAME_2\nGAME_3\nGAME_10\t2\t94\tZehn\n");
+  // The sample bases hold 901.7 units and have no General Stores.
+  EXPECT_EQ(streams_.output,
+            "GAME_1\t1\t94\tAlpha\t901.7/0\nGAME_1\t3\t94\tGamma\t901.7/0\nGAME_2\nGAME_3\n"
+            "GAME_10\t2\t94\tZehn\t901.7/0\n");
   EXPECT_EQ(streams_.errors, "");
   EXPECT_TRUE(entries(dir_ / "game_2").empty());
 }
@@ -119,6 +122,23 @@ TEST_F(CommandsTest, ADryRunOrNoBackupAsked) {
   ASSERT_EQ(run(Command::kImport, 1, "-"), 0);
   EXPECT_NE(testing::read_file(path_), before_);
   EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
+}
+
+TEST_F(CommandsTest, AnImportThatTakesABaseOverItsStoresCapacityWarnsAndWritesAllTheSame) {
+  BaseRecord base = testing::sample_base("Alpha");  // 901.7 units
+  testing::set_general_stores(base, 19);             // 950
+  path_ = testing::write_game(dir_, 1, {base});
+  before_ = testing::read_file(path_);
+  input_ = edited_export("\n1,Alpha,10,Panzer Geschütz,10\n", "\n1,Alpha,10,Panzer Geschütz,19\n");  // 6.0 each
+  const std::string warning =
+      "kistwart: base 1 Alpha: stores over capacity (955.7/950): no purchases or transfers into it\n";
+  for (const bool dry_run : {true, false}) {
+    options_.dry_run = dry_run;
+    ASSERT_EQ(run(Command::kImport, 1, "-"), 0) << dry_run;
+    EXPECT_EQ(streams_.output, "base 1 Alpha: Panzer Geschütz 10 -> 19\n") << dry_run;
+    EXPECT_EQ(streams_.errors, warning) << dry_run;
+    EXPECT_EQ(testing::read_file(path_) == before_, dry_run);
+  }
 }
 
 TEST_F(CommandsTest, AFailedBackupWritesNothing) {

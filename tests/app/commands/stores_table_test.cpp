@@ -154,5 +154,30 @@ TEST_F(StoresTableTest, BasesReadAsPeopleWriteThem) {
   EXPECT_EQ(item_kinds(bases_[0]), 96 - 3);
 }
 
+TEST_F(StoresTableTest, AnImportThatTakesABaseOverItsStoresCapacityIsTold) {
+  // Base 1 holds 96.0 units in two General Stores (100), base 3 the same and a third one being built.
+  for (BaseRecord* base : {&bases_[0], &bases_[2]}) {
+    base->counts.fill(0);
+    base->counts[10] = 16;  // Tank/Cannon, 6.0 each
+  }
+  testing::set_general_stores(bases_[0], 2);
+  testing::set_general_stores(bases_[2], 2, 1);
+  const std::string over = ": stores over capacity (102.0/100): no purchases or transfers into it";
+  const struct {
+    const char* what;
+    std::vector<ImportChange> changes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"both taken over", {{1, 10, 16, 17}, {3, 10, 16, 17}}, {"base 1 Alpha" + over, "base 3 Rhein, \"Main\"" + over}},
+      {"up to full", {{1, 32, 0, 20}}, {}},  // Laser Rifle, 0.2 each
+      {"down", {{1, 10, 16, 0}}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(over_capacity_lines(bases_, c.changes), c.lines) << c.what;
+
+  // Over already: not told again.
+  bases_[0].counts[10] = 20;
+  EXPECT_EQ(over_capacity_lines(bases_, std::vector<ImportChange>{{1, 10, 20, 30}}), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace kistwart

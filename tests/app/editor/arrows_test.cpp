@@ -6,6 +6,7 @@
 
 #include "app/editor/editing_loop.h"
 #include "app/editor/input_actions.h"
+#include "app/editor/stores_drawing.h"
 #include "support/editor.h"
 
 namespace kistwart {

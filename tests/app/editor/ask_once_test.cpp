@@ -30,19 +30,28 @@ std::string question(std::string_view action) {
   return row + "F1 keys ";
 }
 
+// A step of the script, `gap` after the one before.
+struct Input {
+  Input(Script::Step s, std::chrono::milliseconds g = std::chrono::milliseconds(0)) : step(std::move(s)), gap(g) {}
+  Script::Step step;
+  std::chrono::milliseconds gap;
+};
+// A deliberate second press: as long after the one before as a user takes.
+Input later(Script::Step step) { return {std::move(step), Script::kDeliberateGap}; }
+
 // The loop on base 2 (reached by Tab), with its item 0 raised or not, then `steps`; then it
 // leaves, unless the steps did. Whether the loop ended within the steps.
-bool run(Editor& e, bool changed, const std::vector<Script::Step>& steps) {
+bool run(Editor& e, bool changed, const std::vector<Input>& steps) {
   e.script().then_key(kTab);
   if (changed) e.script().then_key(kPlus);
-  for (const Script::Step& step : steps) e.script().then(step);
-  e.script().then(testing::leaving());
+  for (const Input& input : steps) e.script().then_after(input.gap, input.step);
+  e.script().then_leave();
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {
     ADD_FAILURE() << "the loop did not end";
   }
-  return e.script().steps_left() == 1;  // the leaving step unread
+  return e.script().leave_presses() == 0;
 }
 
 TEST(AskOnce, EachStepAndLeaveByEachWayAsksOnceWithChangesAndActsAtOnceWithout) {
@@ -77,12 +86,12 @@ TEST(AskOnce, EachStepAndLeaveByEachWayAsksOnceWithChangesAndActsAtOnceWithout) 
     Cell asked_cell{};
     int base_when_asked = 0;
     const auto before = e.file();
-    const bool ended = run(e, true, {c.first, [&](Devices& d) {
-                                       asked = d.console.row_text(layout::kStatusRow);
-                                       asked_cell = d.console.cell(layout::kStatusRow, 2);
-                                       base_when_asked = e.s().base_number;
-                                     },
-                                     c.again});
+    const Script::Step look = [&](Devices& d) {
+      asked = d.console.row_text(layout::kStatusRow);
+      asked_cell = d.console.cell(layout::kStatusRow, 2);
+      base_when_asked = e.s().base_number;
+    };
+    const bool ended = run(e, true, {c.first, look, later(c.again)});
     EXPECT_EQ(asked, question(c.words)) << c.what;
     EXPECT_EQ(asked_cell.bg, colours::kWarning.background) << c.what;
     EXPECT_EQ(base_when_asked, 2) << c.what;
@@ -112,7 +121,7 @@ TEST(AskOnce, AnyOtherActionEndsTheQuestionButAMotionDoesNot) {
   };
   for (const auto& c : cases) {
     Editor e;
-    run(e, true, {Script::key(kTab), c.between, Script::key(kTab)});
+    run(e, true, {Script::key(kTab), later(c.between), later(Script::key(kTab))});
     EXPECT_EQ(e.s().base_number, c.base_number) << c.what;
   }
 }
@@ -126,9 +135,36 @@ TEST(AskOnce, AHeldButtonsRepeatsAreNotAgain) {
       .at(std::chrono::milliseconds(2000), Script::release(next.row, next.column))
       .at(std::chrono::milliseconds(2100), [&](Devices&) { EXPECT_EQ(e.s().base_number, 2) << "held for 1 s"; })
       .at(std::chrono::milliseconds(2200), click(ButtonAction::kNextBase))
-      .at(std::chrono::milliseconds(3000), testing::leaving());
+      .at(std::chrono::milliseconds(3000), testing::leaving()).then_leave();
   editing_loop(e.s());
   EXPECT_EQ(e.s().base_number, 3) << "a new press is again";
+}
+
+TEST(AskOnce, AHeldKeysRepeatsAreNotAgainButAPressAfterAPauseIs) {
+  using std::chrono::milliseconds;
+  const struct {
+    const char* what;
+    Key key;
+    std::vector<int> at;  // when it arrives, in ms, after item 0 was raised
+    bool dropped;
+  } cases[] = {
+      {"Tab held: five arrivals 30 ms apart", kTab, {1000, 1030, 1060, 1090, 1120}, false},
+      {"Tab, a pause of 0.4 s, Tab", kTab, {1000, 1400}, true},
+      {"Tab again too soon after the question", kTab, {1000, 1200}, false},
+      {"Escape held", Key::escape(), {1000, 1030, 1060, 1090, 1120}, false},
+      {"Escape, a pause, Escape", Key::escape(), {1000, 1400}, true},
+  };
+  for (const auto& c : cases) {
+    Editor e;
+    e.script().then_key(kPlus);
+    for (int at : c.at) e.script().at(milliseconds(at), Script::key(c.key));
+    bool left = true;
+    e.script().at(milliseconds(3000), [&](Devices&) { left = false; });
+    e.script().then_leave();
+    editing_loop(e.s());
+    const bool dropped = c.key == kTab ? e.s().base_number != 1 : left;
+    EXPECT_EQ(dropped, c.dropped) << c.what;
+  }
 }
 
 TEST(AskOnce, WithoutAskingStepsAndLeavesDropChangesAtOnce) {

@@ -19,7 +19,7 @@ using testing::raise_arrow;
 
 // Runs the loop until it leaves, long after everything else.
 void run(Editor& e) {
-  e.script().at(milliseconds(5000), testing::leaving());
+  e.script().at(milliseconds(5000), testing::leaving()).then_leave();
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {
@@ -50,7 +50,7 @@ int raised_by(const std::vector<Click>& clicks, const std::vector<Click>& middle
     e.script().at(milliseconds(c.up), Script::release(at.row, at.column, MouseReport::Button::kMiddle));
   }
   for (int when : keys) e.script().at(milliseconds(when), Script::key(Key::character('x')));
-  e.script().at(milliseconds(last + 1000), testing::leaving());
+  e.script().at(milliseconds(last + 1000), testing::leaving()).then_leave();
   const int before = e.s().base.counts[12];
   editing_loop(e.s());
   EXPECT_EQ(e.script().steps_left(), 0u) << "Escape was not read";
@@ -106,7 +106,7 @@ TEST(ClickTiming, APressActsWhereItWasMadeWhenAMoveFollowsInTheSameWait) {
       d.mouse.report({MouseReport::Kind::kMotion, MouseReport::Button::kLeft, button.row, button.column});
       d.mouse.report({MouseReport::Kind::kRelease, MouseReport::Button::kLeft, button.row, button.column});
     });
-    e.script().then_idle(2).then(testing::leaving());
+    e.script().then_idle(2).then_leave();
     const auto item = static_cast<std::size_t>(c.item);
     const int before = e.s().base.counts[item];
     editing_loop(e.s());

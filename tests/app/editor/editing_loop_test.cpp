@@ -148,9 +148,9 @@ TEST_F(EditingLoopTest, EscapeWaitsWhileAButtonIsHeld) {
   const layout::Cell at = raise_arrow(12);
   rig_.script.then([at](Devices& d) {
     d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, at.row, at.column});
-    testing::leaving()(d);
+    d.keys.push(Key::escape());
   });
-  rig_.script.then_idle(3).then_release(at.row, at.column);
+  rig_.script.then_idle(3).then_release(at.row, at.column).then_leave();
   editing_loop(s());
   // Raised at the press, and again 0.4 s after it, held for the repeat delay; Escape waited.
   EXPECT_EQ(count_text(12), " 14  ");
@@ -179,16 +179,23 @@ TEST_F(EditingLoopTest, QuitLeavesAtOnceAndClosesTheFile) {
   EXPECT_EQ(rig_.console().column(), 1);
 }
 
+// The key of what a wait returned, or none.
+std::optional<Key> key_of(Platform& platform, Pointer& pointer) {
+  const auto arrival = wait_for_input(platform, pointer);
+  if (!arrival) return std::nullopt;
+  return arrival->key;
+}
+
 TEST(WaitForInput, ReturnsEveryKeyAndPausesEachTime) {
   testing::Rig rig;
   rig.platform.mouse.init();
   rig.script.then_idle(2).then_key(Key::code(PcKey::kF1)).then_key(Key::character('a'));
-  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), Key::code(PcKey::kF1));
+  EXPECT_EQ(key_of(rig.platform, rig.state.pointer), Key::code(PcKey::kF1));
   EXPECT_EQ(rig.script.waits(), 3);
   EXPECT_EQ(rig.script.waited(), std::chrono::milliseconds(300));
   EXPECT_EQ(rig.script.last_wake(), Wake::kOnPressOrKey);
   EXPECT_TRUE(rig.devices.mouse.pointer_shown());
-  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), Key::character('a'));
+  EXPECT_EQ(key_of(rig.platform, rig.state.pointer), Key::character('a'));
 }
 
 TEST(WaitForInput, KeysThatArriveTogetherAreEachTakenAtOnce) {
@@ -198,7 +205,7 @@ TEST(WaitForInput, KeysThatArriveTogetherAreEachTakenAtOnce) {
     for (Key k : {Key::character('5'), Key::character('0'), Key::enter()}) d.keys.push(k);
   });
   for (Key k : {Key::character('5'), Key::character('0'), Key::enter()}) {
-    EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), k);
+    EXPECT_EQ(key_of(rig.platform, rig.state.pointer), k);
   }
   EXPECT_EQ(rig.script.waits(), 1);
 }
@@ -234,14 +241,31 @@ TEST(WaitForInput, AHeldButtonReturnsAtItsPressThenAfterTheRepeatDelayEveryPause
   testing::Rig rig;
   rig.platform.mouse.init();
   rig.script.then_press(20, 30).then_idle(5);
-  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), std::nullopt);
+  EXPECT_EQ(key_of(rig.platform, rig.state.pointer), std::nullopt);
   EXPECT_EQ(rig.state.pointer.row, 20);
   EXPECT_TRUE(rig.state.pointer.buttons.left);
   EXPECT_EQ(rig.script.waits(), 1);
-  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), std::nullopt);
+  EXPECT_EQ(key_of(rig.platform, rig.state.pointer), std::nullopt);
   EXPECT_EQ(rig.script.waits(), 4);  // the press came at the clock's start: 0.4 s
-  EXPECT_EQ(wait_for_input(rig.platform, rig.state.pointer), std::nullopt);
+  EXPECT_EQ(key_of(rig.platform, rig.state.pointer), std::nullopt);
   EXPECT_EQ(rig.script.waits(), 5);
+}
+
+TEST(WaitForInput, KeysAndPressesOfOneReadComeInTheOrderTheyArrived) {
+  testing::Rig rig;
+  rig.platform.mouse.init();
+  rig.script.then([](Devices& d) {
+    d.keys.push(Key::escape());
+    d.mouse.report({MouseReport::Kind::kPress, MouseReport::Button::kLeft, 20, 30});
+    d.mouse.report({MouseReport::Kind::kRelease, MouseReport::Button::kLeft, 20, 30});
+    d.keys.push(Key::character('+'));
+  });
+  EXPECT_EQ(key_of(rig.platform, rig.state.pointer), Key::escape());
+  EXPECT_FALSE(rig.state.pointer.buttons.left) << "the press not yet taken";
+  EXPECT_EQ(key_of(rig.platform, rig.state.pointer), std::nullopt);
+  EXPECT_TRUE(rig.state.pointer.buttons.left);
+  EXPECT_EQ(key_of(rig.platform, rig.state.pointer), Key::character('+'));
+  EXPECT_EQ(rig.script.waits(), 1);
 }
 
 class EmptyFirstBaseTest : public EditingLoopTest {

@@ -124,7 +124,7 @@ TEST(SwitchingNames, NStepsThroughTheRunsCataloguesAndTheStatusLineSaysWhose) {
       name = d.console.row_text(line.row, line.column, line.column + layout::kNameWidth - 1);
       said = d.console.row_text(layout::kStatusRow);
     });
-    e.script().then(testing::leaving());
+    e.script().then_leave();
     editing_loop(e.s());
     EXPECT_EQ(e.s().shown_catalogue, c.shown) << c.what;
     EXPECT_EQ(name, display_name(c.name)) << c.what;
@@ -137,7 +137,7 @@ TEST(SwitchingNames, NSetsATypedCountFirstAndDoesNothingElse) {
   load_names(e, false);
   const layout::Cell next = testing::button_cell(layout::ButtonAction::kNextBase);
   e.script().then_key(Key::character('7')).then_move(next.row, next.column).then_key(Key::character('n'));
-  e.script().then(testing::leaving());
+  e.script().then_leave();
   editing_loop(e.s());
   EXPECT_EQ(e.s().base.counts[0], 7);
   EXPECT_EQ(e.s().base_number, 1) << "n on Next Base stepped";

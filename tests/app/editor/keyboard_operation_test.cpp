@@ -28,10 +28,11 @@ std::vector<Key> typing(std::string_view number, Key then) {
   return keys;
 }
 
-// Runs the loop over these keys, then Escape unless the keys leave it themselves.
+// Runs the loop over these keys, typed at a user's pace, then Escape unless the keys leave it
+// themselves.
 void run(Editor& e, const std::vector<Key>& keys, bool leaves = false) {
-  for (Key k : keys) e.script().then_key(k);
-  if (!leaves) e.script().then(testing::leaving());
+  for (Key k : keys) e.script().then_after(ScriptedBackend::kDeliberateGap, ScriptedBackend::key(k));
+  if (!leaves) e.script().then_leave();
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {
@@ -182,7 +183,7 @@ TEST(KeyboardOperation, AClickHeldOnAfterClosingTheHelpDoesNotRepeat) {
   e.script().at(std::chrono::milliseconds(0), ScriptedBackend::key(kF1));
   e.script().at(std::chrono::milliseconds(300), ScriptedBackend::press(arrow.row, arrow.column));
   e.script().at(std::chrono::milliseconds(1500), ScriptedBackend::release(arrow.row, arrow.column));
-  e.script().at(std::chrono::milliseconds(1600), testing::leaving());
+  e.script().at(std::chrono::milliseconds(1600), testing::leaving()).then_leave();
   run(e, {}, true);
   EXPECT_EQ(e.s().base.counts[0], 0);
 }

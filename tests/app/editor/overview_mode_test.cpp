@@ -24,13 +24,11 @@ constexpr Key kF4 = Key::code(PcKey::kF4), kO = Key::character('o'), kUp = Key::
               kPageDown = Key::code(PcKey::kPageDown), kEnter = Key::enter(), kEscape = Key::escape(),
               kPlus = Key::character('+');
 
-// The steps, then the loop leaves: Escape closes the overview where it shows, and the two after
-// it leave, also where the first asks.
+// The steps at a user's pace, then the loop leaves: Escape closes the overview where it shows,
+// and the ones after it leave, also where the first asks.
 void run(Editor& e, const std::vector<Script::Step>& steps) {
-  for (const Script::Step& step : steps) e.script().then(step);
-  e.script().then([](Devices& d) {
-    for (int i = 0; i < 3; ++i) d.keys.push(Key::escape());
-  });
+  for (const Script::Step& step : steps) e.script().then_after(Script::kDeliberateGap, step);
+  e.script().then_leave();
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {
@@ -47,6 +45,17 @@ std::vector<Script::Step> keys(std::initializer_list<Key> pressed) {
 std::vector<Script::Step> operator+(std::vector<Script::Step> steps, const std::vector<Script::Step>& more) {
   steps.insert(steps.end(), more.begin(), more.end());
   return steps;
+}
+
+// The press, and the release, of a slow click on the count of the place-th column (from 0) of
+// three: the release comes after the press has jumped.
+Script::Step press_count(Place place) {
+  const layout::Cell at = *count_cell(place, 0, 3);
+  return Script::press(at.row, at.column + 1);
+}
+Script::Step release_count(Place place) {
+  const layout::Cell at = *count_cell(place, 0, 3);
+  return Script::release(at.row, at.column + 1);
 }
 
 // A click on the count of the place-th column (from 0) of three.
@@ -145,11 +154,14 @@ TEST(OverviewMode, AClickOnACountShowsThatBaseWithThatItemMarkedAndElsewhereNoth
              std::vector<Script::Step>{Script::press(name.row, name.column), Script::release(name.row, name.column),
                                        Script::press(total.row, total.column), Script::release(total.row, total.column),
                                        [&](Devices& d) { open_after_misses = overview_shows(d); },
-                                       click_count({7, 2})});
+                                       press_count({7, 2}), release_count({7, 2}), Script::key(kPlus)});
   EXPECT_TRUE(open_after_misses);
   EXPECT_EQ(e.s().base_number, 3);
   EXPECT_EQ(e.s().mark, 7);
   EXPECT_TRUE(e.marked(7));
+  EXPECT_EQ(e.s().base.counts[7], e.bases_[2].counts[7] + 1) << "+ raises the item clicked";
+  const layout::Cell line = testing::line_cell(7);
+  EXPECT_EQ(e.s().pointer.row, line.row) << "the pointer on it";
 }
 
 TEST(OverviewMode, AJumpFromAChangedBaseAsksFirstAsAStepDoes) {
@@ -204,7 +216,7 @@ TEST(OverviewMode, AHeldPressActsOnceAndItsRepeatsAreNotAgain) {
         EXPECT_EQ(e.s().mark, 4);
       })
       .at(std::chrono::milliseconds(2700), Script::release(at.row, at.column))
-      .at(std::chrono::milliseconds(3000), testing::leaving());
+      .at(std::chrono::milliseconds(3000), testing::leaving()).then_leave();
   editing_loop(e.s());
   EXPECT_FALSE(e.s().stored.differs(e.s().base)) << "the press held on acted on the stores screen";
 }

@@ -31,13 +31,13 @@ struct Seen {
   Bytes file;
 };
 
-// The loop with these steps, where `look` stands for a look at the status line and the file;
-// then it leaves. What the looks saw.
+// The loop with these steps at a user's pace, where `look` stands for a look at the status line
+// and the file; then it leaves. What the looks saw.
 std::vector<Seen> run(Editor& e, const std::vector<Script::Step>& steps) {
   std::vector<Seen> seen;
   for (const Script::Step& step : steps) {
     if (step) {
-      e.script().then(step);
+      e.script().then_after(Script::kDeliberateGap, step);
       continue;
     }
     e.script().then([&](Devices& d) {
@@ -48,7 +48,7 @@ std::vector<Seen> run(Editor& e, const std::vector<Script::Step>& steps) {
       seen.push_back({row.substr(1), warning, e.file()});
     });
   }
-  e.script().then(testing::leaving());
+  e.script().then_leave();
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {

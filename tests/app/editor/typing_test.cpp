@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editor/editing_loop.h"
+#include "screen/colours.h"
 #include "support/editor.h"
 
 namespace kistwart {
@@ -62,6 +63,51 @@ TEST(TypingIsKept, EveryActionButEscapeFirstSetsTheTypedValue) {
     EXPECT_EQ(e.s().mark, c.mark) << c.what;
     EXPECT_EQ(e.s().typed, "") << c.what;
   }
+}
+
+TEST(TypingIsKept, AValueSetByAnotherActionIsDrawnSetAtOnce) {
+  using Script = ScriptedBackend;
+  const struct {
+    const char* what;
+    Key key;                   // after "12" typed for item 0; then a look
+    std::optional<Key> close;  // what closes what it opened, before a second look
+  } cases[] = {
+      {"q, which asks", Key::character('q'), std::nullopt},
+      {"F10, which asks", Key::code(PcKey::kF10), std::nullopt},
+      {"Tab, which asks", Key::tab(), std::nullopt},
+      {"the help, beside it", Key::code(PcKey::kF1), Key::character('x')},
+      {"the changes list, beside it", Key::character('d'), Key::character('x')},
+      {"the overview, closed", Key::code(PcKey::kF4), kEscape},
+  };
+  for (const auto& c : cases) {
+    Editor e;
+    std::vector<std::string> shown;
+    const auto look = [&](Devices& d) {
+      const layout::Cell at = testing::count_cell(0);
+      const bool typing_colours = d.console.cell(at.row, at.column + 1).bg == colours::kEdit.background;
+      shown.push_back(e.count_text(0) + (typing_colours ? " in the typing colours" : ""));
+    };
+    e.script().then_key(Key::character('1')).then_key(Key::character('2'));
+    e.script().then_after(Script::kDeliberateGap, Script::key(c.key)).then(look);
+    if (c.close) e.script().then_after(Script::kDeliberateGap, Script::key(*c.close)).then(look);
+    run_loop(e);
+    const bool covered = c.key == Key::code(PcKey::kF4);
+    EXPECT_EQ(shown.back(), " 12  ") << c.what;
+    if (!covered) {
+      EXPECT_EQ(shown.front(), " 12  ") << c.what;
+    }
+    EXPECT_EQ(e.s().base.counts[0], 12) << c.what;
+  }
+}
+
+TEST(TypingIsKept, APastedValueOfAnyLengthIsRead) {
+  Editor e;
+  e.script().then([](Devices& d) {
+    for (char c : std::string("0000000000000000000005")) d.keys.push(Key::character(static_cast<std::uint8_t>(c)));
+    d.keys.push(Key::enter());
+  });
+  run_loop(e);
+  EXPECT_EQ(e.s().base.counts[0], 5);
 }
 
 }  // namespace

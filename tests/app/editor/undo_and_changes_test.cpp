@@ -21,7 +21,7 @@ constexpr Key kUndo = Key::character('u'), kRedo = Key::ctrl('r'), kPlus = Key::
 std::string run(Editor& e, const std::vector<Script::Step>& steps) {
   std::string said;
   for (const Script::Step& step : steps) e.script().then(step);
-  e.script().then([&](Devices& d) { said = d.console.row_text(layout::kStatusRow); }).then(testing::leaving());
+  e.script().then([&](Devices& d) { said = d.console.row_text(layout::kStatusRow); }).then_leave();
   try {
     editing_loop(e.s());
   } catch (const ScriptEnded&) {
@@ -84,7 +84,7 @@ TEST(UndoRedo, AHeldArrowIsOneChangeAndAStepForgetsTheHistory) {
   e.script().at(milliseconds(1500), Script::key(Key::tab()));
   e.script().at(milliseconds(1600), Script::key(kUndo));
   e.script().at(milliseconds(1700), [&](Devices&) { EXPECT_EQ(e.s().note, "nothing to undo") << "base 2's"; });
-  e.script().at(milliseconds(1800), testing::leaving());
+  e.script().at(milliseconds(1800), testing::leaving()).then_leave();
   editing_loop(e.s());
   EXPECT_EQ(e.s().base_number, 2);
   EXPECT_EQ(e.file()[kRecordSize * 0 + 96 + 2 * 12], 12 + 7);  // a second's hold: seven steps, saved
