@@ -177,25 +177,25 @@ TEST(RendererBlanks, ABlankSendsItsBackgroundOnly) {
 
 TEST(RendererForms, EachRunGoesInItsCheapestForm) {
   // Dots everywhere, in the list's colours; then row 5 changes from column `from` on to `cells`.
-  constexpr std::uint8_t kCorner = 0xDA, kLine = 0xC4, kEnd = 0xBF, kSide = 0xB3;
+  // CP437's box glyphs: ┌ ─ ┐ │.
+  const std::string corner = "\xDA", line = "\xC4", end = "\xBF", side = "\xB3";
   const struct {
     const char* name;
     TerminalCapabilities capabilities;
     int from;
-    std::basic_string<std::uint8_t> cells;
+    std::string cells;  // CP437
     const char* bytes;
   } cases[] = {
-      {"blanks to the row's end: EL", kErase, 41, std::basic_string<std::uint8_t>(40, ' '), "\x1b[5;41H\x1b[K"},
-      {"blanks within the row: ECH", kErase, 21, std::basic_string<std::uint8_t>(20, ' '), "\x1b[5;21H\x1b[20X"},
-      {"blanks without bce: REP", kRepeat, 21,
-       std::basic_string<std::uint8_t>(20, ' '), "\x1b[5;21H \x1b[19b"},
+      {"blanks to the row's end: EL", kErase, 41, std::string(40, ' '), "\x1b[5;41H\x1b[K"},
+      {"blanks within the row: ECH", kErase, 21, std::string(20, ' '), "\x1b[5;21H\x1b[20X"},
+      {"blanks without bce: REP", kRepeat, 21, std::string(20, ' '), "\x1b[5;21H \x1b[19b"},
       {"a box line by the line-drawing set", kLineDrawing, 1,
-       kCorner + std::basic_string<std::uint8_t>(18, kLine) + kEnd, "\x1b[5H\x1b(0lq\x1b[17bk\x1b(B"},
-      {"capitals and digits: the same in either set", kLineDrawing, 1, {kSide, 'A', '7', kSide},
+       corner + std::string(18, line[0]) + end, "\x1b[5H\x1b(0lq\x1b[17bk\x1b(B"},
+      {"capitals and digits: the same in either set", kLineDrawing, 1, side + "A7" + side,
        "\x1b[5H\x1b(0xA7x\x1b(B"},
-      {"lower case: in ASCII", kLineDrawing, 1, std::uint8_t{'a'} + std::basic_string<std::uint8_t>(10, kLine),
+      {"lower case: in ASCII", kLineDrawing, 1, "a" + std::string(10, line[0]),
        "\x1b[5Ha\x1b(0q\x1b[9b\x1b(B"},
-      {"without the set: each glyph placed", kRepeat, 1, {kCorner, kLine, kEnd},
+      {"without the set: each glyph placed", kRepeat, 1, corner + line + end,
        "\x1b[5H\xe2\x94\x8c\x1b[2G\xe2\x94\x80\x1b[3G\xe2\x94\x90"},
   };
   for (const auto& c : cases) {
@@ -203,7 +203,9 @@ TEST(RendererForms, EachRunGoesInItsCheapestForm) {
     Renderer renderer(ColorMode::kAnsi16, c.capabilities);
     const TextConsole::Cells before = filled_frame(kDot);
     TextConsole::Cells after = before;
-    for (std::size_t k = 0; k < c.cells.size(); ++k) cell_at(after, 5, c.from + static_cast<int>(k)).ch = c.cells[k];
+    for (std::size_t k = 0; k < c.cells.size(); ++k) {
+      cell_at(after, 5, c.from + static_cast<int>(k)).ch = static_cast<std::uint8_t>(c.cells[k]);
+    }
     EXPECT_EQ(escaped(bytes_between(renderer, before, after)), escaped(c.bytes));
   }
 }
