@@ -127,7 +127,9 @@ void Renderer::clear_in_background(const TextConsole::Cells& frame, int rows, in
     return -1;
   };
   TerminalBytes bytes(out);
-  rendering::set_attributes(terminal_.mode, pen_, rendering::Attributes{first_foreground(), background, false}, bytes);
+  const rendering::Attributes clear{static_cast<std::int8_t>(first_foreground()), static_cast<std::int8_t>(background),
+                                    false};
+  rendering::set_attributes(terminal_.mode, pen_, clear, bytes);
   bytes << "\x1b[2J";
   const Cell blank{' ', 7, static_cast<std::uint8_t>(background)};
   for (int row = 1; row <= rows; ++row) {

@@ -30,16 +30,18 @@ inline bool same_look(const Cell& a, const Cell& b) {
   return a == b || (is_blank(a) && is_blank(b) && a.bg % 8 == b.bg % 8 && blinks(a) == blinks(b));
 }
 
+// Small: the row search keeps many pens.
 struct Attributes {
-  int fg = -1;  // 0-15; -1: any (wanted for a blank) or the terminal's default
-  int bg = -1;  // 0-7
+  std::int8_t fg = -1;  // 0-15; -1: any (wanted for a blank) or the terminal's default
+  std::int8_t bg = -1;  // 0-7
   bool blink = false;
   friend bool operator==(const Attributes&, const Attributes&) = default;
 };
 
 // The attributes a cell needs to look as it should: a blank shows no foreground.
 inline Attributes look_of(const Cell& cell) {
-  return Attributes{is_blank(cell) ? -1 : cell.fg % 16, cell.bg % 8, blinks(cell)};
+  return Attributes{static_cast<std::int8_t>(is_blank(cell) ? -1 : cell.fg % 16), static_cast<std::int8_t>(cell.bg % 8),
+                    blinks(cell)};
 }
 
 // What the terminal applies to the next glyph.
@@ -118,11 +120,11 @@ class RowSearch {
   static constexpr int kOffRow = -1;  // the cursor is on another row, as `start_` has it
   struct Entry {
     Pen pen;
-    int cursor = 0;  // column on the row; 0: not known; kOffRow
-    int cost = 0;     // bytes
-    int special = 0;  // runs and erases, to choose between equal costs
-    int back = -1;    // the entry it came from
-    int column = 1;  // the first column not yet brought to the frame
+    std::int16_t cursor = 0;   // column on the row; 0: not known; kOffRow
+    std::int16_t column = 1;   // the first column not yet brought to the frame
+    std::int16_t special = 0;  // runs and erases, to choose between equal costs
+    int cost = 0;              // bytes
+    int back = -1;             // the entry it came from
     Step step;
   };
   struct Row;

@@ -142,11 +142,14 @@ void RowSearch::add(Entry entry) {
     if (Cost{entry.cost, entry.special} < cost_of(index)) kept = entry;
     return;
   }
-  entries_.push_back(entry);
-  list.push_back(static_cast<int>(entries_.size() - 1));
-  if (list.size() > kKeptPerColumn) {
-    list.erase(std::max_element(list.begin(), list.end(), [&](int a, int b) { return cost_of(a) < cost_of(b); }));
+  if (list.size() < kKeptPerColumn) {
+    entries_.push_back(entry);
+    list.push_back(static_cast<int>(entries_.size() - 1));
+    return;
   }
+  // Full: a cheaper way takes the place of the costliest, which nothing comes from yet.
+  const auto costliest = std::max_element(list.begin(), list.end(), [&](int a, int b) { return cost_of(a) < cost_of(b); });
+  if (Cost{entry.cost, entry.special} < cost_of(*costliest)) entries_[static_cast<std::size_t>(*costliest)] = entry;
 }
 
 void RowSearch::expand(const Terminal& terminal, const Row& row, int index) {
@@ -156,10 +159,12 @@ void RowSearch::expand(const Terminal& terminal, const Row& row, int index) {
   auto try_step = [&](const Step& step) {
     Entry next = from;
     next.back = index;
-    next.column = step.last + 1;
+    next.column = static_cast<std::int16_t>(step.last + 1);
     next.step = step;
     TerminalBytes counted;
-    send(terminal, row, column, step, next.cursor, next.pen, counted);
+    int cursor = next.cursor;
+    send(terminal, row, column, step, cursor, next.pen, counted);
+    next.cursor = static_cast<std::int16_t>(cursor);
     next.cost += static_cast<int>(counted.size());
     if (step.kind != Kind::kText && step.kind != Kind::kSkip) ++next.special;
     add(next);
@@ -193,7 +198,7 @@ void RowSearch::expand(const Terminal& terminal, const Row& row, int index) {
   }
 
   if (!terminal.capabilities.background_erase || !erasable(cell)) return;
-  const Attributes background{-1, cell.bg % 8, false};
+  const Attributes background{-1, static_cast<std::int8_t>(cell.bg % 8), false};
   const int until = row.blank_until[Row::idx(column)];
   for (int last = column; last <= until; ++last) {
     if (row.run_may_end(last, until)) {
@@ -212,6 +217,8 @@ void RowSearch::draw(const Terminal& terminal, const Cells& frame, int row_numbe
   if (row.last_changed == 0) return;
   start_ = cursor;
   entries_.clear();
+  // At most so many: memory of its own for the longest row, taken once.
+  entries_.reserve(kKeptPerColumn * (TextConsole::kColumns + 2));
   at_column_.assign(static_cast<std::size_t>(columns + 2), {});
   int first = 1;
   while (!changed[Row::idx(first)]) ++first;
@@ -220,8 +227,8 @@ void RowSearch::draw(const Terminal& terminal, const Cells& frame, int row_numbe
   if (on_row && cursor.column > 0) first = std::min(first, cursor.column);
   Entry start;
   start.pen = pen;
-  start.cursor = on_row ? cursor.column : kOffRow;
-  start.column = first;
+  start.cursor = static_cast<std::int16_t>(on_row ? cursor.column : kOffRow);
+  start.column = static_cast<std::int16_t>(first);
   add(start);
   // From a row above, line ends reach the row's start; cells from there may be sent again.
   if (!on_row && cursor.row > 0 && cursor.row < row_number && terminal.capabilities.line_end != LineEnd::kNone) {
