@@ -71,7 +71,7 @@ void move_to(const Terminal& terminal, Cursor from, int row, int column, Termina
   };
   // The terminal does not scroll here: the row below is on the screen.
   auto line_ends = [&](TerminalBytes& o) {
-    if (down <= 0 || terminal.capabilities.line_end == LineEnd::kNone || down > 8) return full(o);
+    if (down <= 0 || terminal.capabilities.line_end == LineEnd::kNone || down > kMostLineEnds) return full(o);
     for (int k = 0; k < down; ++k) o << line_end(terminal.capabilities.line_end);
     move_along_row(terminal, 1, column, o);
   };

@@ -93,6 +93,8 @@ void move_along_row(const Terminal& terminal, int from, int to, TerminalBytes& o
 void move_to(const Terminal& terminal, Cursor from, int row, int column, TerminalBytes& out);
 // How the cursor gets down to the start of a row below through line ends, if it can.
 std::string_view line_end(LineEnd form);
+// A full position takes at most 8 bytes (CSI 50;80H): more line ends than that never pay.
+inline constexpr int kMostLineEnds = 8;
 
 // The search for the fewest bytes that bring a row to the frame (renderer_rows.cpp): among
 // literal text, REP (also over cells that show the same already), ECH and EL where erases take

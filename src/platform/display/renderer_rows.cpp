@@ -4,7 +4,6 @@
 // bytes of a step are counted by the same code that sends them.
 
 #include <algorithm>
-#include <tuple>
 
 #include "platform/display/cp437.h"
 #include "platform/display/renderer_parts.h"
@@ -233,7 +232,7 @@ void RowSearch::draw(const Terminal& terminal, const Cells& frame, int row_numbe
   // From a row above, line ends reach the row's start; cells from there may be sent again.
   if (!on_row && cursor.row > 0 && cursor.row < row_number && terminal.capabilities.line_end != LineEnd::kNone) {
     const int down = row_number - cursor.row;
-    if (down <= 8) {
+    if (down <= kMostLineEnds) {
       Entry ends = start;
       ends.cursor = 1;
       ends.column = 1;
