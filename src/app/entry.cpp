@@ -85,6 +85,7 @@ int run(Platform& platform, std::string_view tail, const std::string& game_direc
 }
 
 int run_on_system(int argc, char** argv) {
+  open_closed_standard_streams();
   std::span<const char* const> arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
   const std::unique_ptr<CommandStreams> streams = make_system_streams();
   Invocation invocation;
@@ -99,6 +100,7 @@ int run_on_system(int argc, char** argv) {
   // A command needs no terminal: it runs before the terminal is touched or its signals are taken,
   // so that Ctrl+C ends it as it ends any command. A help or version request goes on to the editor's start-up, which answers it.
   if (invocation.options.command != Command::kEdit && invocation.arguments.empty()) {
+    ignore_write_signals();
     return run_command(invocation.options, *streams);
   }
 

@@ -1,5 +1,7 @@
 #include "app/start_up.h"
 
+#include <algorithm>
+
 #include "app/invocation/command_line.h"
 #include "app/editor/saving.h"
 #include "app/editor/key_map.h"
@@ -86,9 +88,15 @@ float savegame_number(std::string_view argument) {
 
 }  // namespace
 
-std::string small_window_notice(int rows, int columns) {
-  return "window " + window_size_text(rows, columns) + ": make it at least " +
-         window_size_text(TextConsole::kRows, TextConsole::kColumns) + " (Escape leaves)";
+std::string small_window_notice(int rows, int columns, const std::optional<QuestionWords>& question) {
+  const std::string full = window_size_text(TextConsole::kRows, TextConsole::kColumns);
+  if (!question) return "window " + window_size_text(rows, columns) + ": make it at least " + full + " (Escape leaves)";
+  const auto width = static_cast<std::size_t>(std::clamp(columns, 0, TextConsole::kColumns));
+  const std::string key = ": " + question->key;
+  const std::string window = "; window " + window_size_text(rows, columns) + ", make it " + full;
+  // The window's size goes first, then words of the question: never its key.
+  if (question->about.size() + key.size() + window.size() <= width) return question->about + key + window;
+  return fitted(question->about, key, width);
 }
 
 StartUp start_up(ProgramState& state, std::string_view tail) {
@@ -124,11 +132,15 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
 
   state.catalogues = load_catalogues(state.options, state.stream);
   show_catalogue(state, state.options.names);
-  platform.set_screen_size(small_window_notice);
+  platform.set_screen_size(
+      [&state](int rows, int columns) { return small_window_notice(rows, columns, standing_question(state)); });
   colours::use(console, colours::kList);
   console.cls();
 
   state.file = BaseFile::open(static_cast<int>(state.savegame), state.game_directory);
+  // One kistwart writes a savegame at a time: an import refuses while this one holds the lock.
+  state.file->try_lock();
+  state.file->remove_leftovers();
   state.base_number = 1;
   state.item_under_pointer = 0;
   state.first_shown = 0;

@@ -1,10 +1,12 @@
 #pragma once
 // Start-up: mouse, help, refusals, catalogue, screen, base file, base 1.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/editor/program_state.h"
+#include "app/editor/status.h"
 
 namespace kistwart {
 
@@ -14,8 +16,10 @@ namespace kistwart {
 enum class StartUp { kEnded, kNoMouse, kUnknownSavegame, kFailed, kEditing };
 
 // The line a window too small for the screen shows on its last row while it stays so:
-// "window 70x40: make it at least 80x50 (Escape leaves)".
-std::string small_window_notice(int rows, int columns);
+// "window 70x40: make it at least 80x50 (Escape leaves)"; while a question stands, the question
+// first, whose key is never cut: "base 1 changed: Escape again drops it; window 80x30, make it
+// 80x50".
+std::string small_window_notice(int rows, int columns, const std::optional<QuestionWords>& question = {});
 
 // kEditing with the base file open and base 1 read.
 StartUp start_up(ProgramState& state, std::string_view command_tail);

@@ -14,7 +14,8 @@ std::optional<KeyArrival> key_before_press(Platform& platform) {
 }  // namespace
 
 std::optional<KeyArrival> wait_for_input(Platform& platform, Pointer& pointer,
-                                         const std::function<bool(const Pointer&)>& ends) {
+                                         const std::function<bool(const Pointer&)>& ends,
+                                         const std::function<bool(const Pointer&)>& repeats) {
   for (;;) {
     // The wait ends at a press or a key, so that what the user did is acted on at once, and a key
     // or a press that waits already is taken without one. While a button is held the keys wait,
@@ -24,8 +25,11 @@ std::optional<KeyArrival> wait_for_input(Platform& platform, Pointer& pointer,
     // (the mark follows the pointer); then the wait goes on unless `ends` says otherwise.
     if (platform.mouse.press_waiting()) {
       // Taken at once.
-    } else if (platform.mouse.button_held()) {
+    } else if (platform.mouse.button_held() && (!repeats || repeats(pointer))) {
       platform.pause(kInputPauseCounts, Wake::kOnPress);
+    } else if (platform.mouse.button_held()) {
+      // Held where it repeats nothing: any input may end the hold or carry it onto what repeats.
+      platform.wait_for_wake(Wake::kOnAnyInput);
     } else if (platform.keys().empty()) {
       platform.wait_for_wake(ends ? Wake::kOnAnyInput : Wake::kOnPressOrKey);
     }

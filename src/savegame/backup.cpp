@@ -22,8 +22,8 @@ std::string backup_path(const std::string& data_path) {
   return path;
 }
 
-void write_backup(const std::string& data_path, std::string_view content) {
-  replace_file(backup_path(data_path), content);
+void write_backup(const std::string& data_path, std::string_view content, const SaveCalls& calls) {
+  replace_file(backup_path(data_path), content, calls);
 }
 
 }  // namespace kistwart

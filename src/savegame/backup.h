@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "savegame/base_file.h"
+
 namespace kistwart {
 
 // The backup's path: the data file's name with the extension BAK in its case (BASE.DAT ->
@@ -12,8 +14,8 @@ namespace kistwart {
 std::string backup_path(const std::string& data_path);
 
 // Puts `content`, the data file as it was read, into its backup through a temporary name in the
-// same directory, synced, then renamed over an older backup. Throws RuntimeError saying why;
-// the data file itself is never touched.
-void write_backup(const std::string& data_path, std::string_view content);
+// same directory, synced, then renamed over an older backup (replace_file, through `calls`).
+// Throws RuntimeError saying why; the data file itself is never touched.
+void write_backup(const std::string& data_path, std::string_view content, const SaveCalls& calls = SaveCalls::of_system());
 
 }  // namespace kistwart

@@ -1,48 +1,88 @@
+// The base file's members that every system shares. SAVE Base: a record is saved only once it has
+// reached the disk and reads back as meant; a save that fails part-way leaves the record as it
+// was, where the file lets it.
 #include "savegame/base_file.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "savegame/backup.h"
 #include "savegame/base_file_calls.h"
+#include "savegame/savegame_lookup.h"
+#include "savegame/whole_file.h"
 
 namespace kistwart {
+
+using namespace file_calls;
+
 namespace {
 
 std::string not_read(int base_number) { return " (base " + std::to_string(base_number) + " not read)"; }
 
+// What the file held of a record before a save, to put back if the save fails.
+struct OldRecord {
+  std::array<std::uint8_t, kRecordSize> bytes{};
+  std::size_t held = 0;       // bytes of the record within the file
+  std::uint64_t file_size = 0;
+};
+
+// Why a save failed: the message, and the plain words without the ending that says what became of
+// the record.
+struct SaveFailure {
+  ErrorCode code;
+  std::string detail;
+};
+
+// All of `bytes` at `offset`, through the save calls: 0, or the error.
+int write_at_offset(const SaveCalls& calls, FileHandle file, std::span<const std::uint8_t> bytes, std::uint64_t offset,
+                    std::size_t& written) {
+  return write_all([&](std::span<const std::uint8_t> left, std::uint64_t done) { return calls.write(file, left, offset + done); },
+                   bytes, written);
+}
+
+// The record of base `base_number` holds exactly these bytes: the file ends after them unless they are the whole record.
+bool reads_back(FileHandle file, int base_number, std::span<const std::uint8_t> expected, Transfer& got) {
+  std::array<std::uint8_t, kRecordSize> bytes{};
+  got = read_record(file, base_number, bytes);
+  return got.error == 0 && got.done == expected.size() &&
+         std::equal(expected.begin(), expected.end(), bytes.begin());
+}
+
+// What a whole record written reads back as.
+enum class ReadBack { kAsWritten, kCutShort, kOtherProgram };
+
+// A byte that neither the write nor the record before it holds, or a record cut off, came from
+// another program writing meanwhile: putting the old bytes back would undo its work, and ours.
+// Bytes each of which is written or old are a write the system took only in part.
+ReadBack read_back(FileHandle file, int base_number, std::span<const std::uint8_t, kRecordSize> written,
+                   const OldRecord& old, Transfer& got) {
+  std::array<std::uint8_t, kRecordSize> bytes{};
+  got = read_record(file, base_number, bytes);
+  if (got.error != 0) return ReadBack::kCutShort;
+  if (got.done == kRecordSize && std::equal(written.begin(), written.end(), bytes.begin())) return ReadBack::kAsWritten;
+  if (got.done != kRecordSize) return ReadBack::kOtherProgram;
+  for (std::size_t at = 0; at < kRecordSize; ++at) {
+    if (bytes[at] != written[at] && bytes[at] != old.bytes[at]) return ReadBack::kOtherProgram;
+  }
+  return ReadBack::kCutShort;
+}
+
+// Puts back the old bytes of the first `changed` bytes of the record and the file's old length,
+// synced and read back: true when the file then holds what it held before the save.
+bool put_back(const SaveCalls& calls, FileHandle file, int base_number, const OldRecord& old, std::size_t changed) {
+  const std::span<const std::uint8_t> held(old.bytes.data(), old.held);
+  std::size_t written = 0;
+  if (write_at_offset(calls, file, held.first(std::min(changed, old.held)), record_offset(base_number), written) != 0) return false;
+  // A record that reached past the file's end made the file longer.
+  if (old.file_size < record_offset(base_number) + kRecordSize && set_size(file, old.file_size) != 0) return false;
+  if (calls.sync(file) != 0) return false;
+  Transfer got;
+  return reads_back(file, base_number, held, got);
+}
+
 }  // namespace
 
-namespace file_calls {
-
-std::uint64_t record_offset(int base_number) { return static_cast<std::uint64_t>(base_number - 1) * kRecordSize; }
-
-Transfer read_record(FileHandle file, int base_number, std::span<std::uint8_t, kRecordSize> bytes) {
-  Transfer record;
-  while (record.done < kRecordSize) {
-    const Transfer got = read_at(file, bytes.subspan(record.done), record_offset(base_number) + record.done);
-    if (got.error != 0) return {record.done, got.error};
-    if (got.done == 0) break;  // the file ends inside the record
-    record.done += got.done;
-  }
-  return record;
-}
-
-std::string name_in_game(const std::string& path) {
-  // The path ends in the savegame directory and the file, whichever separator the system uses.
-  const std::size_t file = path.find_last_of("/\\");
-  if (file == std::string::npos || file == 0) return path;
-  const std::size_t directory = path.find_last_of("/\\", file - 1);
-  return directory == std::string::npos ? path : path.substr(directory + 1);
-}
-
-std::string failure(const std::string& what, const std::string& name, int error) {
-  return "cannot " + what + " " + name + ": " + words_of(error);
-}
-
-}  // namespace file_calls
-
-using namespace file_calls;
-
-SaveCalls SaveCalls::of_system() { return {write_at, file_calls::sync}; }
+SaveCalls SaveCalls::of_system() { return {write_at, file_calls::sync, rename_over}; }
 
 BaseFile::BaseFile(FileHandle fd, std::string path, Access access, Origin origin)
     : fd_(fd), path_(std::move(path)), access_(access), origin_(std::move(origin)), identity_(identity_of(fd)) {}
@@ -53,7 +93,8 @@ BaseFile::BaseFile(BaseFile&& other) noexcept
       access_(other.access_),
       origin_(std::move(other.origin_)),
       identity_(other.identity_),
-      calls_(std::move(other.calls_)) {}
+      calls_(std::move(other.calls_)),
+      locked_(std::exchange(other.locked_, false)) {}
 
 BaseFile& BaseFile::operator=(BaseFile&& other) noexcept {
   if (this != &other) {
@@ -64,6 +105,7 @@ BaseFile& BaseFile::operator=(BaseFile&& other) noexcept {
     origin_ = std::move(other.origin_);
     identity_ = other.identity_;
     calls_ = std::move(other.calls_);
+    locked_ = std::exchange(other.locked_, false);
   }
   return *this;
 }
@@ -86,12 +128,13 @@ void BaseFile::read(int base_number, BaseRecord& record) const {
 
 void BaseFile::close() {
   if (fd_ == -1) return;
+  locked_ = false;
   const int error = close_handle(std::exchange(fd_, -1));
   if (error != 0) throw RuntimeError(transfer_error(error), failure("close", name(), error));
 }
 
 PathState BaseFile::path_state() const {
-  const auto found = find_base_file(origin_.savegame, origin_.game_directory);
+  const auto found = find_savegame(origin_.savegame, origin_.game_directory).base_file;
   if (!found) return PathState::kGone;
   FileIdentity now;
   if (const int error = identity_at(*found, now); error != 0) {
@@ -105,7 +148,7 @@ PathState BaseFile::path_state() const {
 }
 
 std::optional<BaseRecord> BaseFile::read_at_path(int base_number) const {
-  const auto found = find_base_file(origin_.savegame, origin_.game_directory);
+  const auto found = find_savegame(origin_.savegame, origin_.game_directory).base_file;
   if (!found) return std::nullopt;
   FileHandle file = -1;
   if (const int error = open_for_reading(*found, file); error != 0) {
@@ -124,7 +167,129 @@ std::optional<BaseRecord> BaseFile::read_at_path(int base_number) const {
 void BaseFile::reopen() {
   BaseFile now = open(origin_.savegame, origin_.game_directory);
   now.calls_ = std::move(calls_);
+  if (locked_) now.try_lock();
   *this = std::move(now);
+}
+
+std::string BaseFile::read_all() const {
+  std::string content;
+  std::array<std::uint8_t, 16384> buffer{};
+  while (content.size() <= kWholeFileLimit) {
+    const std::size_t wanted = std::min(buffer.size(), kWholeFileLimit + 1 - content.size());
+    const Transfer got = read_at(fd_, std::span(buffer).first(wanted), content.size());
+    if (got.error != 0) throw RuntimeError(transfer_error(got.error), failure("read", name(), reason(path_, false, got.error)));
+    if (got.done == 0) return content;
+    content.append(reinterpret_cast<const char*>(buffer.data()), got.done);
+  }
+  content.resize(kBaseCount * kRecordSize);  // a file that large holds nothing else the game reads
+  return content;
+}
+
+void BaseFile::write_records(std::span<const RecordChange> changes) {
+  switch (path_state()) {
+    case PathState::kOpenedFile: break;
+    case PathState::kReplaced:
+      throw RuntimeError(ErrorCode::kPathFileAccessError, name() + " was replaced by another program since it was read");
+    case PathState::kGone: throw RuntimeError(ErrorCode::kPathFileAccessError, name() + " was deleted since it was read");
+  }
+  const std::string content = read_all();
+  for (const RecordChange& change : changes) {
+    std::array<std::uint8_t, kRecordSize> now{};
+    const std::size_t at = record_offset(change.base_number);
+    if (at < content.size()) content.copy(reinterpret_cast<char*>(now.data()), kRecordSize, at);
+    if (now != change.read.to_bytes()) {
+      throw RuntimeError(ErrorCode::kPathFileAccessError, name() + " changed by another program since it was read (base " +
+                                                              std::to_string(change.base_number) + ")");
+    }
+  }
+  write_whole(content, changes, {fd_, 0});
+}
+
+void BaseFile::write_anew(std::string_view content, std::span<const RecordChange> changes) {
+  write_whole(content, changes, {});
+}
+
+void BaseFile::write_whole(std::string_view content, std::span<const RecordChange> changes, Tail tail) {
+  std::string whole(content);
+  for (const RecordChange& change : changes) {
+    const std::size_t at = record_offset(change.base_number);
+    if (whole.size() < at + kRecordSize) whole.resize(at + kRecordSize, '\0');
+    const auto bytes = change.written.to_bytes();
+    whole.replace(at, kRecordSize, reinterpret_cast<const char*>(bytes.data()), kRecordSize);
+  }
+  // The bytes past what was read (of a file larger than read_all reads) are carried as they are.
+  tail.offset = whole.size();
+  try {
+    replace_file(path_, whole, calls_, tail);
+  } catch (const RuntimeError& error) {
+    std::string detail = error.detail();
+    if (const std::string long_form = "cannot write " + path_; detail.starts_with(long_form)) {
+      detail.replace(0, long_form.size(), "cannot write " + name());
+    }
+    throw RuntimeError(error.code(), detail);
+  }
+  reopen();
+}
+
+FileLock BaseFile::try_lock() {
+  const int error = lock(fd_, access_ != Access::kReadOnly);
+  locked_ = error == 0;
+  if (locked_) return FileLock::kHeld;
+  return is_held_elsewhere(error) ? FileLock::kHeldElsewhere : FileLock::kNotHad;
+}
+
+void BaseFile::remove_leftovers() const {
+  remove_stale_temporaries(path_);
+  remove_stale_temporaries(backup_path(path_));
+}
+
+void BaseFile::write(int base_number, const BaseRecord& record) const {
+  const auto bytes = record.to_bytes();
+  const std::string base = " (base " + std::to_string(base_number);
+  auto failed_to = [&](const std::string& what, bool writing, int error) {
+    return SaveFailure{transfer_error(error), failure(what, name(), reason(path_, writing, error))};
+  };
+
+  // Without read access there is nothing to keep or compare: the record is written and synced.
+  const bool checked = access_ != Access::kWriteOnly;
+  OldRecord old;
+  if (checked) {
+    const Transfer got = read_record(fd_, base_number, old.bytes);
+    const int error = got.error != 0 ? got.error : size_of(fd_, old.file_size);
+    if (error != 0) {
+      const SaveFailure failed = failed_to("read", false, error);
+      throw RuntimeError(failed.code, failed.detail + base + " not saved)");
+    }
+    old.held = got.done;
+  }
+
+  std::optional<SaveFailure> failed;
+  std::size_t written = 0;
+  if (const int error = write_at_offset(calls_, fd_, bytes, record_offset(base_number), written); error != 0) {
+    if (written == 0) {
+      const SaveFailure refused = failed_to("write", true, error);
+      throw RuntimeError(refused.code, refused.detail + base + " not saved)");
+    }
+    failed = failed_to("write", true, error);
+  } else if (const int sync_error = calls_.sync(fd_); sync_error != 0) {
+    // A saved base reaches the disk before the user goes on: a crash or a power cut cannot lose it.
+    failed = failed_to("write", true, sync_error);
+  } else if (Transfer got; checked) {
+    const ReadBack seen = read_back(fd_, base_number, bytes, old, got);
+    if (seen == ReadBack::kOtherProgram) {
+      throw WrittenMeanwhile(ErrorCode::kPathFileAccessError,
+                             name() + " changed by another program during the save" + base + " not saved)");
+    }
+    const std::string differs = "cannot write " + name() + ": the record read back differs from the one written";
+    if (got.error != 0) {
+      failed = failed_to("read back", false, got.error);
+    } else if (seen == ReadBack::kCutShort) {
+      failed = SaveFailure{ErrorCode::kDeviceIoError, differs};
+    }
+  }
+  if (!failed) return;
+  const bool restored = checked && put_back(calls_, fd_, base_number, old, written);
+  throw RuntimeError(failed->code, failed->detail + base + (restored ? " not saved)" : " partly written)"));
 }
 
 }  // namespace kistwart

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/error.h"
@@ -32,13 +33,16 @@ struct Transfer {
   int error = 0;
 };
 
-// The calls a save makes to put bytes into the file and hand them to the disk. A test puts its own
-// in (BaseFile::use_save_calls) to see a sync after every write, or to cut a write short.
+// The calls a write makes to put bytes into a file, hand them to the disk and put a whole new file
+// in place. A test puts its own in (BaseFile::use_save_calls, replace_file) to see a sync after
+// every write and before every rename, or to cut a write short.
 struct SaveCalls {
   // One write at `offset`: it may take fewer bytes than given.
   std::function<Transfer(FileHandle, std::span<const std::uint8_t> bytes, std::uint64_t offset)> write;
   // 0, or the system's error number.
   std::function<int(FileHandle)> sync;
+  // Renames a temporary over the file it stands in for: 0, or the system's error number.
+  std::function<int(const std::string& from, const std::string& to)> rename;
 
   static SaveCalls of_system();
 };
@@ -50,6 +54,33 @@ enum class PathState {
   kReplaced,    // another file: reopen() opens it
   kGone,        // no file: reopen() creates it anew, empty
 };
+
+// The lock that tells one kistwart that another has the savegame open (an editor, an import).
+enum class FileLock {
+  kHeld,           // this BaseFile holds it
+  kHeldElsewhere,  // another kistwart does: only one may write
+  kNotHad,         // the system or the file system keeps no such lock: nothing is told
+};
+
+// One record of a write: what the writer read there, which the file must still hold, and what
+// goes in its place.
+struct RecordChange {
+  int base_number = 1;
+  BaseRecord read;
+  BaseRecord written;
+};
+
+struct Tail;  // whole_file.h
+
+// A save whose record another program wrote while it was saved: the record holds that program's
+// bytes, not the save's, and nothing was put back over them.
+class WrittenMeanwhile : public RuntimeError {
+ public:
+  using RuntimeError::RuntimeError;
+};
+
+// A BASE.DAT larger than this is no game's: only its eight records are read whole.
+inline constexpr std::size_t kWholeFileLimit = 64 * 1024;
 
 class BaseFile {
  public:
@@ -69,10 +100,32 @@ class BaseFile {
   void read(int base_number, BaseRecord& record) const;
   // The record of base `base_number`; the file grows as needed. Saved only when the record, synced, reads back as meant.
   // A failure after the first byte puts the record's old bytes (and the file's old length) back:
-  // its detail ends "(base n not saved)" when that worked, else "(base n partly written)". With
-  // write-only access the record can be neither kept nor read back: it is written and synced.
+  // its detail ends "(base n not saved)" when that worked, else "(base n partly written)". A
+  // record that reads back with bytes neither written nor there before is another program's:
+  // nothing is put back, and WrittenMeanwhile says so. With write-only access the record can be
+  // neither kept nor read back: it is written and synced.
   void write(int base_number, const BaseRecord& record) const;
   void close();
+
+  // The file's bytes as read through this handle, for the backup and for a write of the whole
+  // file: all of them, or only the eight records of a file larger than kWholeFileLimit.
+  std::string read_all() const;
+  // The changed records in one write of the whole file, so that no other program ever finds some
+  // written and some not: under a temporary name in the file's directory (a link's target's),
+  // synced, the file's mode kept, renamed over it, the directory synced. First the path must
+  // still name this file and every changed record hold what was read; else RuntimeError says
+  // which ("GAME_1/BASE.DAT changed by another program since it was read (base 2)") and nothing
+  // is written. Afterwards this BaseFile has the new file open (and locked, where it held the lock).
+  void write_records(std::span<const RecordChange> changes);
+  // A file the path no longer names written anew whole: `content` (the file as read at start)
+  // with the records in their places, nothing checked. Opened afterwards as write_records does.
+  void write_anew(std::string_view content, std::span<const RecordChange> changes);
+
+  // Takes the lock for as long as this BaseFile keeps the file open.
+  FileLock try_lock();
+  // Temporaries of writes into this file and its backup that a killed run left (".BASE.DAT.<process>.<n>"),
+  // removed where that process is gone.
+  void remove_leftovers() const;
 
   // Before a save: the file the path names now, found as open() finds it.
   PathState path_state() const;
@@ -80,7 +133,8 @@ class BaseFile {
   // the record as read or last saved, it tells a record another program changed.
   std::optional<BaseRecord> read_at_path(int base_number) const;
   // Opens the file the path names now in place of this one, found and opened as open() does (a file
-  // gone is created anew), and keeps its name as found. The save calls stay.
+  // gone is created anew), and keeps its name as found. The save calls stay, and so does the lock
+  // where it was held and can be had on the new file.
   void reopen();
 
   void use_save_calls(SaveCalls calls) { calls_ = std::move(calls); }
@@ -98,6 +152,8 @@ class BaseFile {
   };
 
   BaseFile(FileHandle fd, std::string path, Access access, Origin origin);
+  // `content` with the changed records in their places, then what `tail` carries, replaced whole.
+  void write_whole(std::string_view content, std::span<const RecordChange> changes, Tail tail);
 
   FileHandle fd_ = -1;
   std::string path_;
@@ -105,6 +161,7 @@ class BaseFile {
   Origin origin_;
   std::optional<FileIdentity> identity_;  // none where the system could not tell
   SaveCalls calls_ = SaveCalls::of_system();
+  bool locked_ = false;  // try_lock took the lock on fd_
 };
 
 // How the system's error numbers (errno on POSIX, GetLastError() on Windows) read as the

@@ -25,6 +25,8 @@ class StoredBase {
     saved_at_ = when;
   }
   bool differs(const BaseRecord& record) const { return record.to_bytes() != bytes_; }
+  // The record the file holds, as last read or saved.
+  BaseRecord record() const { return BaseRecord::from_bytes(bytes_); }
   // When the base on the screen was saved, if it was since it was read.
   std::optional<std::time_t> saved_at() const { return saved_at_; }
 

@@ -80,9 +80,17 @@ void draw_item_row(TextConsole& console, const OverviewView& view, int item, int
   for (int place = 0; place < bases; ++place) {
     const OverviewColumn& column = view.columns[static_cast<std::size_t>(place)];
     const bool changed = column.changed[i];
-    const std::string cell = right(std::to_string(overview_count(column, item)), width - 1) + (changed ? "*" : " ");
+    std::string cell = right(std::to_string(overview_count(column, item)), width - 1) + (changed ? "*" : " ");
+    const bool typing = view.mark == Place{item, place} && !view.typed.empty();
+    if (typing) {
+      // The digits typed, the last ones where more are typed than fit, and where the next goes.
+      std::string digits = std::string(view.typed) + "_";
+      if (static_cast<int>(digits.size()) > width) digits.erase(0, digits.size() - static_cast<std::size_t>(width));
+      cell = right(digits, width);
+    }
     // The mark shows where Enter goes, also over a change: the '*' still tells the change.
-    const Colours cell_colours = view.mark == Place{item, place} ? colours::kMark
+    const Colours cell_colours = typing                          ? colours::kEdit
+                                 : view.mark == Place{item, place} ? colours::kMark
                                  : changed                       ? colours::kEdit
                                                                  : row_colours;
     put(console, row, base_column(place, bases), cell, cell_colours);

@@ -20,7 +20,7 @@ struct OverviewColumn {
   int base_number = 0;
   std::string name;  // CP437, up to the record's first zero
   std::array<std::int16_t, kItemCount> counts{};
-  std::array<bool, kItemCount> changed{};  // the shown base's counts that differ from the file
+  std::array<bool, kItemCount> changed{};  // counts held that differ from the file
   int capacity = 0;                        // of its finished General Stores, in tenths
 };
 
@@ -31,6 +31,7 @@ struct OverviewView {
   int first_item;                // of the page shown: one of kPageStarts
   overview_layout::Place mark;   // on the page, of one of the columns
   std::string_view keys;         // the line of what the keys do
+  std::string_view typed = {};   // digits typed for the marked count, not set yet
 };
 
 // The whole screen but the status line.

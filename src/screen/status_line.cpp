@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::string_view kHelpHint = "F1 keys ";
 
-std::string clock_time(std::time_t when) {
-  std::array<char, 16> text{};
-  const std::tm* local = std::localtime(&when);
-  if (local == nullptr || std::strftime(text.data(), text.size(), "%H:%M:%S", local) == 0) return "--:--:--";
-  return text.data();
-}
 
 // A question in the warning colours: what it is about, then its key, which is never cut; with the
 // help's key where the row has room for both.
@@ -36,10 +30,17 @@ std::string last_folder_on(std::string_view file) {
 
 }  // namespace
 
+std::string clock_text(std::time_t when) {
+  std::array<char, 16> text{};
+  const std::tm* local = std::localtime(&when);
+  if (local == nullptr || std::strftime(text.data(), text.size(), "%H:%M:%S", local) == 0) return "--:--:--";
+  return text.data();
+}
+
 std::string base_state(const BaseRecord& record, const StoredBase& stored) {
   if (record.empty_slot()) return "empty slot: Escape leaves";
   if (stored.differs(record)) return "changed, not saved";
-  if (auto when = stored.saved_at()) return "saved " + clock_time(*when);
+  if (auto when = stored.saved_at()) return "saved " + clock_text(*when);
   return "unchanged";
 }
 
@@ -67,6 +68,14 @@ StatusLine question_status(int base, std::string_view action) {
                   "SAVE Base first, or " + std::string(action) + " again to drop it");
 }
 
+StatusLine drop_question_status(std::span<const int> bases, std::string_view action) {
+  std::string about = bases.size() == 1 ? "base " : "bases ";
+  for (std::size_t i = 0; i < bases.size(); ++i) about += (i > 0 ? ", " : "") + std::to_string(bases[i]);
+  const bool one = bases.size() == 1;
+  return question(about + " changed", std::string("F2 saves ") + (one ? "it" : "them") + ", " + std::string(action) +
+                                          " again drops " + (one ? "it" : "them"));
+}
+
 StatusLine changed_file_status(std::string_view file, int base) {
   // No "was" before "changed": the row has room for the question without it only.
   return question(std::string(file) + " changed by another program",
@@ -85,6 +94,18 @@ StatusLine closing_status(bool taking_input) {
   return line;
 }
 
+std::string fitted(std::string_view words, std::string_view kept, std::size_t width) {
+  constexpr std::string_view kCut = "...";
+  std::string text(words);
+  if (words.size() + kept.size() > width) {
+    const std::size_t cut_to = width > kept.size() + kCut.size() ? width - kept.size() - kCut.size() : 0;
+    text = std::string(words.substr(0, cut_to)) + std::string(kCut);
+  }
+  text += kept;
+  text.resize(std::min(text.size(), width));
+  return text;
+}
+
 std::string status_text(const StatusLine& line) {
   constexpr auto kWidth = static_cast<std::size_t>(TextConsole::kColumns);
   std::string said = line.said;
@@ -94,16 +115,9 @@ std::string status_text(const StatusLine& line) {
   if (said.size() > room() && !line.file.empty()) {
     if (const auto at = said.find(line.file); at != std::string::npos) said.replace(at, line.file.size(), last_folder_on(line.file));
   }
-  if (said.size() > room()) {
-    // The words before what is kept are cut at their end, marked so; the kept end stays whole.
-    constexpr std::string_view kCut = "...";
-    const std::size_t kept = said.ends_with(line.kept) ? line.kept.size() : 0;
-    const std::size_t head = said.size() - kept;
-    const std::size_t cut_to = room() > kept + kCut.size() ? room() - kept - kCut.size() : 0;
-    if (cut_to < head) said = said.substr(0, cut_to) + std::string(kCut) + said.substr(head);
-    said.resize(std::min(said.size(), room()));
-  }
-  std::string text = " " + said;
+  const std::size_t kept = said.ends_with(line.kept) ? line.kept.size() : 0;
+  std::string text = " " + fitted(std::string_view(said).substr(0, said.size() - kept),
+                                  std::string_view(said).substr(said.size() - kept), room());
   text.resize(kWidth - (hint ? kHelpHint.size() : 0), ' ');
   if (hint) text += kHelpHint;
   return text;

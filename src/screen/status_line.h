@@ -3,6 +3,8 @@
 // whether the base on the screen is as the file holds it, and where help is; on the closing screen
 // how to leave. It names only what works where it is shown.
 
+#include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,9 @@ struct StatusLine {
   std::string file;
 };
 
+// A time of day as the line tells it, local: "17:02:36".
+std::string clock_text(std::time_t when);
+
 // The state part of the stores screen's line: "empty slot: Escape leaves", "changed, not saved",
 // "saved HH:MM:SS" (local time) or "unchanged".
 std::string base_state(const BaseRecord& record, const StoredBase& stored);
@@ -40,6 +45,10 @@ StatusLine stores_status(std::string_view file, int base, const BaseRecord& reco
 // changed: SAVE Base first, or Next Base again to drop it".
 StatusLine question_status(int base, std::string_view action);
 
+// The question before leaving the overview, or jumping from it, drops other bases' changes:
+// "bases 2, 3 changed: F2 saves them, Escape again drops them".
+StatusLine drop_question_status(std::span<const int> bases, std::string_view action);
+
 // The questions of a SAVE Base that waits to be asked again, in the warning colours; "F1 keys"
 // only where the question leaves room for it: "GAME_1/BASE.DAT changed by another program: SAVE
 // again to write base 1 over it", "GAME_1/BASE.DAT was deleted: SAVE again to write it anew", and
@@ -55,6 +64,10 @@ StatusLine closing_status(bool taking_input);
 // Where it has no room for everything, "F1 keys" goes first, then the file's name is shortened to
 // its last folder, then the words before what is kept are cut: it never runs past column 80.
 std::string status_text(const StatusLine& line);
+
+// `words` then `kept` in `width` columns at most: the words cut at their end where both do not
+// fit, marked "...", the kept part whole where it fits at all.
+std::string fitted(std::string_view words, std::string_view kept, std::size_t width);
 
 // Draws the line on its row in its colours; the cursor and colours stay as they were.
 void draw_status_line(TextConsole& console, const StatusLine& line);

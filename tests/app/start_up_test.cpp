@@ -9,6 +9,7 @@
 
 #include "app/invocation/command_line.h"
 #include "app/entry.h"
+#include "app/editor/ask_once.h"
 #include "app/editor/key_map.h"
 #include "support/child.h"
 #include "support/game.h"
@@ -208,6 +209,27 @@ TEST_F(StartUpTest, AWindowTooSmallIsToldTheSizeItNeeds) {
   EXPECT_EQ(notice(24, 80), "window 80x24: make it at least 80x50 (Escape leaves)");
 }
 
+TEST_F(StartUpTest, AQuestionStandsInTheNoticeItsKeyNeverCut) {
+  ASSERT_EQ(start_up(rig_.state, "3"), StartUp::kEditing);
+  const WindowNotice notice = rig_.script.window_notice();
+  rig_.state.base.counts[0] = static_cast<std::int16_t>(rig_.state.base.counts[0] + 1);
+  ask(rig_.state, Leave::kEscape);
+  const struct {
+    int rows, columns;
+    std::string shown;
+  } cases[] = {
+      {30, 80, "base 1 changed: Escape again drops it; window 80x30, make it 80x50"},
+      {30, 60, "base 1 changed: Escape again drops it"},
+      {30, 40, "base 1 changed: Escape again drops it"},
+      {30, 30, "base...: Escape again drops it"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(notice(c.rows, c.columns), c.shown) << c.columns;
+  ask(rig_.state, Leave::kNextBase);
+  EXPECT_EQ(notice(30, 40), "base 1 changed: Next Base again drops it");
+  rig_.state.asked.reset();
+  EXPECT_EQ(notice(30, 80), "window 80x30: make it at least 80x50 (Escape leaves)");
+}
+
 TEST_F(StartUpTest, TheScreenComesBeforeTheFile) {
   rig_.script.terminal.screen = false;
   rig_.script.then_idle(1).then_key(Key::character('k'));
@@ -264,21 +286,30 @@ TEST_F(StartUpTest, AWholeRunLeavesByEscapeAndTheClosingScreen) {
 }
 
 #ifndef _WIN32  // file rights and a child of another user: POSIX only
-TEST_F(StartUpTest, AReadOnlyFileOpensButASaveIsReported) {
+TEST_F(StartUpTest, AReadOnlyFileOpensAndASaveSaysWhyItFailedAndGoesOn) {
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
   ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
   // The backup beside it can be made: what fails is the save itself.
   ASSERT_EQ(::chmod((dir_.path() + "/GAME_3").c_str(), 0777), 0);
+  const auto before = testing::read_file(path_);
   auto report = testing::run_in_child(dir_.path(), true, [&] {
     const layout::Cell raise = testing::raise_arrow(12), save = testing::button_cell(layout::ButtonAction::kSave);
-    rig_.script.then_click(raise.row, raise.column).then_click(save.row, save.column).then_idle(1).then_key(Key::character('k'));
+    std::string status;
+    rig_.script.then_click(raise.row, raise.column)
+        .then_click(save.row, save.column)
+        .then([&](Devices& d) { status = d.console.row_text(layout::kStatusRow); })
+        .then_key(Key::escape())  // the change, never saved: Escape asks, then leaves
+        .then_after(ScriptedBackend::kDeliberateGap, ScriptedBackend::key(Key::escape()))
+        .then_idle(1)
+        .then_key(Key::escape());
     int code = run_program("3");
-    return std::to_string(code) + " " + rig_.script.line_output() + rig_.script.error_output();
+    if (status.ends_with(" F1 keys ")) status.resize(status.size() - 9);
+    status.erase(status.find_last_not_of(' ') + 1);
+    return std::to_string(code) + " |" + status + "| " + rig_.script.error_output();
   });
   if (!report) GTEST_SKIP() << testing::kNoChildReason;
-  EXPECT_EQ(*report,
-            "255 Path/File access error in module KISTWART at address 0001:004B\n"
-            "kistwart: cannot write GAME_3/BASE.DAT: Permission denied (base 1 not saved)\n");
+  EXPECT_EQ(*report, "0 | cannot write BASE.DAT: Permission denied   changed, not saved| ");
+  EXPECT_EQ(testing::read_file(path_), before);
 }
 #endif
 

@@ -4,56 +4,20 @@ and --import with a round trip byte by byte, a dry run, a refused line, -C and K
 import csv
 import io
 import os
-import shutil
 import subprocess
-import tempfile
 import unittest
 
-KISTWART = os.environ.get("KISTWART_BIN", "")
-EXAMPLES = os.environ.get("KISTWART_EXAMPLES", "")
-RECORD = 292
-COUNTS = 96  # where the counts start in a record
+from command_harness import KISTWART, CommandTest, count_offset, environment
 
 
-def count_offset(base, item):
-    return (base - 1) * RECORD + COUNTS + 2 * item
-
-
-@unittest.skipUnless(KISTWART and EXAMPLES, "needs KISTWART_BIN and KISTWART_EXAMPLES")
-class CommandLine(unittest.TestCase):
-    def setUp(self):
-        scratch = tempfile.TemporaryDirectory()
-        self.addCleanup(scratch.cleanup)
-        self.game = os.path.join(scratch.name, "ufo")
-        shutil.copytree(EXAMPLES, self.game)
-        self.data = os.path.join(self.game, "GAME_1", "BASE.DAT")
-        self.backup = os.path.join(self.game, "GAME_1", "BASE.BAK")
-        with open(self.data, "rb") as f:
-            self.original = f.read()
-
-    def kistwart(self, *arguments, stdin="", cwd=None, environment=None):
-        env = {k: v for k, v in os.environ.items() if k != "KISTWART"}
-        env.update(environment or {})
-        return subprocess.run([KISTWART, *arguments], input=stdin.encode("utf-8"), capture_output=True,
-                              cwd=cwd or self.game, env=env, timeout=30)
-
-    def data_bytes(self):
-        with open(self.data, "rb") as f:
-            return f.read()
-
-    def export_rows(self, *options):
-        result = self.kistwart(*options, "--export", "1")
-        self.assertEqual((result.returncode, result.stderr), (0, b""))
-        self.assertNotIn(b"\r", result.stdout)
-        return list(csv.reader(io.StringIO(result.stdout.decode("utf-8"), newline="")))
+class CommandLine(CommandTest):
 
     @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
     def test_help_and_version_on_a_full_disk_fail(self):
         for arguments, what in ((("--help",), "the help text"), (("--version",), "the version")):
             with self.subTest(arguments=arguments), open("/dev/full", "wb") as full:
-                env = {k: v for k, v in os.environ.items() if k != "KISTWART"}
                 done = subprocess.run([KISTWART, *arguments], stdout=full, stderr=subprocess.PIPE,
-                                      cwd=self.game, env=env, timeout=30)
+                                      cwd=self.game, env=environment(), timeout=30)
                 self.assertEqual(done.returncode, 1)
                 self.assertEqual(done.stderr.decode(), f"kistwart: cannot write {what}: {os.strerror(28)}\n")
 
@@ -70,7 +34,8 @@ class CommandLine(unittest.TestCase):
         exported = self.kistwart("--export", "1", "stores.csv")
         self.assertEqual((exported.returncode, exported.stdout, exported.stderr), (0, b"", b""))
         imported = self.kistwart("--import", "1", "stores.csv")
-        self.assertEqual((imported.returncode, imported.stdout, imported.stderr), (0, b"", b""))
+        self.assertEqual((imported.returncode, imported.stdout, imported.stderr),
+                         (0, b"no count differs: nothing written\n", b""))
         self.assertEqual(self.data_bytes(), self.original)
         self.assertFalse(os.path.exists(self.backup))
 
@@ -95,7 +60,8 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.stdout.decode("utf-8"),
                          "base 1 Rhein-Main: Laser Rifle 8 -> 20\n"
                          "base 2 Nordkap: Stingray Launcher 1 -> 0\n"
-                         "base 3 Pazifik-Atoll: HWP Fusion Bomb 0 -> 255\n")
+                         "base 3 Pazifik-Atoll: HWP Fusion Bomb 0 -> 255\n"
+                         "backup BASE.BAK\n")
         # 255 of 0.6 take Pazifik-Atoll's one General Stores over: said, and written all the same.
         self.assertEqual(result.stderr.decode("utf-8"),
                          "kistwart: base 3 Pazifik-Atoll: stores over capacity (190.7/50): "
@@ -113,7 +79,7 @@ class CommandLine(unittest.TestCase):
         edited = csv_text.replace("\n1,Rhein-Main,32,Lasergewehr,8\n", "\n1,Rhein-Main,32,Lasergewehr,9\n")
         result = self.kistwart("--import", "1", "-", "--dry-run", stdin=edited)
         self.assertEqual((result.returncode, result.stdout, result.stderr),
-                         (0, "base 1 Rhein-Main: Lasergewehr 8 -> 9\n".encode(), b""))
+                         (0, b"base 1 Rhein-Main: Lasergewehr 8 -> 9\nnothing written (dry run)\n", b""))
         self.assertEqual(self.data_bytes(), self.original)
         self.assertFalse(os.path.exists(self.backup))
 
@@ -145,13 +111,30 @@ class CommandLine(unittest.TestCase):
                 self.assertTrue(refused.stderr.decode().startswith("kistwart: -C " + directory + ": "))
 
     def test_kistwart_holds_options_before_the_command_lines(self):
-        english = self.kistwart("--export", "1", environment={"KISTWART": "--names en"})
+        english = self.kistwart("--export", "1", environment_extra={"KISTWART": "--names en"})
         self.assertIn(b"\n1,Rhein-Main,33,Heavy Laser,0\n", english.stdout)
-        german = self.kistwart("--names", "de", "--export", "1", environment={"KISTWART": "--names en"})
+        german = self.kistwart("--names", "de", "--export", "1", environment_extra={"KISTWART": "--names en"})
         self.assertIn(b"\n1,Rhein-Main,33,Schwerer Laser,0\n", german.stdout)
-        unknown = self.kistwart("--list", environment={"KISTWART": "--foo"})
+        unknown = self.kistwart("--list", environment_extra={"KISTWART": "--foo"})
         self.assertEqual((unknown.returncode, unknown.stdout, unknown.stderr),
                          (2, b"", b"kistwart: KISTWART: unknown option --foo\n"))
+
+    def test_a_list_without_savegames_says_so(self):
+        empty = os.path.join(os.path.dirname(self.game), "empty")
+        os.mkdir(empty)
+        listed = self.kistwart("--list", cwd=empty)
+        self.assertEqual((listed.returncode, listed.stdout, listed.stderr),
+                         (1, b"", b"kistwart: no GAME_1 ... GAME_10 folder here\n"))
+
+    def test_a_csv_exported_with_a_names_file_imports_with_it(self):
+        with open(os.path.join(self.game, "names.txt"), "w", encoding="utf-8") as f:
+            f.writelines(f"Eigener Name {item}\n" for item in range(96))
+        text = self.export_text("--names", "names.txt")
+        edited = text.replace("\n1,Rhein-Main,32,Eigener Name 32,8\n", "\n1,Rhein-Main,32,Eigener Name 32,9\n")
+        self.assertNotEqual(edited, text)
+        result = self.kistwart("--names", "names.txt", "--import", "1", "-", stdin=edited)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(result.stdout, b"base 1 Rhein-Main: Eigener Name 32 8 -> 9\nbackup BASE.BAK\n")
 
     def test_help_and_version_come_before_a_command(self):
         version = self.kistwart("--list", "--version")

@@ -3,7 +3,7 @@
 import unittest
 
 from tmux_harness import (ASKED, DIM, EDIT, MARK, OVERVIEW, STATUS_ROW, EditorTest, base_record,
-                          name_columns, overview_cell, overview_total, shown_count)
+                          name_columns, overview_cell, overview_total, shown_count, with_counts)
 
 HEAVY_LASER = 33  # an item whose German and English names differ
 
@@ -63,10 +63,14 @@ class OverviewTest(EditorTest):
                 self.assert_colours(s, row, range(first, last + 1), DIM)
         row, first, last = overview_cell(1, 0, BASES)
         self.assert_colours(s, row, range(first, last + 1), EDIT)
-        # A click on Pazifik-Atoll's count of item 8: base 1 has a change, so it asks first.
-        row, first, _ = overview_cell(8, 2, BASES)
+        # A click on Pazifik-Atoll's count of item 8 marks it; a click on it marked shows that base,
+        # but base 1 has a change, so it asks first.
+        row, first, last = overview_cell(8, 2, BASES)
         t.click(row, first + 1)
-        s = t.wait_for(lambda s: ASKED in s.text(STATUS_ROW), "the question")
+        t.wait_for(lambda s: s.colours(row, last) == MARK and "base 3 " in s.text(OVERVIEW["title_row"]),
+                   "the count marked")
+        t.click(row, first + 1)
+        s = t.wait_for(lambda s: "jump again drops it" in s.text(STATUS_ROW), "the question")
         self.assertTrue(s.text(OVERVIEW["title_row"]).startswith(TITLE), "the overview closed")
         # Again, a slow click: the release comes once base 3 shows, and leaves the mark on the item
         # clicked, so + raises that one.
@@ -90,6 +94,33 @@ class OverviewTest(EditorTest):
         self.assertEqual(s.colours(item_row, names[-1]), MARK, "the mark where the overview found it")
         self.leave(t)
         self.assert_file(self.original)
+
+    def test_five_laser_rifles_moved_to_base_2_and_saved_in_one_write(self):
+        t = self.start_editor()
+        laser_rifle = 32
+        _, counts1 = base_record(self.original, 1)
+        _, counts2 = base_record(self.original, 2)
+        moved = min(5, counts1[laser_rifle])
+        self.assertGreater(moved, 0, "the sample's base 1 holds Laser Rifles")
+        t.key("F4")
+        self.wait_overview(t)
+        t.tmux("send-keys", "-N", str(laser_rifle), "Down")
+        t.wait_for(lambda s: s.colours(*overview_cell(laser_rifle, 0, BASES)[::2]) == MARK, "Laser Rifles marked")
+        t.send(f"{moved}>")
+        row, first, last = overview_cell(laser_rifle, 1, BASES)
+        t.wait_for(lambda s: s.text(row, first, last).strip() == f"{counts2[laser_rifle] + moved}*", "the move")
+        row, first, last = overview_total(laser_rifle, BASES)
+        self.assertEqual(int(t.screen().text(row, first, last)), sum(base_record(self.original, n)[1][laser_rifle]
+                                                                      for n in (1, 2, 3)), "the total stays")
+        t.key("F2")
+        t.wait_for(lambda s: s.text(STATUS_ROW).startswith(" saved bases 1, 2 "), "saved")
+        expected = with_counts(with_counts(self.original, 1, {laser_rifle: counts1[laser_rifle] - moved}),
+                               2, {laser_rifle: counts2[laser_rifle] + moved})
+        self.assert_file(expected)
+        t.send("\x1b")
+        self.wait_header(t, base_record(self.original, 1)[0], 1)
+        self.leave(t)
+        self.assert_file(expected)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 """Signals and job control on the editor: every end restores the terminal, a save past the
-file-size limit is "Disk full", and Ctrl+Z never freezes the program."""
+file-size limit fails with the system's words and the editor goes on, and Ctrl+Z never freezes
+the program."""
 
 import os
 import shlex
@@ -34,20 +35,42 @@ class SignalTest(EditorTest):
                 self.assert_restored(t)
                 self.assert_file(self.original)
 
-    def test_save_past_the_file_size_limit_is_disk_full(self):
-        # The limit lets 100 bytes of base 1 through; the rest of the save is refused. The backup,
-        # a whole file, is refused first: SAVE again saves without one.
+    def test_ending_signals_of_the_terminal_end_with_128_and_their_number(self):
+        # SIGHUP as when the terminal's window is closed; SIGTERM as kill sends it.
+        for number in (signal.SIGHUP, signal.SIGTERM):
+            with self.subTest(signal=number.name):
+                t = self.start_editor(directory=self.subdir(number.name))
+                self.raise_count(t)
+                os.kill(t.pid(), number)
+                self.assertEqual(t.wait_exit(), 128 + number)
+                self.assert_restored(t)
+                self.assert_file(self.original)
+
+    def test_a_closed_standard_error_takes_no_file_of_the_program(self):
+        # Started as some launchers start programs: no file or pipe of the editor lands on
+        # descriptor 2, so the save goes into BASE.DAT alone and a signal still ends it.
+        t = self.start_editor(prefix=["sh", "-c", 'exec "$0" "$@" 2>&-'])
+        self.raise_count(t)
+        t.key("C-s")
+        t.wait_for(lambda s: "   saved " in s.text(STATUS_ROW), "saved")
+        saved = self.file_bytes()
+        self.assertNotEqual(saved, self.original)
+        os.kill(t.pid(), signal.SIGTERM)
+        self.assertEqual(t.wait_exit(), 128 + signal.SIGTERM)
+        self.assert_restored(t)
+        self.assert_file(saved)
+
+    def test_save_past_the_file_size_limit_fails_and_the_editor_goes_on(self):
+        # The limit lets 100 bytes of base 1 through; the rest of the save is refused, and the
+        # 100 put back. The backup, a whole file, is refused first: SAVE again saves without one.
         t = self.start_editor(prefix=["prlimit", "--fsize=100"])
         t.click(BAR, SAVE_BASE)
         t.wait_text(STATUS_ROW, " cannot write BASE.BAK: File too large: SAVE again to save without one")
         t.click(BAR, SAVE_BASE)
-        t.wait_for(lambda s: s.find("Hit any key to return to system"), "the error report")
-        self.assertEqual(t.key_until_exit(), 255)
-        self.assert_restored(t)
-        self.assertRegex(t.transcript()[-2], r"^Disk full in module KISTWART at address ")
-        self.assertEqual(t.transcript()[-1],
-                         "kistwart: cannot write GAME_1/BASE.DAT: File too large (base 1 not saved)")
-        self.assert_file(self.original)  # nothing was edited: the bytes written are the same
+        t.wait_text(STATUS_ROW, " cannot write BASE.DAT: File too large   unchanged")
+        self.raise_count(t)  # still editing
+        self.leave(t)
+        self.assert_file(self.original)
 
     def test_ctrl_z_as_session_leader_comes_back(self):
         # The editor leads its own session, as under `ssh -t host kistwart 1`: no shell can resume

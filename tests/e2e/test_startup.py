@@ -9,7 +9,7 @@ import time
 import unittest
 
 from tmux_harness import (BAR, CLOSING_READY, COLUMNS, FIRST_LIST_ROW, HEADER_ROW, KISTWART, LAYOUT, LIST,
-                          QUIT, QUIT_LABEL, ROWS, SAVE_BASE, SOURCE_DIR, WAIT, TerminalTest)
+                          QUIT, QUIT_LABEL, ROWS, SOURCE_DIR, WAIT, TerminalTest)
 
 # The sample game's base 1: its name and number, and the space its stores take of its two General
 # Stores right-aligned to the last column.
@@ -136,15 +136,6 @@ class StartUpTest(TerminalTest):
         def missing_directory():
             return ["2"], "", []
 
-        def read_only_save():
-            prefix = privilege_drop(self)
-            os.chmod(root, 0o755)
-            os.chmod(self.dir, 0o755)
-            os.chmod(os.path.join(self.dir, "GAME_1", "BASE.DAT"), 0o444)
-            # The backup beside it can be made: what fails is the save itself.
-            os.chmod(os.path.join(self.dir, "GAME_1"), 0o777)
-            return ["1"], "", prefix
-
         in_line_mode = ["", HIT_ANY_KEY]
         cases = [  # condition, its set-up, lines left after the shell's
             ("overflow", overflow,
@@ -157,9 +148,6 @@ class StartUpTest(TerminalTest):
              [PATH_NOT_FOUND,
               f"kistwart: cannot open GAME_2 in {os.path.realpath(self.dir)}/missing-GAME-directory: "
               "No such file or directory"]),
-            ("read-only file saved", read_only_save,
-             ["Path/File access error in module KISTWART at address 0001:004B",
-              "kistwart: cannot write GAME_1/BASE.DAT: Permission denied (base 1 not saved)"]),
         ]
         root = self.dir
         for condition, set_up, lines in cases:
@@ -170,9 +158,6 @@ class StartUpTest(TerminalTest):
                 rows = SMALL_ROWS if condition == "too small terminal" else ROWS
                 t = self.start(KISTWART, args, prefix=prefix, rows=rows,
                                before="echo shell prompt" + ("; " + before if before else ""))
-                if condition == "read-only file saved":
-                    t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
-                    t.click(BAR, SAVE_BASE)
                 if condition == "too small terminal":
                     # The notice until the window is large enough; Escape there gives up.
                     t.wait_text(SMALL_ROWS, small_window_notice(SMALL_ROWS))
@@ -202,6 +187,28 @@ class StartUpTest(TerminalTest):
         t.send("\x1b")
         t.wait_for(lambda s: s.find("Keep on hunting"), "the closing screen")
         # Keys during the closing screen's pause are dropped: Escape again until it ends.
+        self.assertEqual(t.key_until_exit("\x1b"), 0)
+        self.assert_restored(t)
+        with open(base, "rb") as f:
+            self.assertEqual(f.read(), original)
+
+    def test_a_question_stands_in_the_notice_of_a_shrunk_window(self):
+        """Shrunk to 80x30 with a change: Escape asks on the notice's row, where it can be read,
+        and Escape again there drops the change."""
+        base = self.copy_game()
+        with open(base, "rb") as f:
+            original = f.read()
+        t = self.start(KISTWART, ["1"])
+        t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
+        t.send("+")
+        t.wait_for(lambda s: "changed" in s.text(ROWS), "the change")
+        t.tmux("resize-window", "-x", str(COLUMNS), "-y", "30")
+        t.wait_text(30, small_window_notice(30))
+        t.send("\x1b")
+        t.wait_text(30, "base 1 changed: Escape again drops it; window 80x30, make it 80x50")
+        t.send("\x1b")
+        # The closing box's corner: its text is below the window's last row.
+        t.wait_for(lambda s: s.text(15, 3, 3) == "\u2554", "the closing screen")
         self.assertEqual(t.key_until_exit("\x1b"), 0)
         self.assert_restored(t)
         with open(base, "rb") as f:

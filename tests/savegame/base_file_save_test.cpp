@@ -23,7 +23,10 @@ using testing::sample_base;
 using Bytes = std::vector<std::uint8_t>;
 
 // What one call does; calls past a case's list go through.
-enum class Step { kPass, kTakeHundred, kFail, kWriteOtherBytes };
+// kOtherProgram writes as another program would have meanwhile: one byte neither new nor old;
+// kLoseTheRest writes only the first 3 bytes (of the name, where the records differ) and says
+// all went.
+enum class Step { kPass, kTakeHundred, kFail, kOtherProgram, kLoseTheRest };
 
 // The system's save calls, logged ("write 292", "write fails", "sync", "sync fails").
 SaveCalls scripted_calls(std::vector<Step> writes, std::vector<Step> syncs, std::string& log) {
@@ -43,8 +46,10 @@ SaveCalls scripted_calls(std::vector<Step> writes, std::vector<Step> syncs, std:
     }
     Bytes put(bytes.begin(), bytes.end());
     if (step == Step::kTakeHundred) put.resize(std::min<std::size_t>(put.size(), 100));
-    if (step == Step::kWriteOtherBytes) put[200] ^= 0xFF;
-    const Transfer done = file_calls::write_at(file, put, offset);
+    if (step == Step::kLoseTheRest) put.resize(3);
+    if (step == Step::kOtherProgram) put[200] = 0xA5;
+    Transfer done = file_calls::write_at(file, put, offset);
+    if (step == Step::kLoseTheRest) done.done = bytes.size();
     note("write " + std::to_string(done.done));
     return done;
   };
@@ -75,7 +80,7 @@ std::string outcome_of(const BaseFile& file, int n, const BaseRecord& record) {
 
 TEST(BaseFileSave, IsDoneOnlyWhenTheSyncedRecordReadsBackAndElsePutsTheOldBytesBack) {
   // What the file holds after the save of base 3.
-  enum class Holds { kOldBytes, kNewRecord, kFirstHundredNew };
+  enum class Holds { kOldBytes, kNewRecord, kFirstHundredNew, kOtherProgramsRecord };
   struct Case {
     std::string_view what;
     std::size_t file_size = 8 * kRecordSize;
@@ -104,11 +109,17 @@ TEST(BaseFileSave, IsDoneOnlyWhenTheSyncedRecordReadsBackAndElsePutsTheOldBytesB
        .syncs = {Step::kFail},
        .log = "write 292, sync fails, write 292, sync",
        .outcome = "Disk full | cannot write GAME_1/BASE.DAT: <disk full> (base 3 not saved)"},
-      {.what = "a record that reads back otherwise",
-       .writes = {Step::kWriteOtherBytes},
+      {.what = "a record that reads back half written",
+       .writes = {Step::kLoseTheRest},
        .log = "write 292, sync, write 292, sync",
        .outcome = "Device I/O error | cannot write GAME_1/BASE.DAT: the record read back differs from the one "
                   "written (base 3 not saved)"},
+      {.what = "a record another program wrote during the save: its bytes stay",
+       .writes = {Step::kOtherProgram},
+       .log = "write 292, sync",
+       .outcome = "Path/File access error | GAME_1/BASE.DAT changed by another program during the save (base 3 "
+                  "not saved)",
+       .holds = Holds::kOtherProgramsRecord},
       {.what = "a record past the file's end whose sync fails: the file gets its old length back",
        .file_size = 300,
        .syncs = {Step::kFail},
@@ -136,9 +147,10 @@ TEST(BaseFileSave, IsDoneOnlyWhenTheSyncedRecordReadsBackAndElsePutsTheOldBytesB
     EXPECT_EQ(log, c.log);
     Bytes expected = original;
     const Bytes record = file_bytes({saved});
-    const std::size_t new_bytes = c.holds == Holds::kNewRecord ? kRecordSize
+    const std::size_t new_bytes = c.holds == Holds::kNewRecord || c.holds == Holds::kOtherProgramsRecord ? kRecordSize
                                   : c.holds == Holds::kFirstHundredNew ? 100 : 0;
     if (new_bytes > 0) std::copy_n(record.begin(), new_bytes, expected.begin() + 2 * kRecordSize);
+    if (c.holds == Holds::kOtherProgramsRecord) expected[2 * kRecordSize + 200] = 0xA5;
     EXPECT_EQ(read_file(path), expected);
   }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/line_errors.h"
+
 namespace kistwart {
 namespace {
 
@@ -47,30 +49,19 @@ TEST(NamesFile, NamesAreCodePage437AndCountCharacters) {
 }
 
 TEST(NamesFile, ErrorsNameTheLineAndWhy) {
-  const struct {
-    std::string content;
-    int line;
-    std::string why;
-  } cases[] = {
-      {with_line(5, "twenty-eight characters long"), 5, "too long: 28 characters, at most 27"},
-      {with_line(7, "Euro \xE2\x82\xAC"), 7, "U+20AC is not a character of code page 437"},
-      {with_line(8, "tab\there"), 8, "U+0009 is not a character of code page 437"},
-      {with_line(9, "Latin-1 \xE4"), 9, "not UTF-8"},
-      {with_line(10, "overlong \xC0\xAF"), 10, "not UTF-8"},
-      {with_line(11, ""), 11, "no name: every item needs one"},
-      {names_text().substr(0, names_text().find("item 95")), 96, "missing: the file ends after 95 names, and 96 are needed"},
-      {"", 1, "missing: the file ends after 0 names, and 96 are needed"},
-      {names_text() + "one more\n", 97, "more than 96 names"},
-  };
-  for (const auto& c : cases) {
-    try {
-      read_names_file(c.content);
-      ADD_FAILURE() << "read without an error: " << c.why;
-    } catch (const LineError& error) {
-      EXPECT_EQ(error.line(), c.line) << c.why;
-      EXPECT_EQ(error.why(), c.why);
-    }
-  }
+  testing::expect_line_errors(
+      {
+          {with_line(5, "twenty-eight characters long"), 5, "too long: 28 characters, at most 27"},
+          {with_line(7, "Euro \xE2\x82\xAC"), 7, "U+20AC is not a character of code page 437"},
+          {with_line(8, "tab\there"), 8, "U+0009 is not a character of code page 437"},
+          {with_line(9, "Latin-1 \xE4"), 9, "not UTF-8"},
+          {with_line(10, "overlong \xC0\xAF"), 10, "not UTF-8"},
+          {with_line(11, ""), 11, "no name: every item needs one"},
+          {names_text().substr(0, names_text().find("item 95")), 96, "missing: the file ends after 95 names, and 96 are needed"},
+          {"", 1, "missing: the file ends after 0 names, and 96 are needed"},
+          {names_text() + "one more\n", 97, "more than 96 names"},
+      },
+      [](std::string_view content) { read_names_file(content); });
 }
 
 }  // namespace

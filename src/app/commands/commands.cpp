@@ -7,6 +7,7 @@
 #include "app/commands/stores_table.h"
 #include "platform/platform.h"
 #include "savegame/backup.h"
+#include "savegame/base_file.h"
 #include "savegame/savegame_lookup.h"
 #include "savegame/whole_file.h"
 
@@ -16,10 +17,7 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kBadUse = 2;
-constexpr int kSavegames = 10;
 constexpr std::size_t kErrorsShown = 10;  // a file of other columns would otherwise fill the screen
-
-std::string game_name(int savegame) { return "GAME_" + std::to_string(savegame); }
 
 // "kistwart: " and what failed, where, in the system's words.
 std::string failure_line(const RuntimeError& error) {
@@ -29,9 +27,9 @@ std::string failure_line(const RuntimeError& error) {
 
 // The savegame's base file where it is there; never one made anew, as the editor would.
 BaseFile open_existing(int savegame, const std::string& game_directory) {
-  const SavegameFound found = look_for_savegame(savegame, game_directory);
+  const SavegameFound found = find_savegame(savegame, game_directory);
   if (found.directory && !found.base_file) {
-    throw RuntimeError(ErrorCode::kFileNotFound, "cannot open " + game_name(savegame) + "/BASE.DAT: " + system_words(ENOENT));
+    throw RuntimeError(ErrorCode::kFileNotFound, "cannot open " + savegame_directory_name(savegame) + "/" + std::string(kBaseFileName) + ": " + system_words(ENOENT));
   }
   return BaseFile::open(savegame, game_directory);  // where the directory is missing, this says so
 }
@@ -41,9 +39,11 @@ BaseFile open_existing(int savegame, const std::string& game_directory) {
 int list_savegames(const Options& options, CommandStreams& streams) {
   std::string listing;
   int code = kDone;
-  for (int savegame = 1; savegame <= kSavegames; ++savegame) {
-    const SavegameFound found = look_for_savegame(savegame, options.directory);
+  bool any = false;
+  for (int savegame = kFirstSavegame; savegame <= kLastSavegame; ++savegame) {
+    const SavegameFound found = find_savegame(savegame, options.directory);
     if (!found.directory) continue;
+    any = true;
     std::string lines;
     if (found.base_file) {
       try {
@@ -53,7 +53,7 @@ int list_savegames(const Options& options, CommandStreams& streams) {
         for (int base_number = 1; base_number <= kBaseCount; ++base_number) {
           const BaseRecord& base = bases[static_cast<std::size_t>(base_number - 1)];
           if (base.empty_slot()) continue;
-          lines += game_name(savegame) + "\t" + base_listing(base_number, base) + "\n";
+          lines += savegame_directory_name(savegame) + "\t" + base_listing(base_number, base) + "\n";
         }
       } catch (const RuntimeError& error) {
         // The other savegames are listed all the same; the exit code tells a script of this one.
@@ -63,9 +63,14 @@ int list_savegames(const Options& options, CommandStreams& streams) {
         continue;
       }
     }
-    listing += lines.empty() ? game_name(savegame) + "\n" : lines;
+    listing += lines.empty() ? savegame_directory_name(savegame) + "\n" : lines;
   }
   streams.write_output(listing);
+  if (!any) {
+    streams.error_line("kistwart: no " + savegame_directory_name(kFirstSavegame) + " ... " +
+                       savegame_directory_name(kLastSavegame) + " folder here");
+    return kFailed;
+  }
   return code;
 }
 
@@ -77,7 +82,7 @@ int export_savegame(const Options& options, const Catalogues& catalogues, Comman
   if (options.csv_file.empty() || options.csv_file == "-") {
     streams.write_output(csv);
   } else {
-    replace_file(in_directory(options, options.csv_file), csv);
+    write_where_pointed(in_directory(options, options.csv_file), csv);
   }
   return kDone;
 }
@@ -93,23 +98,44 @@ void report_errors(const ImportPlan& plan, const BaseFile& file, CommandStreams&
   streams.error_line("kistwart: nothing written to " + file.name());
 }
 
-// Each changed base's record as read, with only its counts changed, written once.
-void write_changes(const BaseFile& file, const Bases& bases, const std::vector<ImportChange>& changes) {
-  for (int base_number = 1; base_number <= kBaseCount; ++base_number) {
-    BaseRecord record = bases[static_cast<std::size_t>(base_number - 1)];
-    bool changed = false;
-    for (const ImportChange& change : changes) {
-      if (change.base != base_number) continue;
-      record.counts[static_cast<std::size_t>(change.item)] = change.to;
-      changed = true;
-    }
-    if (changed) file.write(base_number, record);
+// Each changed base's record as read, with only its counts changed.
+std::vector<RecordChange> record_changes(const Bases& bases, const std::vector<ImportChange>& changes) {
+  std::vector<RecordChange> records;
+  for (const ImportChange& change : changes) {
+    const BaseRecord& read = bases[static_cast<std::size_t>(change.base - 1)];
+    if (records.empty() || records.back().base_number != change.base) records.push_back({change.base, read, read});
+    records.back().written.counts[static_cast<std::size_t>(change.item)] = change.to;
   }
+  return records;
+}
+
+// The backup, then the changed records in one write of the whole file. "backup BASE.BAK" where one was made.
+std::string write_import(const Options& options, BaseFile& file, const std::string& as_read,
+                         const std::vector<RecordChange>& changes) {
+  if (file.try_lock() == FileLock::kHeldElsewhere) {
+    throw RuntimeError(ErrorCode::kPermissionDenied, file.name() + " is open in another kistwart: nothing written");
+  }
+  std::string made;
+  if (!options.no_backup) {
+    try {
+      write_backup(file.path(), as_read);
+    } catch (const RuntimeError& error) {
+      throw RuntimeError(error.code(), "cannot back up " + file.name() + ", so nothing was written: " + error.detail());
+    }
+    made = "backup " + file_name_of(backup_path(file.path())) + "\n";
+  }
+  try {
+    file.write_records(changes);
+  } catch (const RuntimeError& error) {
+    throw RuntimeError(error.code(), error.detail() + ": nothing written");
+  }
+  return made;
 }
 
 int import_savegame(const Options& options, const Catalogues& catalogues, CommandStreams& streams) {
   BaseFile file = open_existing(options.savegame, options.directory);
-  const std::string as_read = read_whole_file(file.path());
+  file.remove_leftovers();
+  const std::string as_read = file.read_all();
   const Bases bases = read_bases(file);
   const std::string csv =
       options.csv_file == "-" ? streams.read_input() : read_whole_file(in_directory(options, options.csv_file));
@@ -120,20 +146,25 @@ int import_savegame(const Options& options, const Catalogues& catalogues, Comman
   }
   std::string report;
   for (const ImportChange& change : plan.changes) report += change_line(change, bases, catalogues[options.names]) + "\n";
-  if (!options.dry_run && !plan.changes.empty()) {
-    if (!options.no_backup) {
-      try {
-        write_backup(file.path(), as_read);
-      } catch (const RuntimeError& error) {
-        throw RuntimeError(error.code(), "cannot back up " + file.name() + ", so nothing was written: " + error.detail());
-      }
-    }
-    write_changes(file, bases, plan.changes);
-  }
-  file.close();
-  streams.write_output(report);
   // The game keeps stores over capacity: a warning, and the counts written all the same.
-  for (const std::string& line : over_capacity_lines(bases, plan.changes)) streams.error_line("kistwart: " + line);
+  auto warn_over_capacity = [&] {
+    for (const std::string& line : over_capacity_lines(bases, plan.changes)) streams.error_line("kistwart: " + line);
+  };
+  if (plan.changes.empty() || options.dry_run) {
+    report += plan.changes.empty() ? "no count differs: nothing written\n" : "nothing written (dry run)\n";
+    streams.write_output(report);
+    warn_over_capacity();
+    return kDone;
+  }
+  report += write_import(options, file, as_read, record_changes(bases, plan.changes));
+  // Written: nothing that fails now changes that, and the exit code says so.
+  try {
+    file.close();
+    streams.write_output(report);
+  } catch (const RuntimeError& error) {
+    streams.error_line(failure_line(error));
+  }
+  warn_over_capacity();
   return kDone;
 }
 

@@ -42,7 +42,8 @@ void editing_loop(ProgramState& state) {
   if (!state.base.empty_slot()) draw_stores(state);
   for (bool going = true; going;) {
     draw_status_line(state.platform.console(), status_of(state));
-    const auto key = wait_for_input(state.platform, state.pointer, wait_ends(state));
+    const auto key = wait_for_input(state.platform, state.pointer, wait_ends(state),
+                                    [&state](const Pointer&) { return held_button_repeats(state); });
     const std::vector<ActionRequest> requests = requests_for(state, key);
     for (const ActionRequest& request : requests) {
       going = carry_out(state, request);

@@ -25,7 +25,10 @@ std::optional<ActionRequest> press_request(ProgramState& state) {
   const layout::Cell at = pointer_cell(state);
   const bool new_press = state.platform.mouse.presses() != state.presses_taken;
   state.presses_taken = state.platform.mouse.presses();
-  if (new_press) state.press_cell = at;
+  if (new_press) {
+    state.press_cell = at;
+    state.press_left = state.pointer.buttons.left;
+  }
   if (!new_press && !same_target(state.press_cell, at)) {
     state.platform.mouse.forget_held_buttons();
     return std::nullopt;
@@ -65,6 +68,11 @@ Action action_at(layout::Cell cell, bool left) {
     if (layout::on_raise_arrow(cell.column)) return Action::kRaise;
   }
   return Action::kPoint;
+}
+
+bool held_button_repeats(const ProgramState& state) {
+  return !state.under_overlay && state.press_cell.row <= layout::kButtonRow &&
+         action_at(state.press_cell, state.press_left) != Action::kPoint;
 }
 
 std::vector<ActionRequest> requests_for(ProgramState& state, const std::optional<KeyArrival>& key) {

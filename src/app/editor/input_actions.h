@@ -17,6 +17,10 @@ struct ProgramState;
 // button only, as a click), else kPoint. A key bound to nothing asks this with `left` false.
 Action action_at(layout::Cell cell, bool left);
 
+// Whether the button held repeats an action where it was pressed: an arrow, a button of the bar.
+// A hold anywhere else (a name, an empty cell, over an overlay) needs no timer.
+bool held_button_repeats(const ProgramState& state);
+
 // What the input that ended a wait asks for, in order: a key (none for a button, or a motion
 // that ends the wait), with the pointer as the wait left it. Empty where it asks for nothing: a
 // press below the buttons, a held button's repeat away from its press, a key bound to nothing that

@@ -5,10 +5,13 @@
 
 #include "app/editor/ask_once.h"
 #include "app/editor/bases.h"
+#include "app/editor/counts.h"
 #include "app/editor/item_names_shown.h"
+#include "app/editor/key_map.h"
 #include "app/editor/marking.h"
 #include "app/editor/saving.h"
 #include "app/editor/status.h"
+#include "app/editor/typing.h"
 #include "platform/input_wait.h"
 #include "savegame/stores_space.h"
 #include "screen/overview.h"
@@ -19,72 +22,125 @@ namespace {
 
 using overview_layout::Place;
 
-enum class OverviewAction { kUp, kDown, kLeft, kRight, kFirst, kLast, kPageUp, kPageDown, kJump, kClose, kNames };
+enum class OverviewAction {
+  kUp, kDown, kLeft, kRight, kFirst, kLast, kPageUp, kPageDown,
+  kRaise, kLower, kType, kTakeBack, kEnter, kMoveLeft, kMoveRight,
+  kSave, kUndo, kRedo, kClose, kNames,
+};
 
+// A key of the overview, and the words the key line gives it where it starts a part of that line.
 struct OverviewKey {
   Key key;
   OverviewAction action;
+  std::string_view brief = {};
+  bool console_only = false;  // bound only where kCtrlZAndYAreKeys
 };
 
-// The overview's keys, and the line that tells them. Keys bound to nothing do nothing here.
-constexpr std::array<OverviewKey, 13> kOverviewKeys = {{
-    {Key::code(PcKey::kUp), OverviewAction::kUp},
+// The overview's keys, digits besides (they type a count); the key line is made from them. Keys
+// bound to nothing do nothing here.
+constexpr std::array<OverviewKey, 28> kOverviewKeys = {{
+    {Key::code(PcKey::kUp), OverviewAction::kUp, "Arrows mark"},
     {Key::code(PcKey::kDown), OverviewAction::kDown},
     {Key::code(PcKey::kLeft), OverviewAction::kLeft},
     {Key::code(PcKey::kRight), OverviewAction::kRight},
+    {Key::tab(), OverviewAction::kRight},
+    {Key::code(PcKey::kShiftTab), OverviewAction::kLeft},
     {Key::code(PcKey::kHome), OverviewAction::kFirst},
     {Key::code(PcKey::kEnd), OverviewAction::kLast},
     {Key::code(PcKey::kPageUp), OverviewAction::kPageUp},
     {Key::code(PcKey::kPageDown), OverviewAction::kPageDown},
-    {Key::enter(), OverviewAction::kJump},
-    {Key::escape(), OverviewAction::kClose},
+    {Key::character('+'), OverviewAction::kRaise, "+- 0-9 count"},
+    {Key::code(PcKey::kKeypadPlus), OverviewAction::kRaise},
+    {Key::character('-'), OverviewAction::kLower},
+    {Key::code(PcKey::kKeypadMinus), OverviewAction::kLower},
+    {Key::backspace(), OverviewAction::kTakeBack},
+    {Key::character('<'), OverviewAction::kMoveLeft, "<> move"},
+    {Key::character('>'), OverviewAction::kMoveRight},
+    {Key::enter(), OverviewAction::kEnter, "Enter show"},
+    {Key::code(PcKey::kF2), OverviewAction::kSave, "F2 save"},
+    {Key::ctrl('s'), OverviewAction::kSave},
+    {Key::character('u'), OverviewAction::kUndo, "u undo"},
+    {.key = Key::ctrl('z'), .action = OverviewAction::kUndo, .console_only = true},
+    {Key::ctrl('r'), OverviewAction::kRedo},
+    {.key = Key::ctrl('y'), .action = OverviewAction::kRedo, .console_only = true},
+    {Key::character('n'), OverviewAction::kNames},
+    {Key::escape(), OverviewAction::kClose, "Esc back"},
     {Key::code(PcKey::kF4), OverviewAction::kClose},
     {Key::character('o'), OverviewAction::kClose},
-    {Key::character('n'), OverviewAction::kNames},
 }};
-constexpr std::string_view kKeyLine =
-    " Arrows mark  Enter or click: show that base  Page Up/Down  n names  Escape back";
-static_assert(kKeyLine.size() <= TextConsole::kColumns);
+
+std::optional<OverviewAction> overview_action(Key key) {
+  if (const auto c = key.as_character(); c && *c >= '0' && *c <= '9') return OverviewAction::kType;
+  const auto bound = std::find_if(kOverviewKeys.begin(), kOverviewKeys.end(), [key](const OverviewKey& k) {
+    return k.key == key && (!k.console_only || kCtrlZAndYAreKeys);
+  });
+  if (bound == kOverviewKeys.end()) return std::nullopt;
+  return bound->action;
+}
 
 // The overview while it is open.
 struct Overview {
-  std::vector<OverviewColumn> columns;
+  std::vector<int> bases;  // the base number of each column, left to right
   int first_item = 0;
   Place mark{};
+  std::string typed;  // digits for the marked count, or how many units `<` or `>` moves
 };
 
 // What an input in the overview comes to.
 enum class Outcome { kStays, kCloses, kJumped };
 
-// Every base that is not an empty slot, from the file; the shown base as it is on the screen,
-// its counts that differ from the file marked, as SAVE Base would write them.
-std::vector<OverviewColumn> read_columns(const ProgramState& state) {
+int marked_base(const Overview& overview) { return overview.bases[static_cast<std::size_t>(overview.mark.base)]; }
+
+// Each column as it is drawn: the counts held, marked where they differ from the file as read or
+// last saved.
+std::vector<OverviewColumn> columns_of(ProgramState& state, const Overview& overview) {
   std::vector<OverviewColumn> columns;
-  for (int base = 1; base <= kBaseCount; ++base) {
-    BaseRecord in_file;
-    state.file->read(base, in_file);
-    const BaseRecord& shown = base == state.base_number ? state.base : in_file;
-    if (shown.empty_slot()) continue;
+  for (const int base : overview.bases) {
+    const BaseRecord& shown = held_base(state, base);
+    const BaseRecord read = base == state.base_number ? state.stored.record() : state.other_bases.at(base).read;
     OverviewColumn& column = columns.emplace_back();
     column.base_number = base;
     const auto name_end = std::find(shown.name.begin(), shown.name.end(), 0);
     column.name.assign(shown.name.begin(), name_end);
     column.counts = shown.counts;
-    for (std::size_t i = 0; i < column.changed.size(); ++i) column.changed[i] = shown.counts[i] != in_file.counts[i];
+    for (std::size_t i = 0; i < column.changed.size(); ++i) column.changed[i] = shown.counts[i] != read.counts[i];
     column.capacity = stores_capacity(shown);
   }
   return columns;
 }
 
-// To the base and item of a cell: at once on the shown base; to another base, as a step does,
-// asking first where the shown base has changes.
-Outcome jump(ProgramState& state, const Overview& overview, Place place, const InputTiming& timing) {
-  const int base = overview.columns[static_cast<std::size_t>(place.base)].base_number;
+// Whether leaving the overview, or a jump from it, may drop the changes of every base but `kept`:
+// yes where none has any or asking is off, and when the same comes again by a new press; else it
+// asks, and does nothing.
+bool may_drop_others(ProgramState& state, int kept, bool jump, std::string_view words, const InputTiming& timing) {
+  if (state.options.no_ask || changed_bases(state, kept).empty()) return true;
+  const OverviewDrop question{kept, jump, std::string(words)};
+  if (again(state, question, timing)) return true;
+  ask(state, question);
+  return false;
+}
+
+// To the base and item of the mark: the stores screen shows that base with that item marked. Its
+// changes made here go with it; every other base's are dropped, asking first.
+Outcome jump(ProgramState& state, const Overview& overview, const InputTiming& timing) {
+  const int base = marked_base(overview);
+  if (!may_drop_others(state, base, true, "jump", timing)) return Outcome::kStays;
   if (base != state.base_number) {
-    if (!may_drop_changes(state, Leave::kJump, timing)) return Outcome::kStays;
-    if (!show_base(state, base)) return Outcome::kCloses;
+    const ProgramState::OtherBase target = state.other_bases.at(base);
+    if (target.shown.counts == target.read.counts) {
+      // Nothing to carry over: read as a step reads it, from the file at the path now.
+      if (!show_base(state, base)) return Outcome::kCloses;
+    } else {
+      for (const int other : overview.bases) {
+        if (other != base) state.history.forget_base(other);
+      }
+      state.base_number = base;
+      state.base = target.shown;
+      state.stored.read(target.read);
+      state.saved_with.clear();
+    }
   }
-  mark_on_stores_list(state, place.item);
+  mark_on_stores_list(state, overview.mark.item);
   return Outcome::kJumped;
 }
 
@@ -110,75 +166,165 @@ void mark_item(Overview& overview, int item) {
     overview.first_item = overview_layout::page_showing(overview.mark.item);
 }
 
+// `<` or `>`: the typed number of units of the marked item (one where none is typed) to the base
+// beside the marked one, the mark going with them; where fewer can go, the status line says why.
+void move(ProgramState& state, Overview& overview, int by) {
+  const int units = overview.typed.empty() ? 1 : typed_value(overview.typed);
+  overview.typed.clear();
+  const int to_place = overview.mark.base + by;
+  if (to_place < 0 || to_place >= static_cast<int>(overview.bases.size())) {
+    state.note = by < 0 ? "no base to the left" : "no base to the right";
+    return;
+  }
+  const int item = overview.mark.item, from = marked_base(overview);
+  const int to = overview.bases[static_cast<std::size_t>(to_place)];
+  const int moved = move_units(state, item, from, to, units);
+  overview.mark.base = to_place;
+  if (moved == units) return;
+  const std::string why = held_base(state, from).counts[static_cast<std::size_t>(item)] <= 0
+                              ? "base " + std::to_string(from) + " has none left"
+                              : "base " + std::to_string(to) + " holds 255";
+  if (state.note.empty() || !state.note_warns) {
+    state.note = (moved == 0 ? "nothing moved" : "moved " + std::to_string(moved) + " of " + std::to_string(units)) +
+                 ": " + why;
+    state.note_warns = false;
+  }
+}
+
 Outcome take_key(ProgramState& state, Overview& overview, const KeyArrival& arrival) {
-  const Key key = arrival.key;
-  const auto bound = std::find_if(kOverviewKeys.begin(), kOverviewKeys.end(),
-                                  [key](const OverviewKey& k) { return k.key == key; });
-  if (bound == kOverviewKeys.end()) return Outcome::kStays;
-  const int last_base = static_cast<int>(overview.columns.size()) - 1;
-  switch (bound->action) {
-    case OverviewAction::kUp: mark_item(overview, overview.mark.item - 1); break;
-    case OverviewAction::kDown: mark_item(overview, overview.mark.item + 1); break;
+  const std::optional<OverviewAction> action = overview_action(arrival.key);
+  if (!action) return Outcome::kStays;
+  const InputTiming timing{arrival.at, arrival.since_same >= kNewKeyPressAfter};
+  const int base = marked_base(overview), item = overview.mark.item;
+  // Escape drops what is typed, where something is; every other action but the typing keys and
+  // a move first sets it, as on the stores screen.
+  if (*action == OverviewAction::kClose && arrival.key == Key::escape() && !overview.typed.empty()) {
+    overview.typed.clear();
+    return Outcome::kStays;
+  }
+  const bool typing = *action == OverviewAction::kType || *action == OverviewAction::kTakeBack ||
+                      *action == OverviewAction::kMoveLeft || *action == OverviewAction::kMoveRight;
+  if (!typing && !overview.typed.empty()) {
+    set_base_count(state, base, item, typed_value(overview.typed));
+    overview.typed.clear();
+    if (*action == OverviewAction::kEnter) return Outcome::kStays;
+  }
+  const int last_place = static_cast<int>(overview.bases.size()) - 1;
+  switch (*action) {
+    case OverviewAction::kUp: mark_item(overview, item - 1); break;
+    case OverviewAction::kDown: mark_item(overview, item + 1); break;
     case OverviewAction::kLeft: overview.mark.base = std::max(overview.mark.base - 1, 0); break;
-    case OverviewAction::kRight: overview.mark.base = std::min(overview.mark.base + 1, last_base); break;
+    case OverviewAction::kRight: overview.mark.base = std::min(overview.mark.base + 1, last_place); break;
     case OverviewAction::kFirst: overview.mark.item = overview.first_item; break;
     case OverviewAction::kLast: overview.mark.item = overview.first_item + overview_layout::kRows - 1; break;
     case OverviewAction::kPageUp: turn_page(overview, -1); break;
     case OverviewAction::kPageDown: turn_page(overview, 1); break;
-    case OverviewAction::kJump:
-      return jump(state, overview, overview.mark, {arrival.at, arrival.since_same >= kNewKeyPressAfter});
-    case OverviewAction::kClose: return Outcome::kCloses;
+    case OverviewAction::kRaise: change_base_count(state, base, item, 1); break;
+    case OverviewAction::kLower: change_base_count(state, base, item, -1); break;
+    case OverviewAction::kType: overview.typed += static_cast<char>(*arrival.key.as_character()); break;
+    case OverviewAction::kTakeBack:
+      if (!overview.typed.empty()) overview.typed.pop_back();
+      break;
+    case OverviewAction::kMoveLeft: move(state, overview, -1); break;
+    case OverviewAction::kMoveRight: move(state, overview, 1); break;
+    case OverviewAction::kEnter: return jump(state, overview, timing);
+    case OverviewAction::kSave: save_bases(state, timing); break;
+    case OverviewAction::kUndo: undo_change(state); break;
+    case OverviewAction::kRedo: redo_change(state); break;
+    case OverviewAction::kClose: {
+      const std::string_view words = arrival.key == Key::escape() ? "Escape"
+                                     : arrival.key == Key::code(PcKey::kF4) ? "F4"
+                                                                            : "o";
+      return may_drop_others(state, state.base_number, false, words, timing) ? Outcome::kCloses : Outcome::kStays;
+    }
     case OverviewAction::kNames: show_next_catalogue(state); break;
   }
   return Outcome::kStays;
 }
 
-// A press on a count goes to it; a press elsewhere does nothing. A press acts once: held on, it
-// never repeats here.
-Outcome take_press(ProgramState& state, const Overview& overview) {
+// A press on a count marks it; on the count marked already, it shows that base as Enter does. A
+// press elsewhere does nothing. A press acts once: held on, it never repeats here.
+Outcome take_press(ProgramState& state, Overview& overview) {
   state.platform.mouse.forget_held_buttons();
   const auto place = overview_layout::count_at(state.pointer.row, state.pointer.column, overview.first_item,
-                                               static_cast<int>(overview.columns.size()));
-  return place ? jump(state, overview, *place, {state.platform.backend().now(), true}) : Outcome::kStays;
+                                               static_cast<int>(overview.bases.size()));
+  if (!place) return Outcome::kStays;
+  if (!overview.typed.empty()) {
+    set_base_count(state, marked_base(overview), overview.mark.item, typed_value(overview.typed));
+    overview.typed.clear();
+  }
+  if (*place != overview.mark) {
+    overview.mark = *place;
+    return Outcome::kStays;
+  }
+  return jump(state, overview, {state.platform.backend().now(), true});
 }
 
-// The mark on the stores screen's item and base.
-Overview open_overview(const ProgramState& state) {
-  Overview overview;
-  overview.columns = read_columns(state);
-  const auto shown =
-      std::find_if(overview.columns.begin(), overview.columns.end(),
-                   [&state](const OverviewColumn& c) { return c.base_number == state.base_number; });
-  overview.mark = {state.mark,
-                   shown == overview.columns.end() ? 0 : static_cast<int>(shown - overview.columns.begin())};
+// Every base that is not an empty slot, read from the file at the path, the shown one as it is on
+// the screen; the mark on the stores screen's item and base. False where the file cannot be read
+// now.
+bool open_overview(ProgramState& state, Overview& overview) {
+  if (!follow_path(state, state.base_number)) return false;
+  state.other_bases.clear();
+  for (int base = 1; base <= kBaseCount; ++base) {
+    if (base == state.base_number) {
+      if (!state.base.empty_slot()) overview.bases.push_back(base);
+      continue;
+    }
+    BaseRecord in_file;
+    state.file->read(base, in_file);
+    if (in_file.empty_slot()) continue;
+    state.other_bases[base] = {in_file, in_file};
+    overview.bases.push_back(base);
+  }
+  const auto shown = std::find(overview.bases.begin(), overview.bases.end(), state.base_number);
+  overview.mark = {state.mark, shown == overview.bases.end() ? 0 : static_cast<int>(shown - overview.bases.begin())};
   overview.first_item = overview_layout::page_showing(state.mark);
-  return overview;
+  return true;
+}
+
+// Leaving: the other bases go, and with them their changes in the history; the shown base keeps
+// its own.
+void close_overview(ProgramState& state) {
+  for (const auto& [base, other] : state.other_bases) state.history.forget_base(base);
+  state.other_bases.clear();
 }
 
 }  // namespace
+
+std::string overview_key_line() {
+  std::string line;
+  for (const OverviewKey& k : kOverviewKeys) {
+    if (!k.brief.empty()) line += (line.empty() ? " " : "  ") + std::string(k.brief);
+  }
+  return line;
+}
 
 void show_overview(ProgramState& state) {
   Overview overview;
   try {
     // The bases as the file at the path holds them now, as a step would read them.
-    if (!follow_path(state, state.base_number)) return;
-    overview = open_overview(state);
+    if (!open_overview(state, overview)) return;
   } catch (const RuntimeError& error) {
     // Nothing is lost for an overview that cannot be made: the editing goes on.
+    state.other_bases.clear();
     state.note = state.file->name() + " cannot be read now: " + std::string(message(error.code()));
     return;
   }
   TextConsole& console = state.platform.console();
   const TextConsole::Cells under = console.cells();
   const Pointer pointer = state.pointer;
+  const std::string keys = overview_key_line();
   Outcome outcome = Outcome::kStays;
   while (outcome == Outcome::kStays) {
-    draw_overview(console,
-                  {overview.columns, state.item_names, overview.first_item, overview.mark, kKeyLine});
+    const std::vector<OverviewColumn> columns = columns_of(state, overview);
+    draw_overview(console, {columns, state.item_names, overview.first_item, overview.mark, keys, overview.typed});
     StatusLine status = status_of(state);
     status.help_hint = false;  // the key line tells the overview's keys: F1 is none of them
     draw_status_line(console, status);
-    const std::optional<KeyArrival> input = wait_for_input(state.platform, state.pointer);
+    // Only a new press acts here: a held one repeats nothing.
+    const std::optional<KeyArrival> input =
+        wait_for_input(state.platform, state.pointer, {}, [](const Pointer&) { return false; });
     if (!input) {
       // Only a new press acts: one it forgot may still come back as held.
       if (state.platform.mouse.presses() == state.presses_taken) continue;
@@ -189,6 +335,7 @@ void show_overview(ProgramState& state) {
       return true;
     });
   }
+  close_overview(state);
   console.restore(under);
   state.platform.mouse.forget_held_buttons();
   if (outcome == Outcome::kCloses) {

@@ -2,6 +2,7 @@
 // The program's state for the whole run, one value passed by reference, so a test can build any.
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -27,8 +28,17 @@ enum class Leave { kPrevBase, kNextBase, kQuit, kEscape, kJump };
 // anew where the old one was deleted, or without the backup that could not be made.
 enum class SaveQuestion { kOverChanged, kAnew, kWithoutBackup };
 
+// Leaving the overview, or jumping from it, drops the changes of every base but `kept`, which it
+// shows: the close by any of its keys is one action, a jump another. `words` name what asked.
+struct OverviewDrop {
+  int kept = 1;
+  bool jump = false;
+  std::string words;
+  friend bool operator==(const OverviewDrop& a, const OverviewDrop& b) { return a.kept == b.kept && a.jump == b.jump; }
+};
+
 // What the status line asks to do again.
-using Question = std::variant<Leave, SaveQuestion>;
+using Question = std::variant<Leave, SaveQuestion, OverviewDrop>;
 
 struct ProgramState {
   // `data` is the program's embedded data stream, read from its start.
@@ -56,14 +66,23 @@ struct ProgramState {
   std::string typed;                 // digits typed for the marked count, not set yet
   std::size_t presses_taken = 0;     // left and right presses the loop has seen, to tell repeats
   layout::Cell press_cell{};         // where the button held was pressed: it repeats only there
+  bool press_left = true;            // whether that was the left button (the arrows take only it)
   std::optional<TextConsole::Cells> under_overlay;  // what an overlay covers while it is shown
-  ChangeHistory history;             // the shown base's changes since it was read, to undo
+  ChangeHistory history;             // the unsaved changes since the shown base was read, to undo
+  // While the overview is open, the other bases, each as it shows it and as the file held it when
+  // read or last saved; outside it only the shown base holds unsaved changes.
+  struct OtherBase {
+    BaseRecord shown;
+    BaseRecord read;
+  };
+  std::map<int, OtherBase> other_bases;
   std::optional<Question> asked;     // what the status line asks to do again
   std::chrono::steady_clock::time_point asked_at{};  // since when it stands
   bool asked_now = false;            // the action being carried out asked, or kept the question
   std::string note;                  // what the last action tells on the status line
   bool note_warns = false;           // the note tells of a failure: in the warning colours
-  std::string as_read;               // the base file's bytes as start-up read them, for the backup
+  std::string as_read;               // the base file's bytes as start-up read them, for the backup;
+                                     // with each base saved since, for a deleted file written anew
   bool backup_due = false;           // the run's first write is still to come, and a backup before it
   std::string backup_failure;        // why the backup could not be made, while SAVE asks again
   std::string saved_with;            // what the save shown made besides: "backup BASE.BAK"

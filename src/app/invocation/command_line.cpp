@@ -1,5 +1,7 @@
 #include "app/invocation/command_line.h"
 
+#include "savegame/savegame_lookup.h"
+
 namespace kistwart {
 
 std::string command_tail(std::span<const char* const> arguments) {
@@ -31,7 +33,7 @@ bool is_version_request(std::string_view text) { return text == "--VERSION"; }
 std::string_view version_line() { return "kistwart " KISTWART_VERSION; }
 
 bool is_savegame_number(float value) {
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = kFirstSavegame; n <= kLastSavegame; ++n) {
     if (value == static_cast<float>(n)) return true;
   }
   return false;

@@ -21,7 +21,7 @@ bool is_version_request(std::string_view argument_text);
 // "kistwart" and the program's version, e.g. "kistwart 1.0.0".
 std::string_view version_line();
 
-// Whether a savegame number read from the argument is one of the whole numbers 1 to 10.
+// Whether a savegame number read from the argument is one of the savegames' whole numbers.
 bool is_savegame_number(float value);
 
 }  // namespace kistwart

@@ -6,6 +6,7 @@
 #include "app/invocation/command_line.h"
 #include "platform/error.h"
 #include "platform/platform.h"
+#include "savegame/savegame_lookup.h"
 
 namespace kistwart {
 namespace {
@@ -32,15 +33,6 @@ std::vector<std::string_view> blank_separated(std::string_view text) {
     if (end == std::string_view::npos) return words;
     at = end;
   }
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
 }
 
 std::string_view command_name(Command command) {
@@ -136,8 +128,9 @@ class OptionReader {
     if (digits) {
       for (char c : number) value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > 10) {
-      fail(std::string(option) + ": no savegame \"" + std::string(number) + "\": savegames are 1 to 10");
+    if (!is_savegame(value)) {
+      fail(std::string(option) + ": no savegame \"" + std::string(number) + "\": savegames are " +
+           std::to_string(kFirstSavegame) + " to " + std::to_string(kLastSavegame));
     }
     return value;
   }

@@ -1,63 +1,19 @@
 #include "savegame/base_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <initializer_list>
 #include <optional>
 #include <string_view>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "savegame/base_file_calls.h"
+#include "savegame/savegame_lookup.h"
 
 namespace kistwart {
 namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-         });
-}
-
-bool is_directory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// An entry of the directory, whatever it is: a dangling symlink is there too, and a new file
-// beside it would shadow it.
-bool is_entry(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-// The entry of `directory` with this name in any case: the preferred spellings first, then the
-// alphabetically first other spelling, so that the choice never depends on the directory's order.
-std::optional<std::string> find_entry(const std::string& directory, std::string_view name,
-                                      std::initializer_list<std::string_view> preferred,
-                                      bool (*accept)(const std::string&)) {
-  for (std::string_view spelling : preferred) {
-    std::string path = directory + "/" + std::string(spelling);
-    if (accept(path)) return path;
-  }
-  std::optional<std::string> best;
-  if (DIR* dir = ::opendir(directory.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      std::string_view candidate(entry->d_name);
-      if (!same_ignoring_case(candidate, name)) continue;
-      std::string path = directory + "/" + std::string(candidate);
-      if (accept(path) && (!best || path < *best)) best = path;
-    }
-    ::closedir(dir);
-  }
-  return best;
-}
 
 bool is_denial(int error_number) {
   return error_number == EACCES || error_number == EPERM || error_number == EROFS;
@@ -154,21 +110,19 @@ ErrorCode transfer_error(int error_number) {
 }
 
 BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
-  const std::string directory_name = "GAME_" + std::to_string(savegame);
-  auto directory = find_entry(game_directory, directory_name, {directory_name}, is_directory);
-  if (!directory) {
+  const SavegameFound found = find_savegame(savegame, game_directory);
+  const std::string directory_name = savegame_directory_name(savegame);
+  if (!found.directory) {
     const int error_number = missing_directory_error(game_directory + "/" + directory_name);
     throw RuntimeError(ErrorCode::kPathNotFound,
                        "cannot open " + directory_name + " in " + full_path(game_directory) + ": " +
                            system_words(error_number));
   }
 
-  std::string path;
-  if (auto found = find_entry(*directory, "BASE.DAT", {"BASE.DAT", "base.dat"}, is_entry)) {
-    path = *found;
-  } else {
-    path = *directory + "/BASE.DAT";
-    const std::string name = path.substr(game_directory.size() + 1);
+  const bool existed = found.base_file.has_value();
+  const std::string path = existed ? *found.base_file : *found.directory + "/" + std::string(kBaseFileName);
+  const std::string name = path.substr(game_directory.size() + 1);
+  if (!existed) {
     // Created empty and closed at once; an existing file is never truncated or made anew.
     int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (created < 0 && errno != EEXIST) {
@@ -180,34 +134,18 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
                          file_calls::failure(absent ? "create" : "open", name, error_number));
     }
     if (created >= 0) ::close(created);
-    Access granted = Access::kReadWrite;
-    int fd = open_with_fallback(path, granted);
-    if (fd < 0) {
-      const int error_number = errno;
-      throw RuntimeError(error_number == ENOENT ? ErrorCode::kFileNotFound : open_error(error_number),
-                         file_calls::failure("open", name, error_number));
-    }
-    return BaseFile(fd, path, granted, {savegame, game_directory});
   }
-
   Access granted = Access::kReadWrite;
   int fd = open_with_fallback(path, granted);
   if (fd < 0) {
     const int error_number = errno;
-    throw RuntimeError(open_error(error_number),
-                       file_calls::failure("open", path.substr(game_directory.size() + 1), error_number));
+    const ErrorCode code = !existed && error_number == ENOENT ? ErrorCode::kFileNotFound : open_error(error_number);
+    throw RuntimeError(code, file_calls::failure("open", name, error_number));
   }
   return BaseFile(fd, path, granted, {savegame, game_directory});
 }
 
 namespace file_calls {
-
-std::optional<std::string> find_base_file(int savegame, const std::string& game_directory) {
-  const std::string directory_name = "GAME_" + std::to_string(savegame);
-  auto directory = find_entry(game_directory, directory_name, {directory_name}, is_directory);
-  if (!directory) return std::nullopt;
-  return find_entry(*directory, "BASE.DAT", {"BASE.DAT", "base.dat"}, is_entry);
-}
 
 std::optional<FileIdentity> identity_of(FileHandle file) {
   struct stat info {};

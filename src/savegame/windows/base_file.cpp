@@ -8,6 +8,7 @@
 
 #include "platform/windows/win32_text.h"
 #include "savegame/base_file_calls.h"
+#include "savegame/savegame_lookup.h"
 
 namespace kistwart {
 namespace {
@@ -18,11 +19,6 @@ constexpr DWORD kShared = FILE_SHARE_READ | FILE_SHARE_WRITE;
 HANDLE handle_of(FileHandle fd) { return reinterpret_cast<HANDLE>(fd); }
 
 DWORD attributes(const std::string& path) { return ::GetFileAttributesW(to_utf16(path).c_str()); }
-
-bool is_directory(const std::string& path) {
-  const DWORD found = attributes(path);
-  return found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 bool is_denial(DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT; }
 
@@ -125,21 +121,19 @@ ErrorCode transfer_error(int error) {
   }
 }
 
-// The file system ignores case, so the names are opened as they are spelt. The paths are joined
-// with '/', which the file calls take as well, so that they read as on every other system.
 BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
-  const std::string directory_name = "GAME_" + std::to_string(savegame);
-  const std::string directory = game_directory + "/" + directory_name;
-  if (!is_directory(directory)) {
-    const DWORD found = attributes(directory);
-    const DWORD error = found == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_DIRECTORY;
+  const SavegameFound found = find_savegame(savegame, game_directory);
+  const std::string directory_name = savegame_directory_name(savegame);
+  if (!found.directory) {
+    const DWORD kind = attributes(game_directory + "/" + directory_name);
+    const DWORD error = kind == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_DIRECTORY;
     throw RuntimeError(ErrorCode::kPathNotFound, "cannot open " + directory_name + " in " + full_path(game_directory) +
                                                      ": " + system_words_of(as_reported(ErrorCode::kPathNotFound, error)));
   }
 
-  const std::string name = directory_name + "/BASE.DAT";
+  const std::string name = directory_name + "/" + std::string(kBaseFileName);
   const std::string path = game_directory + "/" + name;
-  const bool existed = attributes(path) != INVALID_FILE_ATTRIBUTES;
+  const bool existed = found.base_file.has_value();
   if (!existed) {
     // Created empty and closed at once; an existing file is never truncated or made anew.
     HANDLE created = ::CreateFileW(to_utf16(path).c_str(), GENERIC_WRITE, kShared, nullptr, CREATE_NEW,
@@ -163,13 +157,6 @@ BaseFile BaseFile::open(int savegame, const std::string& game_directory) {
 }
 
 namespace file_calls {
-
-std::optional<std::string> find_base_file(int savegame, const std::string& game_directory) {
-  const std::string directory = game_directory + "/GAME_" + std::to_string(savegame);
-  const std::string path = directory + "/BASE.DAT";
-  if (!is_directory(directory) || attributes(path) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-  return path;
-}
 
 std::optional<FileIdentity> identity_of(FileHandle file) {
   BY_HANDLE_FILE_INFORMATION info{};

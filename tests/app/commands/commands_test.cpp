@@ -2,59 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
-#include <vector>
 
+#include "app/commands/commands_fixture.h"
 #include "app/commands/stores_table.h"
-#include "support/game.h"
-#include "support/string_streams.h"
 
 namespace kistwart {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-std::set<std::string> entries(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename().string());
-  return names;
-}
-
-class CommandsTest : public ::testing::Test {
- protected:
-  CommandsTest() {
-    path_ = testing::write_game(dir_, 1, {testing::sample_base("Alpha"), BaseRecord{}, testing::sample_base("Gamma")});
-    before_ = testing::read_file(path_);
-    options_.directory = dir_.path();
-  }
-
-  int run(Command command, int savegame = 0, std::string csv_file = "") {
-    options_.command = command;
-    options_.savegame = savegame;
-    options_.csv_file = std::move(csv_file);
-    streams_ = {};
-    streams_.input = input_;
-    return run_command(options_, streams_);
-  }
-
-  // The sample game's CSV with one count changed by hand, as a spreadsheet saves it.
-  std::string edited_export(std::string_view from, std::string_view to) {
-    EXPECT_EQ(run(Command::kExport, 1), 0);
-    std::string csv = streams_.output;
-    const std::size_t at = csv.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return csv.replace(at, from.size(), to);
-  }
-
-  testing::TempDir dir_;
-  std::string path_;
-  Bytes before_;
-  Options options_;
-  std::string input_;
-  testing::StringStreams streams_;
-};
 
 TEST_F(CommandsTest, ListShowsEverySavegameAndItsBasesAndMakesNothing) {
   testing::make_directory(dir_ / "game_2");  // no base file
@@ -88,7 +43,7 @@ TEST_F(CommandsTest, ExportGoesToStandardOutputOrWholeIntoAFile) {
 TEST_F(CommandsTest, AnUnchangedRoundTripWritesNothingNotEvenABackup) {
   input_ = edited_export("", "");
   EXPECT_EQ(run(Command::kImport, 1, "-"), 0);
-  EXPECT_EQ(streams_.output, "");
+  EXPECT_EQ(streams_.output, "no count differs: nothing written\n");
   EXPECT_EQ(testing::read_file(path_), before_);
   EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
 }
@@ -100,7 +55,7 @@ TEST_F(CommandsTest, ImportWritesOnlyTheChangedRecordsAfterABackup) {
   testing::write_file(path_, before_);
   input_ = edited_export("\n1,Alpha,32,Lasergewehr,32\n", "\n1,Alpha,32,Lasergewehr,200\n");
   ASSERT_EQ(run(Command::kImport, 1, "-"), 0) << streams_.errors;
-  EXPECT_EQ(streams_.output, "base 1 Alpha: Lasergewehr 32 -> 200\n");
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Lasergewehr 32 -> 200\nbackup BASE.BAK\n");
 
   Bytes expected = before_;
   expected[96 + 2 * 32] = 200;  // base 1's count of item 32, low byte first
@@ -113,7 +68,7 @@ TEST_F(CommandsTest, ADryRunOrNoBackupAsked) {
   input_ = edited_export("\n1,Alpha,5,Plasmastrahl,5\n", "\n1,Alpha,5,Plasmastrahl,6\n");
   options_.dry_run = true;
   ASSERT_EQ(run(Command::kImport, 1, "-"), 0);
-  EXPECT_EQ(streams_.output, "base 1 Alpha: Plasmastrahl 5 -> 6\n");
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Plasmastrahl 5 -> 6\nnothing written (dry run)\n");
   EXPECT_EQ(testing::read_file(path_), before_);
   EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
 
@@ -135,7 +90,9 @@ TEST_F(CommandsTest, AnImportThatTakesABaseOverItsStoresCapacityWarnsAndWritesAl
   for (const bool dry_run : {true, false}) {
     options_.dry_run = dry_run;
     ASSERT_EQ(run(Command::kImport, 1, "-"), 0) << dry_run;
-    EXPECT_EQ(streams_.output, "base 1 Alpha: Panzer Geschütz 10 -> 19\n") << dry_run;
+    EXPECT_EQ(streams_.output, std::string("base 1 Alpha: Panzer Geschütz 10 -> 19\n") +
+                                   (dry_run ? "nothing written (dry run)\n" : "backup BASE.BAK\n"))
+        << dry_run;
     EXPECT_EQ(streams_.errors, warning) << dry_run;
     EXPECT_EQ(testing::read_file(path_) == before_, dry_run);
   }

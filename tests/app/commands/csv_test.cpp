@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/line_errors.h"
+
 namespace kistwart {
 namespace {
 
@@ -52,26 +54,15 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
 }
 
 TEST(Csv, TextThatIsNotCsvNamesItsLine) {
-  const struct {
-    std::string text;
-    int line;
-    std::string why;
-  } cases[] = {
-      {"a\n\"open,\n\n", 2, "a quoted field that is never closed"},
-      {"a\n\"x\"y,1\n", 2, "text after a closing quote"},
-      {"a\n\"x\"\r1\n", 2, "text after a closing quote"},
-      {"a\nb\nx\"y\n", 3, "a quote inside a field that does not start with one"},
-      {"a\rb\n", 1, "a carriage return without a line feed"},
-  };
-  for (const auto& c : cases) {
-    try {
-      read_csv(c.text);
-      ADD_FAILURE() << "read without an error: " << c.why;
-    } catch (const LineError& error) {
-      EXPECT_EQ(error.line(), c.line) << c.why;
-      EXPECT_EQ(error.why(), c.why);
-    }
-  }
+  testing::expect_line_errors(
+      {
+          {"a\n\"open,\n\n", 2, "a quoted field that is never closed"},
+          {"a\n\"x\"y,1\n", 2, "text after a closing quote"},
+          {"a\n\"x\"\r1\n", 2, "text after a closing quote"},
+          {"a\nb\nx\"y\n", 3, "a quote inside a field that does not start with one"},
+          {"a\rb\n", 1, "a carriage return without a line feed"},
+      },
+      [](std::string_view text) { read_csv(text); });
 }
 
 }  // namespace

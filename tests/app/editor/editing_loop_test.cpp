@@ -157,6 +157,28 @@ TEST_F(EditingLoopTest, EscapeWaitsWhileAButtonIsHeld) {
   EXPECT_EQ(rig_.script.steps_left(), 0u);
 }
 
+TEST_F(EditingLoopTest, AButtonHeldWhereItRepeatsNothingWakesNothing) {
+  const struct {
+    const char* what;
+    layout::Cell at;
+    bool timer;  // the wait has a deadline while it is held
+  } cases[] = {
+      {"an empty row", {47, 10}, false},
+      {"a name on the list", line_cell(12), false},
+      {"an arrow", raise_arrow(12), true},
+      {"a button of the bar", button_cell(ButtonAction::kPageDown), true},
+  };
+  for (const auto& c : cases) {
+    testing::Editor e;
+    std::vector<Wake> wakes;
+    const auto look = [&](Devices&) { wakes.push_back(e.script().last_wake()); };
+    e.script().then_press(c.at.row, c.at.column).then(look).then(look).then_release(c.at.row, c.at.column);
+    testing::run_loop(e);
+    const Wake held = c.timer ? Wake::kOnPress : Wake::kOnAnyInput;
+    EXPECT_EQ(wakes, (std::vector<Wake>{held, held})) << c.what;
+  }
+}
+
 TEST_F(EditingLoopTest, KeysAndTheRightButtonActOnTheButtonUnderThePointer) {
   const layout::Cell next = button_cell(ButtonAction::kNextBase), down = button_cell(ButtonAction::kPageDown),
                      prev = button_cell(ButtonAction::kPrevBase), list = line_cell(17);

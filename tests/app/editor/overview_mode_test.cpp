@@ -146,16 +146,18 @@ TEST(OverviewMode, ArrowsAndPagesMoveTheMarkAndEnterShowsThatBaseWithThatItemMar
   }
 }
 
-TEST(OverviewMode, AClickOnACountShowsThatBaseWithThatItemMarkedAndElsewhereNothing) {
+TEST(OverviewMode, AClickMarksACountAndOnTheMarkedOneShowsThatBaseWithThatItemMarked) {
   const layout::Cell name{kFirstRow + 7, kNameColumn}, total{kFirstRow + 7, total_column(3)};
   Editor e;
-  bool open_after_misses = false;
+  bool open_after_misses = false, open_after_mark = false;
   run(e, keys({kF4}) +
              std::vector<Script::Step>{Script::press(name.row, name.column), Script::release(name.row, name.column),
                                        Script::press(total.row, total.column), Script::release(total.row, total.column),
                                        [&](Devices& d) { open_after_misses = overview_shows(d); },
+                                       click_count({7, 2}), [&](Devices& d) { open_after_mark = overview_shows(d); },
                                        press_count({7, 2}), release_count({7, 2}), Script::key(kPlus)});
   EXPECT_TRUE(open_after_misses);
+  EXPECT_TRUE(open_after_mark);
   EXPECT_EQ(e.s().base_number, 3);
   EXPECT_EQ(e.s().mark, 7);
   EXPECT_TRUE(e.marked(7));
@@ -165,7 +167,7 @@ TEST(OverviewMode, AClickOnACountShowsThatBaseWithThatItemMarkedAndElsewhereNoth
 }
 
 TEST(OverviewMode, AJumpFromAChangedBaseAsksFirstAsAStepDoes) {
-  const std::string question = " base 1 changed: SAVE Base first, or jump again to drop it";
+  const std::string question = " base 1 changed: F2 saves it, jump again drops it";
   const struct {
     const char* what;
     std::vector<Script::Step> steps;  // after item 0 was raised and the overview opened
@@ -175,7 +177,9 @@ TEST(OverviewMode, AJumpFromAChangedBaseAsksFirstAsAStepDoes) {
   } cases[] = {
       {"asked", keys({kRight, kEnter}), true, 1, true},
       {"Enter again", keys({kRight, kEnter, kEnter}), false, 2, false},
-      {"a click on a count is again", keys({kRight, kEnter}) + std::vector{click_count({3, 2})}, false, 3, false},
+      {"a click on the marked count is again", keys({kRight, kEnter}) + std::vector{click_count({0, 1})}, false, 2, false},
+      {"a click on another count marks it, and ends the question", keys({kRight, kEnter}) + std::vector{click_count({3, 2})},
+       true, 1, false},
       {"a move ends the question", keys({kRight, kEnter, kDown}), true, 1, false},
       {"which then asks anew", keys({kRight, kEnter, kDown, kEnter}), true, 1, true},
       {"Escape ends it too", keys({kRight, kEnter, kEscape}), false, 1, false},
@@ -207,16 +211,18 @@ TEST(OverviewMode, AHeldPressActsOnceAndItsRepeatsAreNotAgain) {
   const layout::Cell at = *count_cell({4, 1}, 0, 3);
   e.script().then_key(kPlus).then_key(kF4);
   e.script()
-      .at(std::chrono::milliseconds(500), Script::press(at.row, at.column))
-      .at(std::chrono::milliseconds(1500), Script::release(at.row, at.column))
-      .at(std::chrono::milliseconds(1600), [&](Devices& d) { EXPECT_EQ(status_text(d).find(" base 1 changed"), 0u); })
-      .at(std::chrono::milliseconds(1700), Script::press(at.row, at.column))
-      .at(std::chrono::milliseconds(2600), [&](Devices&) {
-        EXPECT_EQ(e.s().base_number, 2) << "the second press jumps";
+      .at(std::chrono::milliseconds(500), Script::press(at.row, at.column))  // marks the count
+      .at(std::chrono::milliseconds(600), Script::release(at.row, at.column))
+      .at(std::chrono::milliseconds(1000), Script::press(at.row, at.column))  // asks, held on
+      .at(std::chrono::milliseconds(2000), [&](Devices& d) { EXPECT_EQ(status_text(d).find(" base 1 changed"), 0u); })
+      .at(std::chrono::milliseconds(2100), Script::release(at.row, at.column))
+      .at(std::chrono::milliseconds(2300), Script::press(at.row, at.column))
+      .at(std::chrono::milliseconds(3200), [&](Devices&) {
+        EXPECT_EQ(e.s().base_number, 2) << "the new press jumps";
         EXPECT_EQ(e.s().mark, 4);
       })
-      .at(std::chrono::milliseconds(2700), Script::release(at.row, at.column))
-      .at(std::chrono::milliseconds(3000), testing::leaving()).then_leave();
+      .at(std::chrono::milliseconds(3300), Script::release(at.row, at.column))
+      .at(std::chrono::milliseconds(3600), testing::leaving()).then_leave();
   editing_loop(e.s());
   EXPECT_FALSE(e.s().stored.differs(e.s().base)) << "the press held on acted on the stores screen";
 }

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
+#include <utility>
 
 #include "app/editor/editing_loop.h"
 #include "app/editor/saving.h"
 #include "savegame/backup.h"
+#include "savegame/base_file_calls.h"
 #include "savegame/whole_file.h"
 #include "screen/colours.h"
 #include "screen/overview_layout.h"
@@ -281,19 +284,93 @@ TEST(FileAtPath, TheOverviewAndItsJumpsReadTheFileNowThere) {
   EXPECT_EQ(e.s().base.counts[0], e.bases_[1].counts[0] + 70) << "the jump read the new file";
 }
 
-TEST(Saving, AFailedWriteNeverSaysSaved) {
+TEST(FileAtPath, ADeletedFileIsWrittenAnewWholeWithEveryBaseAndThoseSavedSince) {
+  for (const bool no_backup : {false, true}) {
+    Editor e;
+    e.s().options.no_backup = no_backup;
+    keep_file_as_read(e.s());
+    const Bytes original = e.file();
+    bool removed = false;
+    const auto seen = run(e, {key(kPlus), key(kSave), key(kTab), key(kPlus), [&](Devices&) { removed = remove(e); },
+                              key(kSave), look, key(kSave), look, key(Key::code(PcKey::kShiftTab)), look});
+    if (!removed) GTEST_SKIP() << "the system keeps the file where it is";
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].status, "GAME_1/BASE.DAT was deleted: SAVE again to write it anew");
+    EXPECT_TRUE(std::regex_match(seen[1].status, std::regex(kSaved))) << seen[1].status;
+    const Bytes both = with_record(with_record(original, 1, raised(e.bases_[0], 0)), 2, raised(e.bases_[1], 0));
+    EXPECT_EQ(seen[1].file, both) << "no_backup " << no_backup << ": every base, base 1 as saved before";
+    EXPECT_EQ(e.s().base_number, 1) << "Prev Base steps onto base 1, not an empty slot";
+    EXPECT_EQ(e.s().base.counts[0], e.bases_[0].counts[0] + 1);
+  }
+}
+
+// A SAVE held on its button while another program writes base 1: its bytes, then the user's, but
+// never those read before the save.
+TEST(Saving, ARecordAnotherProgramWritesDuringAHeldSaveNeverGetsItsOldBytesBack) {
+  using std::chrono::milliseconds;
+  for (const bool no_ask : {false, true}) {
+    Editor e;
+    e.s().options.no_ask = no_ask;
+    const Bytes original = e.file();
+    BaseRecord others = e.bases_[0];
+    others.counts[0] = 199;
+    // The other program writes right after the save's first write, before its read-back.
+    SaveCalls calls = SaveCalls::of_system();
+    calls.write = [&, first = true](FileHandle file, std::span<const std::uint8_t> bytes, std::uint64_t at) mutable {
+      const Transfer done = file_calls::write_at(file, bytes, at);
+      if (std::exchange(first, false)) testing::write_file(e.path_, with_record(original, 1, others));
+      return done;
+    };
+    e.s().file->use_save_calls(calls);
+    std::vector<Seen> seen;
+    auto look_at = [&](int when) {
+      e.script().at(milliseconds(when), [&](Devices& d) {
+        std::string row = d.console.row_text(layout::kStatusRow);
+        row.erase(row.find_last_not_of(' ') + 1);
+        seen.push_back({row.substr(1), d.console.cell(layout::kStatusRow, 2).bg == colours::kWarning.background, e.file()});
+      });
+    };
+    const layout::Cell save = testing::button_cell(layout::ButtonAction::kSave);
+    e.script().at(milliseconds(0), Script::key(kPlus)).at(milliseconds(100), Script::press(save.row, save.column));
+    look_at(1000);  // held: several repeats have come
+    e.script().at(milliseconds(1100), Script::release(save.row, save.column));
+    e.script().at(milliseconds(1500), Script::press(save.row, save.column));
+    e.script().at(milliseconds(1550), Script::release(save.row, save.column));
+    look_at(2000);
+    e.script().at(milliseconds(3000), testing::leaving());
+    editing_loop(e.s());
+    ASSERT_EQ(seen.size(), 2u);
+    const Bytes users = with_record(original, 1, raised(e.bases_[0], 0));
+    if (no_ask) {
+      EXPECT_TRUE(std::regex_search(seen[0].status, std::regex(kSaved))) << "written at the next repeat: " << seen[0].status;
+      EXPECT_EQ(seen[0].file, users);
+    } else {
+      EXPECT_EQ(seen[0].status, "GAME_1/BASE.DAT changed by another program: SAVE again to write base 1 over it");
+      EXPECT_TRUE(seen[0].warning);
+      EXPECT_EQ(seen[0].file, with_record(original, 1, others)) << "the repeats asked and wrote nothing";
+    }
+    EXPECT_TRUE(std::regex_search(seen[1].status, std::regex(kSaved))) << seen[1].status;
+    EXPECT_EQ(seen[1].file, users) << "no_ask " << no_ask;
+  }
+}
+
+TEST(Saving, AFailedWriteNeverSaysSavedAndCostsOnlyTheSave) {
   Editor e;
   keep_file_as_read(e.s());
-  SaveCalls calls = SaveCalls::of_system();
-  calls.write = [](FileHandle, std::span<const std::uint8_t>, std::uint64_t) { return Transfer{0, 5}; };
-  e.s().file->use_save_calls(calls);
-  std::string before;
-  e.script().then_key(kPlus).then([&](Devices& d) { before = d.console.row_text(layout::kStatusRow); }).then_key(kSave);
-  EXPECT_THROW(editing_loop(e.s()), RuntimeError);
-  EXPECT_NE(before.find("changed, not saved"), std::string::npos) << before;
-  EXPECT_FALSE(e.s().stored.saved_at().has_value());
-  EXPECT_TRUE(e.s().stored.differs(e.s().base));
+  const Bytes original = e.file();
+  SaveCalls failing = SaveCalls::of_system();
+  failing.write = [](FileHandle, std::span<const std::uint8_t>, std::uint64_t) { return Transfer{0, file_calls::kDiskFull}; };
+  e.s().file->use_save_calls(failing);
+  const auto seen = run(e, {key(kPlus), key(kSave), look,
+                            [&](Devices&) { e.s().file->use_save_calls(SaveCalls::of_system()); }, key(kSave), look});
+  ASSERT_EQ(seen.size(), 2u);
+  const std::string words = file_calls::words_of(file_calls::kDiskFull);
+  EXPECT_EQ(seen[0].status, "cannot write BASE.DAT: " + words + "   changed, not saved");
+  EXPECT_TRUE(seen[0].warning);
+  EXPECT_EQ(seen[0].file, original);
   EXPECT_EQ(testing::read_file(e.dir_ / "GAME_1/BASE.BAK"), testing::file_bytes(e.bases_)) << "made before the write";
+  EXPECT_TRUE(std::regex_match(seen[1].status, std::regex(kSaved))) << "the editor went on: " << seen[1].status;
+  EXPECT_EQ(seen[1].file, with_record(original, 1, raised(e.bases_[0], 0)));
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <windows.h>
 
 #include "platform/error.h"
-#include "platform/windows/win32_text.h"
 #include "support/game.h"
 #include "support/temp_dir.h"
 
@@ -151,8 +150,11 @@ TEST_F(WindowsBaseFileTest, RefusalsSayWhatFailedOnWhichPath) {
 // The plain line's words agree with the report above it: a savegame directory not found is a path
 // not found, whatever the system calls it (wine: "File not found").
 TEST_F(WindowsBaseFileTest, AMissingSavegameDirectoryIsAPathNotFoundInThePlainLineToo) {
-  EXPECT_EQ(failure_of([&] { BaseFile::open(3, dir.path()); }),
-            "Path not found | cannot open GAME_3 in " + dir.path() + ": " + system_words_of(ERROR_PATH_NOT_FOUND));
+  const std::string start = "Path not found | cannot open GAME_3 in " + dir.path() + ": ";
+  // Windows' English words for ERROR_PATH_NOT_FOUND, and wine's.
+  const std::string failure = failure_of([&] { BaseFile::open(3, dir.path()); });
+  EXPECT_TRUE(failure == start + "The system cannot find the path specified" || failure == start + "Path not found")
+      << failure;
 }
 
 TEST_F(WindowsBaseFileTest, AReadOnlyFileOpensForReadingAndRefusesASave) {

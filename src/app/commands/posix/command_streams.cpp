@@ -1,60 +1,51 @@
 #include "app/commands/command_streams.h"
 
 #include <cerrno>
+#include <csignal>
+#include <initializer_list>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/error.h"
 #include "savegame/base_file.h"
+#include "savegame/whole_file.h"
 
 namespace kistwart {
 namespace {
 
-// False with errno set where the bytes could not all be written.
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      if (put == 0) errno = ENOSPC;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
 class StandardStreams final : public CommandStreams {
  public:
   void write_output(std::string_view text) override {
-    if (write_all(STDOUT_FILENO, text)) return;
-    const int error_number = errno;
+    const int error_number = write_stream(STDOUT_FILENO, text);
+    if (error_number == 0) return;
     throw RuntimeError(transfer_error(error_number), "cannot write to standard output: " + system_words(error_number));
   }
 
-  std::string read_input() override {
-    std::string input;
-    char buffer[16384];
-    for (;;) {
-      const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        const int error_number = errno;
-        throw RuntimeError(transfer_error(error_number), "cannot read standard input: " + system_words(error_number));
-      }
-      if (got == 0) return input;
-      input.append(buffer, static_cast<std::size_t>(got));
-    }
-  }
+  std::string read_input() override { return read_whole_stream(STDIN_FILENO, "standard input"); }
 
   void error_line(std::string_view line) override {
     // Nothing is left to tell where standard error itself fails.
-    write_all(STDERR_FILENO, std::string(line) + "\n");
+    write_stream(STDERR_FILENO, std::string(line) + "\n");
   }
 };
 
 }  // namespace
 
 std::unique_ptr<CommandStreams> make_system_streams() { return std::make_unique<StandardStreams>(); }
+
+void open_closed_standard_streams() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is the one closed; the ones below it are open by now.
+    const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
+}
+
+void ignore_write_signals() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 }  // namespace kistwart

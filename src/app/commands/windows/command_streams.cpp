@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/windows/win32_text.h"
 #include "savegame/base_file.h"
+#include "savegame/whole_file.h"
 
 namespace kistwart {
 namespace {
@@ -48,19 +49,7 @@ class StandardStreams final : public CommandStreams {
   }
 
   std::string read_input() override {
-    HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
-    std::string input;
-    char buffer[16384];
-    for (;;) {
-      DWORD got = 0;
-      if (::ReadFile(in, buffer, sizeof buffer, &got, nullptr) == 0) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_BROKEN_PIPE) return input;  // the writer is done
-        throw RuntimeError(transfer_error(static_cast<int>(error)), "cannot read standard input: " + system_words_of(error));
-      }
-      if (got == 0) return input;
-      input.append(buffer, got);
-    }
+    return read_whole_stream(reinterpret_cast<FileHandle>(::GetStdHandle(STD_INPUT_HANDLE)), "standard input");
   }
 
   void error_line(std::string_view line) override {
@@ -72,5 +61,21 @@ class StandardStreams final : public CommandStreams {
 }  // namespace
 
 std::unique_ptr<CommandStreams> make_system_streams() { return std::make_unique<StandardStreams>(); }
+
+void open_closed_standard_streams() {
+  const struct {
+    DWORD which;
+    DWORD access;
+  } streams[] = {{STD_INPUT_HANDLE, GENERIC_READ}, {STD_OUTPUT_HANDLE, GENERIC_WRITE}, {STD_ERROR_HANDLE, GENERIC_WRITE}};
+  for (const auto& stream : streams) {
+    const HANDLE now = ::GetStdHandle(stream.which);
+    if (now != nullptr && now != INVALID_HANDLE_VALUE) continue;
+    HANDLE null = ::CreateFileW(L"NUL", stream.access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (null != INVALID_HANDLE_VALUE) ::SetStdHandle(stream.which, null);
+  }
+}
+
+// Windows has neither signal: a write past a limit or into a closed pipe fails as it is.
+void ignore_write_signals() {}
 
 }  // namespace kistwart
