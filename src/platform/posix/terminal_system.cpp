@@ -119,6 +119,7 @@ void TerminalSystem::screen_on() {
   }
   wait_for_foreground(in_);
   pending_ = kScreenOn;
+  set_up_pending_ = true;
   // The first drawing covers a window of the frame's size; a larger one is blanked for the cells
   // beyond it.
   const WindowSize window = size();
@@ -131,16 +132,15 @@ void TerminalSystem::screen_on() {
 
 void TerminalSystem::screen_off() {
   const OutputStopHeld from_anywhere;
-  // A set-up never sent needs no teardown.
-  if (pending_.empty()) {
-    write(std::string_view(kRestore, sizeof kRestore - 1));
-  } else {
-    pending_.clear();
-  }
+  // A set-up never sent needs no teardown; a clear not sent yet, none either.
+  const bool was_set_up = !std::exchange(set_up_pending_, false);
+  pending_.clear();
+  if (was_set_up) write(std::string_view(kRestore, sizeof kRestore - 1));
   crash_restores_screen(false);
 }
 
-void TerminalSystem::clear_screen() { write(kClearScreen); }
+// Sent with the repaint that follows, in one write.
+void TerminalSystem::clear_screen() { pending_ += kClearScreen; }
 
 Ready TerminalSystem::wait_ready(int timeout_ms, Listen listen) {
   const bool for_input = listen == Listen::kNotesAndInput && input_open_;
@@ -203,6 +203,7 @@ void TerminalSystem::write(std::string_view bytes) {
   std::string joined;
   if (!pending_.empty()) {
     joined = std::exchange(pending_, {}) + std::string(bytes);
+    set_up_pending_ = false;
     bytes = joined;
   }
   while (!bytes.empty()) {
