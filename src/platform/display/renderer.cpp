@@ -80,17 +80,28 @@ void Renderer::render(const TextConsole::Cells& frame, std::string& out) {
     clear_in_background(frame, rows, columns, out);
   }
   none_known_ = false;
+  std::array<rendering::RowSearch::Changed, TextConsole::kRows> changed{};
+  std::array<int, TextConsole::kRows + 1> first_change{};  // by row; 0: none
   for (int row = 1; row <= rows; ++row) {
-    rendering::RowSearch::Changed changed{};
-    bool any = false;
-    for (int column = 1; column <= columns; ++column) {
-      const std::size_t i = index_of(row, column);
-      changed[static_cast<std::size_t>(column)] = !unchanged(frame, i);
-      any = any || changed[static_cast<std::size_t>(column)];
+    for (int column = columns; column >= 1; --column) {
+      const bool differs = !unchanged(frame, index_of(row, column));
+      changed[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = differs;
+      if (differs) first_change[static_cast<std::size_t>(row)] = column;
     }
-    if (any) {
+  }
+  for (int row = 1; row <= rows; ++row) {
+    if (first_change[static_cast<std::size_t>(row)] != 0) {
+      // What the next row drawn wants first; after the last, the frame ends in ASCII.
+      std::optional<bool> next_set = false;
+      for (int next = row + 1; next <= rows; ++next) {
+        const int column = first_change[static_cast<std::size_t>(next)];
+        if (column == 0) continue;
+        next_set = rendering::set_for(frame[index_of(next, column)].ch, terminal_.capabilities);
+        break;
+      }
       rendering::RowSearch::Changed drawn{};
-      search_.draw(terminal_, frame, row, changed, cursor_, pen_, drawn, out);
+      search_.draw(terminal_, frame, row, changed[static_cast<std::size_t>(row - 1)], next_set, cursor_, pen_, drawn,
+                   out);
       for (int column = 1; column <= columns; ++column) {
         if (drawn[static_cast<std::size_t>(column)]) known_[index_of(row, column)] = true;
       }

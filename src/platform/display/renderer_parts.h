@@ -81,6 +81,8 @@ inline constexpr std::string_view kLineDrawingOff = "\x1b(B";
 // glyph in ASCII; in the line-drawing set the ASCII that set leaves alone and the single-line box
 // glyphs. None for others.
 std::optional<char> single_byte(std::uint8_t ch, bool line_drawing);
+// The character set a glyph must go in (true: the line-drawing set), where only one does best.
+std::optional<bool> set_for(std::uint8_t ch, const TerminalCapabilities& capabilities);
 
 // Colours (renderer_colours.cpp): the pen made to show `wanted`, sending only what differs.
 void set_attributes(ColorMode mode, Pen& pen, const Attributes& wanted, TerminalBytes& out);
@@ -105,9 +107,11 @@ class RowSearch {
   using Changed = std::array<bool, TextConsole::kColumns + 2>;  // by column from 1
 
   // Draws the cells of `row` that `changed` marks, from the cursor and pen as they stand, and
-  // leaves both as the terminal has them. `drawn` marks the cells that were sent or erased.
-  void draw(const Terminal& terminal, const Cells& frame, int row, const Changed& changed, Cursor& cursor, Pen& pen,
-            Changed& drawn, std::string& out);
+  // leaves both as the terminal has them. `drawn` marks the cells that were sent or erased. Of
+  // equal ways, the one that leaves the character set `next_set` (what the next drawing wants
+  // first, if it cares) is taken: a switch costs as much as any byte.
+  void draw(const Terminal& terminal, const Cells& frame, int row, const Changed& changed, std::optional<bool> next_set,
+            Cursor& cursor, Pen& pen, Changed& drawn, std::string& out);
 
   // kEnterByLineEnds only starts a row: line ends from the row above to the row's start.
   enum class Kind : std::uint8_t { kSkip, kText, kRepeat, kEraseCharacters, kEraseLine, kEnterByLineEnds };

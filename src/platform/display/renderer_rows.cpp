@@ -37,6 +37,15 @@ std::optional<char> single_byte(std::uint8_t ch, bool line_drawing) {
   return std::nullopt;
 }
 
+std::optional<bool> set_for(std::uint8_t ch, const TerminalCapabilities& capabilities) {
+  if (!capabilities.line_drawing) return std::nullopt;
+  const bool in_line_drawing = single_byte(ch, true).has_value();
+  // A byte in either set: no preference.
+  if (in_line_drawing && single_byte(ch, false)) return std::nullopt;
+  // A box glyph is one byte in the line-drawing set; everything else needs ASCII.
+  return in_line_drawing;
+}
+
 struct RowSearch::Row {
   const Cells& frame;
   int row;
@@ -210,7 +219,7 @@ void RowSearch::expand(const Terminal& terminal, const Row& row, int index) {
 }
 
 void RowSearch::draw(const Terminal& terminal, const Cells& frame, int row_number, const Changed& changed,
-                     Cursor& cursor, Pen& pen, Changed& drawn, std::string& out) {
+                     std::optional<bool> next_set, Cursor& cursor, Pen& pen, Changed& drawn, std::string& out) {
   const int columns = std::min(terminal.columns, TextConsole::kColumns);
   const Row row(frame, row_number, columns, changed);
   if (row.last_changed == 0) return;
@@ -241,18 +250,19 @@ void RowSearch::draw(const Terminal& terminal, const Cells& frame, int row_numbe
       add(ends);
     }
   }
+  // The row's end: its bytes, and a switch of the character set the next drawing would need.
+  auto end_cost = [&](int index) {
+    const Entry& entry = entries_[static_cast<std::size_t>(index)];
+    const bool switch_later = next_set && entry.pen.line_drawing != *next_set;
+    return Cost{entry.cost + (switch_later ? static_cast<int>(kLineDrawingOn.size()) : 0), entry.special};
+  };
   int best = -1;
   for (int column = 1; column <= columns + 1; ++column) {
     // A copy: expanding adds to later columns only, but the list's storage may move.
     const std::vector<int> list = at_column_[static_cast<std::size_t>(column)];
     for (int index : list) {
-      const Entry& entry = entries_[static_cast<std::size_t>(index)];
       if (column > row.last_changed) {
-        if (best < 0 || Cost{entry.cost, entry.special} <
-                            Cost{entries_[static_cast<std::size_t>(best)].cost,
-                                 entries_[static_cast<std::size_t>(best)].special}) {
-          best = index;
-        }
+        if (best < 0 || end_cost(index) < end_cost(best)) best = index;
         continue;
       }
       expand(terminal, row, index);

@@ -219,5 +219,22 @@ TEST(RendererForms, ARepeatRunsOnOverCellsThatShowTheSameAlready) {
   EXPECT_EQ(escaped(bytes_between(renderer, before, after)), escaped("\x1b[5H_\x1b[29b"));
 }
 
+TEST(RendererForms, ARowEndsInTheCharacterSetTheNextRowStartsWith) {
+  // A box's sides around text: the right side goes in the line-drawing set, which stays on for the
+  // next row's left side (the dots before it are the same in it); the last row's goes as a glyph,
+  // the frame ending in ASCII.
+  Renderer renderer(ColorMode::kAnsi16, kLineDrawing);
+  const TextConsole::Cells before = filled_frame(kDot);
+  TextConsole::Cells after = before;
+  for (int row = 5; row <= 7; ++row) {
+    cell_at(after, row, 3).ch = 0xB3;
+    for (int column = 4; column <= 9; ++column) cell_at(after, row, column).ch = 'a';
+    cell_at(after, row, 10).ch = 0xB3;
+  }
+  EXPECT_EQ(escaped(bytes_between(renderer, before, after)),
+            escaped("\x1b[5;3H\xe2\x94\x82\x1b[4Ga\x1b[5b\x1b(0x\r\n..x\x1b(Ba\x1b[5b\x1b(0x\r\n..x\x1b(Ba\x1b[5b"
+                    "\xe2\x94\x82"));
+}
+
 }  // namespace
 }  // namespace kistwart
