@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,48 @@ TEST(RendererScreen, TheTerminalShowsEveryFrameInEveryCombination) {
       ASSERT_EQ(terminal.fault(), "") << escaped(out);
       ASSERT_EQ(terminal.differences(step.frame), "");
       ASSERT_FALSE(terminal.line_drawing()) << "a frame leaves the terminal in ASCII";
+    }
+  }
+}
+
+// Frames of few glyphs and colours, changed at random in stretches, so that runs, erases over
+// unchanged cells, box glyphs beside text and every cursor move meet: the search's every choice
+// must still show the frame. A fixed seed: the same frames every run.
+TEST(RendererScreen, RandomFramesShowAsTheyAre) {
+  const std::uint8_t glyphs[] = {' ', ' ', '_', 'a', 'Q', 0x00, 0x84, 0xB3, 0xC4, 0xDA, 0xCD};
+  const Cell looks[] = {{' ', 7, 1}, {' ', 14, 1}, {' ', 7, 4}, {' ', 0, 3}, {' ', 23, 1}};
+  std::mt19937 random(7);
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (const Combination& combination : every_combination()) {
+    // Each capability, with and without line ends and on a larger terminal: enough to meet every form.
+    const bool plain_end = combination.capabilities.line_end == LineEnd::kNone && !combination.terminal.newline_returns;
+    const bool lf_end = combination.capabilities.line_end == LineEnd::kLineFeed;
+    if (combination.terminal.wide_glyphs || combination.mode == ColorMode::kTrueColor || (!plain_end && !lf_end) ||
+        combination.terminal.rows < TextConsole::kRows) {
+      continue;
+    }
+    SCOPED_TRACE(combination.name());
+    Renderer renderer(combination.mode, combination.capabilities);
+    renderer.set_size(combination.terminal.rows, combination.terminal.columns);
+    TerminalInterpreter terminal(combination.terminal);
+    TextConsole::Cells frame = filled_frame(looks[0]);
+    for (int step = 0; step < 8; ++step) {
+      for (int stretch = 0; stretch < 30; ++stretch) {
+        const int row = 1 + pick(TextConsole::kRows);
+        const int first = 1 + pick(TextConsole::kColumns);
+        const int last = std::min(TextConsole::kColumns, first + pick(30));
+        Cell cell = looks[pick(std::size(looks))];
+        for (int column = first; column <= last; ++column) {
+          if (pick(4) == 0 || column == first) cell.ch = glyphs[pick(std::size(glyphs))];
+          cell_at(frame, row, column) = cell;
+        }
+      }
+      std::string out;
+      renderer.render(frame, out);
+      terminal.apply(out);
+      ASSERT_EQ(terminal.fault(), "") << "step " << step << ": " << escaped(out);
+      ASSERT_EQ(terminal.differences(frame), "") << "step " << step << ": " << escaped(out);
+      ASSERT_FALSE(terminal.line_drawing());
     }
   }
 }
