@@ -17,7 +17,7 @@ CMAKE := MAKEFLAGS= MAKELEVEL= cmake
 configure = $(CMAKE) -S . -B $(1)$(if $(wildcard $(1)/CMakeCache.txt),, --no-warn-unused-cli)
 SUBMAKE := $(MAKE) --no-print-directory
 
-FUZZERS := input_decoder_fuzz number_reader_fuzz program_fuzz
+FUZZERS := input_decoder_fuzz number_reader_fuzz program_fuzz csv_import_fuzz
 FUZZ_TIME ?= 60
 BENCH_ARGS ?=
 
@@ -86,7 +86,7 @@ bench:
 	$(CMAKE) --build build-bench -j$(JOBS)
 	build-bench/bench/kistwart_bench $(BENCH_ARGS)
 
-# Builds the fuzzers and runs each for FUZZ_TIME seconds with its dictionary (`make -j3 fuzz`
+# Builds the fuzzers and runs each for FUZZ_TIME seconds with its dictionary (`make -j4 fuzz`
 # runs them side by side); the corpus grows in build-fuzz/corpus/, findings land in build-fuzz/.
 fuzz: $(addprefix fuzz-run-,$(FUZZERS))
 

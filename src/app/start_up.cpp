@@ -1,12 +1,14 @@
 #include "app/start_up.h"
 
 #include <algorithm>
+#include <span>
 
 #include "app/invocation/command_line.h"
 #include "app/editor/saving.h"
 #include "app/editor/key_map.h"
 #include "app/editor/item_names_shown.h"
 #include "app/invocation/catalogues_loaded.h"
+#include "app/invocation/options.h"
 #include "app/number/number_reader.h"
 #include "platform/display/window_size.h"
 #include "screen/colours.h"
@@ -15,22 +17,22 @@
 namespace kistwart {
 namespace {
 
+// The help text's first fourteen lines; the contact line ends it.
 constexpr std::string_view kHelpText[] = {
     "",
     "How to Use:",
     "",
-    "1.Copy this File in your UFO Directory",
+    "1. Go to your UFO Directory, the one that holds GAME_1 to GAME_10",
     "",
-    "2. Start this File with the Savegame Number",
+    "2. Start kistwart with the Savegame Number",
     "",
-    "Example:   Kistwart 1",
-    "           KISTWART 2",
+    "Example:   kistwart 1",
+    "           kistwart 2 --names en",
     "",
-    "Remember: Before switching to another Base, use the SAVE-BUTTON!",
+    "Remember: use SAVE Base! A step or a leave with changes asks first.",
     "",
     "Keep on hunting.....",
     "",
-    "Problems or ideas? Report them on the kistwart issue tracker.",
 };
 
 constexpr std::string_view kUnknownSavegame[] = {
@@ -47,9 +49,17 @@ void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
   for (std::string_view line : lines) console.print(line, Ending::kLine);
 }
 
-// The help text, then the keys and clicks of the stores screen in a few lines.
+// A few lines after an empty one.
+void print_summary(TextConsole& console, std::span<const std::string_view> lines) {
+  console.print("", Ending::kLine);
+  for (std::string_view line : lines) console.print(line, Ending::kLine);
+}
+
+// The help text, then the options and commands, and the keys and clicks of the stores screen.
 void print_help(TextConsole& console) {
   print_lines(console, kHelpText);
+  console.print(contact_line(), Ending::kLine);
+  print_summary(console, kOptionSummary);
   console.print("", Ending::kLine);
   for (const std::string& line : key_summary_lines()) console.print(line, Ending::kLine);
 }
@@ -66,13 +76,14 @@ StartUp written(Platform& platform, std::string_view what) {
 }
 
 // The refusal stays on standard output; standard error says why, and carries the refusal too
-// where standard output is not a terminal, so that the user sees it.
+// where standard output is not a terminal, so that the user sees it: once, where both go to one
+// file or pipe.
 void explain_no_mouse(Platform& platform) {
   Backend& backend = platform.backend();
   const NoMouse why = backend.no_mouse();
   if (why == NoMouse::kNone) return;
   backend.flush();
-  if (why == NoMouse::kOutputNotTerminal) backend.error_line(kNoMouseDriver);
+  if (why == NoMouse::kOutputNotTerminal && !backend.error_output_is_output()) backend.error_line(kNoMouseDriver);
   backend.error_line("kistwart: no mouse: " + std::string(describe(why)));
 }
 

@@ -78,6 +78,9 @@ class Backend {
   // the wait, so that nothing wakes the program while nothing happens. A backend that cannot
   // wait so lets 100 ms pass instead; its caller waits in a loop and comes back.
   virtual void wait_for_wake(Wake wake) { wait(std::chrono::milliseconds(100), wake); }
+  // Whether standard error goes where standard output goes (as after 2>&1), so that a line
+  // written to both would show twice; false where the backend cannot tell.
+  virtual bool error_output_is_output() const { return false; }
   // One plain line to standard error, where the user sees it also when standard output goes
   // elsewhere. The caller has flushed what line mode printed, so the two keep their order.
   virtual void error_line(std::string_view line);

@@ -46,6 +46,7 @@ class BackendCore : public Backend {
   NoMouse no_mouse() const override;
   bool redirected() const override { return !system_->input_is_terminal() || !system_->output_is_terminal(); }
   std::string refusal() const override { return system_->refusal(); }
+  bool error_output_is_output() const override { return system_->error_output_is_output(); }
   void enter_full_screen() override;
   void set_window_notice(WindowNotice notice) override { notice_ = std::move(notice); }
   void leave_full_screen() override;

@@ -55,6 +55,9 @@ class System {
   virtual ColorMode color_mode() const = 0;
   // Why the full screen must not be taken here, in a plain line's words; empty where it may.
   virtual std::string refusal() const { return {}; }
+  // Whether standard error goes where standard output goes (as after 2>&1); false where the
+  // system cannot tell.
+  virtual bool error_output_is_output() const { return false; }
 
   // The window's size as it is now.
   virtual WindowSize size() = 0;

@@ -131,4 +131,10 @@ std::string_view without_padding(std::string_view name) {
   return end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1);
 }
 
+std::string item_label(std::string_view display_name, int item) {
+  std::string name(display_name.substr(0, display_name.find_last_not_of("_ ") + 1));
+  if (name == "UNKNOWN" || name == "UNKNOWN.") return "UNKNOWN (item " + std::to_string(item) + ")";
+  return name;
+}
+
 }  // namespace kistwart

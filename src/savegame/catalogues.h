@@ -31,4 +31,8 @@ std::string display_name(std::string_view name);
 // A display name without the '_' that filled it up: what a person reads and types.
 std::string_view without_padding(std::string_view display_name);
 
+// The item as a message or a list names it: its name without padding or trailing blanks, and
+// "UNKNOWN (item 44)" for the slots that the game leaves unnamed, so that a reader tells them apart.
+std::string item_label(std::string_view display_name, int item);
+
 }  // namespace kistwart

@@ -45,8 +45,11 @@ std::vector<std::string> change_lines(const ItemNames& names, std::span<const Co
 }
 
 void draw_changes_overlay(TextConsole& console, int base_number, std::span<const std::string> lines) {
-  draw_overlay_box(console, "Changes of base " + std::to_string(base_number) + " against the file", lines,
-                   "Any key or click closes this list.");
+  draw_changes_overlay(console, "Changes of base " + std::to_string(base_number) + " against the file", lines);
+}
+
+void draw_changes_overlay(TextConsole& console, const std::string& title, std::span<const std::string> lines) {
+  draw_overlay_box(console, title, lines, "Any key or click closes this list.");
 }
 
 }  // namespace kistwart

@@ -31,7 +31,8 @@ struct SpaceDifference {
 std::vector<std::string> change_lines(const ItemNames& names, std::span<const CountDifference> differences,
                                       SpaceDifference space);
 
-// The box with these lines, titled for the base.
+// The box with these lines, titled for the base, or as given.
 void draw_changes_overlay(TextConsole& console, int base_number, std::span<const std::string> lines);
+void draw_changes_overlay(TextConsole& console, const std::string& title, std::span<const std::string> lines);
 
 }  // namespace kistwart

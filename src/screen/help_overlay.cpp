@@ -15,12 +15,21 @@ constexpr std::array<std::string_view, 2> kStoresSpaceHelp = {
     "finished General Stores; in red over it: no purchases or transfers in.",
 };
 
+// The overview's keys, which its own key line tells only in brief.
+constexpr std::array<std::string_view, 3> kOverviewHelp = {
+    "In the overview (F4, o) + - 0-9 change the marked count of any base,",
+    "< > move units of it to the base beside (20> moves 20), F2 saves every",
+    "changed base in one write, u and Ctrl+R undo and redo, Enter shows one.",
+};
+
 }  // namespace
 
 void draw_help_overlay(TextConsole& console, std::span<const std::string> lines) {
   std::vector<std::string> told(lines.begin(), lines.end());
   told.emplace_back();
   told.insert(told.end(), kStoresSpaceHelp.begin(), kStoresSpaceHelp.end());
+  told.emplace_back();
+  told.insert(told.end(), kOverviewHelp.begin(), kOverviewHelp.end());
   draw_overlay_box(console, "Keys and clicks", told, "Any key or click closes this help.");
 }
 

@@ -49,9 +49,13 @@ void draw_title_and_header(TextConsole& console, const OverviewView& view) {
   const int width = base_width(bases);
   // The marked column's base whole, where its header has to cut the name.
   const OverviewColumn& marked = view.columns[static_cast<std::size_t>(view.mark.base)];
-  const std::string about = "base " + std::to_string(marked.base_number) + " " +
-                            header_name(marked.name, 16) + "   page " +
-                            std::to_string(page_number(view.first_item)) + " of " + std::to_string(kPages);
+  // A changed count's file count beside it, where the cell has no room for both.
+  const auto item = static_cast<std::size_t>(view.mark.item);
+  const std::string in_file =
+      marked.changed[item] ? ", in the file " + std::to_string(clamped_count(marked.in_file[item])) : "";
+  const std::string about = "base " + std::to_string(marked.base_number) + " " + header_name(marked.name, 16) +
+                            in_file + "   page " + std::to_string(page_number(view.first_item)) + " of " +
+                            std::to_string(kPages);
   std::string title = " Every base at a glance";
   title.resize(static_cast<std::size_t>(TextConsole::kColumns) - about.size() - 1, ' ');
   put(console, kTitleRow, 1, title + about + " ", colours::kList);

@@ -21,6 +21,7 @@ struct OverviewColumn {
   std::string name;  // CP437, up to the record's first zero
   std::array<std::int16_t, kItemCount> counts{};
   std::array<bool, kItemCount> changed{};  // counts held that differ from the file
+  std::array<std::int16_t, kItemCount> in_file{};  // the file's counts, as read or last saved
   int capacity = 0;                        // of its finished General Stores, in tenths
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "savegame/catalogues.h"
 #include "screen/colours.h"
 #include "screen/stores_layout.h"
 
@@ -52,9 +53,7 @@ void draw_stores_list(const StoresScreen& screen, int marked_item, int first_sho
 }
 
 std::string plain_item_name(const ItemNames& names, int item) {
-  std::string name = names[static_cast<std::size_t>(item)];
-  name.erase(name.find_last_not_of("_ ") + 1);
-  return name;
+  return item_label(names[static_cast<std::size_t>(item)], item);
 }
 
 void show_typed(TextConsole& console, int item, int start, std::string_view digits) {

@@ -25,7 +25,8 @@ struct StoresScreen {
 // outside 0-255 widens its line); ends with the button bar and the pointer shown.
 void draw_stores_list(const StoresScreen& screen, int marked_item, int first_shown);
 
-// An item's name as a message tells it: without the underscores that fill it to its width.
+// An item's name as a message tells it: without the underscores that fill it to its width, and
+// "UNKNOWN (item 44)" for a slot the names leave unnamed.
 std::string plain_item_name(const ItemNames& names, int item);
 
 // Digits typed for an item's count, drawn in its count field until they are set or dropped.

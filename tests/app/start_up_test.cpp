@@ -11,6 +11,7 @@
 #include "app/entry.h"
 #include "app/editor/ask_once.h"
 #include "app/editor/key_map.h"
+#include "app/invocation/options.h"
 #include "support/child.h"
 #include "support/game.h"
 #include "support/rig.h"
@@ -19,13 +20,16 @@
 namespace kistwart {
 namespace {
 
-// The fifteen lines, then the keys and clicks in a few lines, as the key map tells them.
+// The fifteen lines, the last one the maintainers' address; then the options and commands, and the
+// keys and clicks, each in a few lines, as the options and the key map tell them.
 std::string help_text() {
   std::string text =
-      "\nHow to Use:\n\n1.Copy this File in your UFO Directory\n\n2. Start this File with the Savegame Number\n\n"
-      "Example:   Kistwart 1\n           KISTWART 2\n\n"
-      "Remember: Before switching to another Base, use the SAVE-BUTTON!\n\nKeep on hunting.....\n\n"
-      "Problems or ideas? Report them on the kistwart issue tracker.\n\n";
+      "\nHow to Use:\n\n1. Go to your UFO Directory, the one that holds GAME_1 to GAME_10\n\n"
+      "2. Start kistwart with the Savegame Number\n\nExample:   kistwart 1\n           kistwart 2 --names en\n\n"
+      "Remember: use SAVE Base! A step or a leave with changes asks first.\n\nKeep on hunting.....\n\n"
+      "Problems or ideas? Mail " + std::string(KISTWART_CONTACT_ADDRESS) + "\n\n";
+  for (std::string_view line : kOptionSummary) text += std::string(line) + "\n";
+  text += "\n";
   for (const std::string& line : key_summary_lines()) text += line + "\n";
   return text;
 }
@@ -70,6 +74,18 @@ TEST_F(StartUpTest, HelpForNoArgumentAQuestionMarkOrAHelpOption) {
     EXPECT_EQ(rig.script.line_output(), kHelp) << tail;
     EXPECT_FALSE(rig.console().full_screen());
     EXPECT_EQ(rig.script.waits(), 0);
+  }
+}
+
+TEST(HelpText, NamesEveryOptionAndCommandInLinesThatFitTheScreen) {
+  for (std::string_view option : {"--names", "-C", "--no-ask", "--no-backup", "--list", "--export", "--import",
+                                  "--dry-run", "--version", "--help", "KISTWART", "-- "}) {
+    EXPECT_NE(kHelp.find(option), std::string::npos) << option;
+  }
+  for (std::size_t start = 0; start < kHelp.size();) {
+    const std::size_t end = kHelp.find('\n', start);
+    EXPECT_LE(end - start, 80U) << kHelp.substr(start, end - start);
+    start = end + 1;
   }
 }
 
@@ -128,6 +144,17 @@ TEST_F(StartUpTest, NoMouseDriverSaysWhyOnStandardError) {
     EXPECT_EQ(rig.script.line_output(), "Mouse Driver not found! ;-(\n");
     EXPECT_EQ(rig.script.error_output(), lines);
   }
+}
+
+TEST_F(StartUpTest, NoMouseDriverIsSaidOnceWhereBothStreamsGoToOneFile) {
+  testing::Rig rig;
+  rig.script.terminal.mouse = false;
+  rig.script.terminal.no_mouse = NoMouse::kOutputNotTerminal;
+  rig.script.terminal.error_output_is_output = true;
+  rig.devices.mouse.set_installed(false);
+  EXPECT_EQ(run(rig.platform, "3", dir_.path()), 1);
+  EXPECT_EQ(rig.script.line_output(), "Mouse Driver not found! ;-(\n");
+  EXPECT_EQ(rig.script.error_output(), "kistwart: no mouse: standard output is not a terminal\n");
 }
 
 TEST_F(StartUpTest, NumbersOtherThanOneToTenGetFourLinesAndExitCodeTwo) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/editor/key_map.h"
+#include "app/invocation/options.h"
 #include "platform/display/text_console.h"
 #include "platform/input/mouse_driver.h"
 #include "savegame/base_file.h"
@@ -65,7 +66,7 @@ void print_overview() {
   std::printf("               \"stores_row\": %d, \"keys_row\": %d, \"page_starts\": [", kStoresRow, kKeysRow);
   for (std::size_t i = 0; i < kPageStarts.size(); ++i) std::printf("%s%d", i > 0 ? ", " : "", kPageStarts[i]);
   std::printf("],\n               \"name_column\": %d, \"name_width\": %d, \"total_width\": %d,\n", kNameColumn,
-              kNameWidth, kTotalWidth);
+              overview_layout::kNameWidth, kTotalWidth);
   std::printf("               \"columns\": {");
   for (int bases = 1; bases <= kBaseCount; ++bases) {
     std::printf("%s\"%d\": {\"width\": %d, \"total\": %d, \"bases\": [", bases > 1 ? ",\n                           " : "",
@@ -95,7 +96,7 @@ int main() {
   std::printf("  \"button_row\": %d, \"status_row\": %d,\n", kButtonRow, kStatusRow);
   std::printf("  \"list_columns\": [%d, %d],\n", kListColumns[0], kListColumns[1]);
   std::printf("  \"name_offset\": %d, \"name_width\": %d, \"count_offset\": %d, \"count_width\": %d,\n",
-              kNameOffset, kNameWidth, kCountOffset, kCountWidth);
+              kNameOffset, layout::kNameWidth, kCountOffset, kCountWidth);
   std::printf("  \"lower_arrow_offset\": %d, \"raise_arrow_offset\": %d, \"line_width\": %d,\n",
               kLowerArrowOffset, kRaiseArrowOffset, kLineWidth);
   std::printf("  \"starts\": {\"page_up\": %d, \"page_down\": %d},\n", kPageUpStart, kPageDownStart);
@@ -119,8 +120,12 @@ int main() {
   std::printf("              \"dim\": %s},\n", pair(colours::kDim).c_str());
   std::printf("  \"record\": {\"size\": %zu, \"counts_at\": %zu, \"items\": %d},\n", kRecordSize,
               record_layout::kCountsAt, kItemCount);
-  // The keys' lines of the command line's help, as the program prints them.
-  std::printf("  \"key_summary\": [");
+  // The options' and the keys' lines of the command line's help, as the program prints them.
+  std::printf("  \"option_summary\": [");
+  for (std::size_t i = 0; i < kOptionSummary.size(); ++i) {
+    std::printf("%s\"%s\"", i == 0 ? "" : ", ", json_text(std::string(kOptionSummary[i])).c_str());
+  }
+  std::printf("],\n  \"key_summary\": [");
   const std::vector<std::string> summary = key_summary_lines();
   for (std::size_t i = 0; i < summary.size(); ++i) {
     std::printf("%s\"%s\"", i == 0 ? "" : ", ", json_text(summary[i]).c_str());

@@ -1,5 +1,6 @@
 """The commands that need no terminal, run on scratch copies of the sample game: --list, --export
-and --import with a round trip byte by byte, a dry run, a refused line, -C and KISTWART."""
+and --import with a round trip byte by byte, a dry run, a refused line, -C and KISTWART; and the
+editor's options after the savegame number, in tmux."""
 
 import csv
 import io
@@ -8,6 +9,7 @@ import subprocess
 import unittest
 
 from command_harness import KISTWART, CommandTest, count_offset, environment
+from tmux_harness import BAR, QUIT_LABEL, EditorTest, base_record, item_line, shown_count
 
 
 class CommandLine(CommandTest):
@@ -74,6 +76,37 @@ class CommandLine(CommandTest):
         with open(self.backup, "rb") as f:
             self.assertEqual(f.read(), self.original)
 
+    def test_a_german_spreadsheets_csv_gives_the_counts_typed(self):
+        # Saved as a German-locale spreadsheet saves it: semicolons, its code page, decimal
+        # commas, CRLF, and the empty columns it keeps.
+        rows = self.export_rows("--csv-separator", ";")
+        self.assertEqual(rows[0], ["base;base_name;item;item_name;count"])
+        lines = [row[0].split(";") for row in rows]
+        lines[0] += ["", ""]
+        typed = {(1, 42): "7,00", (2, 67): "3"}  # E-Leuchtkörper, Toter Ätherer
+        for line in lines[1:]:
+            key = (int(line[0]), int(line[2]))
+            if key in typed:
+                line[4] = typed[key]
+        text = "".join(";".join(line) + "\r\n" for line in lines)
+        with open(os.path.join(self.game, "sheet.csv"), "wb") as f:
+            f.write(text.encode("cp1252"))
+
+        result = self.kistwart("--import", "1", "sheet.csv")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(result.stdout.decode("utf-8"),
+                         "sheet.csv: read as Windows-1252 (it is not UTF-8)\n"
+                         "base 1 Rhein-Main: E-Leuchtkörper 20 -> 7\n"
+                         "base 2 Nordkap: Toter Ätherer 0 -> 3\n"
+                         "backup BASE.BAK\n")
+        self.assertEqual(self.export_rows()[1 + 42], ["1", "Rhein-Main", "42", "E-Leuchtkörper", "7"])
+
+    def test_names_that_are_no_file_say_what_names_there_are(self):
+        names = self.kistwart("--names", "fr", "--list")
+        self.assertEqual(names.returncode, 2)
+        self.assertTrue(names.stderr.decode().endswith(
+            " (--names takes de or en for the built-in names, or a names file)\n"), names.stderr)
+
     def test_a_dry_run_shows_the_changes_and_writes_nothing(self):
         csv_text = self.kistwart("--export", "1").stdout.decode("utf-8")
         edited = csv_text.replace("\n1,Rhein-Main,32,Lasergewehr,8\n", "\n1,Rhein-Main,32,Lasergewehr,9\n")
@@ -110,6 +143,18 @@ class CommandLine(CommandTest):
                 self.assertEqual((refused.returncode, refused.stdout), (2, b""))
                 self.assertTrue(refused.stderr.decode().startswith("kistwart: -C " + directory + ": "))
 
+    def test_options_stand_anywhere_up_to_dash_dash(self):
+        after = self.kistwart("--export", "1", "--names", "en", "--no-backup", "out.csv")
+        self.assertEqual((after.returncode, after.stderr), (0, b""))
+        with open(os.path.join(self.game, "out.csv"), "rb") as f:
+            self.assertIn(b"\n1,Rhein-Main,33,Heavy Laser,0\n", f.read())
+        # A second -C is found from the first, as make and git find it.
+        listed = self.kistwart("-C", os.path.dirname(self.game), "--list", "-C", "ufo", cwd="/")
+        self.assertEqual(listed.stdout.decode().splitlines()[0], "GAME_1\t1\t40\tRhein-Main\t82.2/100")
+        # After "--" an option is an argument: the editor's savegame number, which needs a terminal.
+        argument = self.kistwart("--", "--list")
+        self.assertEqual((argument.returncode, argument.stdout), (1, b"Mouse Driver not found! ;-(\n"))
+
     def test_kistwart_holds_options_before_the_command_lines(self):
         english = self.kistwart("--export", "1", environment_extra={"KISTWART": "--names en"})
         self.assertIn(b"\n1,Rhein-Main,33,Heavy Laser,0\n", english.stdout)
@@ -141,6 +186,23 @@ class CommandLine(CommandTest):
         self.assertEqual((version.returncode, version.stdout.startswith(b"kistwart ")), (0, True))
         extra = self.kistwart("--list", "3")
         self.assertEqual((extra.returncode, extra.stderr), (2, b"kistwart: --list takes no other argument: 3\n"))
+
+
+class EditorOptions(EditorTest):
+
+    def test_options_after_the_savegame_number_act(self):
+        self.base = self.copy_game()
+        self.original = self.file_bytes()
+        t = self.start(KISTWART, ["1", "--names", "en", "--no-ask"], env={"COLORTERM": "truecolor"})
+        label, column = QUIT_LABEL
+        t.wait_text(BAR, label, col=column)
+        row, first = item_line(0)
+        t.wait_text(row, "Stingray Launcher__", col=first)
+        t.send("+")
+        t.wait_for(lambda s: shown_count(s, 0) == base_record(self.original, 1)[1][0] + 1, "item 0 raised")
+        t.key("Tab")  # with --no-ask the step drops the change at once
+        self.wait_header(t, base_record(self.original, 2)[0], 2)
+        self.assert_file(self.original)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,9 @@
 """The item names switched with n, and every base at a glance, in a real terminal."""
 
+import os
+import random
+import signal
+import time
 import unittest
 
 from tmux_harness import (ASKED, DIM, EDIT, MARK, OVERVIEW, STATUS_ROW, EditorTest, base_record,
@@ -121,6 +125,36 @@ class OverviewTest(EditorTest):
         self.wait_header(t, base_record(self.original, 1)[0], 1)
         self.leave(t)
         self.assert_file(expected)
+
+    def test_a_save_of_a_move_killed_at_any_moment_leaves_both_bases_old_or_both_new(self):
+        """kill -9 during F2 in the overview: never one base of a move written without the other.
+        KISTWART_KILL_RUNS sets the number of runs."""
+        laser_rifle = 32
+        runs = int(os.environ.get("KISTWART_KILL_RUNS", "8"))
+        chance = random.Random(runs)
+        seen = set()
+        for run in range(runs):
+            t = self.start_editor(self.subdir(f"run-{run}"))
+            _, counts1 = base_record(self.original, 1)
+            _, counts2 = base_record(self.original, 2)
+            new = with_counts(with_counts(self.original, 1, {laser_rifle: counts1[laser_rifle] - 1}),
+                              2, {laser_rifle: counts2[laser_rifle] + 1})
+            t.key("F4")
+            self.wait_overview(t)
+            t.tmux("send-keys", "-N", str(laser_rifle), "Down")
+            t.send(">")
+            row, first, last = overview_cell(laser_rifle, 1, BASES)
+            t.wait_for(lambda s: s.text(row, first, last).strip().endswith("*"), "the move")
+            pid = t.pid()
+            t.key("F2")
+            time.sleep(chance.uniform(0, 0.03))  # the moment of the kill, not a wait for a state
+            os.kill(pid, signal.SIGKILL)
+            t.wait_exit()
+            after = self.file_bytes()
+            self.assertIn(after, (self.original, new), f"run {run}: one base of the move without the other")
+            seen.add(after == new)
+            t.kill()
+        print(f"\n{runs} saves killed; the file left {'old and new' if len(seen) == 2 else 'one way'}")
 
 
 if __name__ == "__main__":

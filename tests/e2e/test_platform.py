@@ -126,12 +126,12 @@ class ProbeTest(TerminalTest):
 
     def test_keys(self):
         t = self.start_probe()
-        for typed, line in (("a", "key 97"), ("\x1b[A", "key 0 72"), ("\x1bx", "key 0 45"),
-                            ("ä", "key 132")):
+        for typed, line in (("a", "key 97"), ("\x1b[A", "key 0 72"), ("ä", "key 132")):
             with self.subTest(typed=typed):
                 t.send(typed)
                 self.wait_log(t, line)
-        t.send("\x1b")
+        # ESC and a key in one write is Escape, then that key (no Alt keys): Escape ends the probe.
+        t.send("\x1bx")
         self.assertEqual(t.wait_exit(), 0)
         self.assert_restored(t)
 

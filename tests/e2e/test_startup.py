@@ -19,18 +19,17 @@ HELP = [
     "",
     "How to Use:",
     "",
-    "1.Copy this File in your UFO Directory",
+    "1. Go to your UFO Directory, the one that holds GAME_1 to GAME_10",
     "",
-    "2. Start this File with the Savegame Number",
+    "2. Start kistwart with the Savegame Number",
     "",
-    "Example:   Kistwart 1",
-    "           KISTWART 2",
+    "Example:   kistwart 1",
+    "           kistwart 2 --names en",
     "",
-    "Remember: Before switching to another Base, use the SAVE-BUTTON!",
+    "Remember: use SAVE Base! A step or a leave with changes asks first.",
     "",
     "Keep on hunting.....",
     "",
-    "Problems or ideas? Report them on the kistwart issue tracker.",
 ]
 UNKNOWN = ["", "Unknown Savegame Number!", "",
            "Valid Numbers are:  1   2    3   4    5   6   7   8   9    10"]
@@ -65,10 +64,19 @@ def settled_transcript(t, expected, timeout=WAIT):
         time.sleep(0.05)
 
 
+
+
+def contact():
+    """The help text's fifteenth line: the address of the maintainers' contact in CMakeLists.txt."""
+    with open(os.path.join(SOURCE_DIR, "CMakeLists.txt"), encoding="utf-8") as f:
+        address = re.search(r'set\(KISTWART_CONTACT "[^"<]*<([^>]+)>"\)', f.read()).group(1)
+    return [f"Problems or ideas? Mail {address}"]
+
+
 def key_help():
-    """The lines after the help text's fifteen: the keys and clicks, as the program's key map
-    words them (the layout dump prints them)."""
-    return [""] + LAYOUT["key_summary"]
+    """The lines after the help text's fifteen: the options and commands, and the keys and clicks,
+    as the program words them (the layout dump prints them)."""
+    return [""] + LAYOUT["option_summary"] + [""] + LAYOUT["key_summary"]
 
 
 def version():
@@ -93,11 +101,11 @@ class StartUpTest(TerminalTest):
         """Printed below what the shell showed, nothing cleared, full screen never entered;
         standard error's lines come after them."""
         cases = [  # arguments, environment, prefix, lines shown, exit code
-            ((), {}, [], HELP + key_help(), 0),
-            (("/?",), {}, [], HELP + key_help(), 0),
-            (("?",), {}, [], HELP + key_help(), 0),
-            (("-h",), {}, [], HELP + key_help(), 0),
-            (("--help",), {"TERM": "dumb"}, [], HELP + key_help(), 0),
+            ((), {}, [], HELP + contact() + key_help(), 0),
+            (("/?",), {}, [], HELP + contact() + key_help(), 0),
+            (("?",), {}, [], HELP + contact() + key_help(), 0),
+            (("-h",), {}, [], HELP + contact() + key_help(), 0),
+            (("--help",), {"TERM": "dumb"}, [], HELP + contact() + key_help(), 0),
             (("--version",), {"TERM": "dumb"}, [], [f"kistwart {version()}"], 0),
             (("1",), {"TERM": "dumb"}, [], [NO_MOUSE, "kistwart: no mouse: TERM is dumb"], 1),
             (("1",), {}, ["env", "-u", "TERM"], [NO_MOUSE, "kistwart: no mouse: TERM is not set"], 1),
@@ -123,6 +131,21 @@ class StartUpTest(TerminalTest):
                 self.assert_lines(settled_transcript(t, expected), expected)
         with open(os.path.join(self.dir, "stdout.txt"), encoding="utf-8") as f:
             self.assertEqual(f.read(), NO_MOUSE + "\n")
+
+    def test_the_refusal_is_said_once_where_both_streams_go_to_one_place(self):
+        self.copy_game()
+        env = {k: v for k, v in os.environ.items() if k != "KISTWART"}
+        piped = subprocess.run([KISTWART, "1"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, cwd=self.dir, env=env, timeout=30)
+        self.assertEqual((piped.returncode, piped.stdout.decode().splitlines()),
+                         (1, [NO_MOUSE, "kistwart: no mouse: standard output is not a terminal"]))
+        # Into a file, as `kistwart 1 > out.txt 2>&1` (the file opened once, for both).
+        with open(os.path.join(self.dir, "out.txt"), "wb") as out:
+            done = subprocess.run([KISTWART, "1"], stdin=subprocess.DEVNULL, stdout=out, stderr=out,
+                                  cwd=self.dir, env=env, timeout=30)
+        with open(os.path.join(self.dir, "out.txt"), encoding="utf-8") as f:
+            self.assertEqual((done.returncode, f.read().splitlines()),
+                             (1, [NO_MOUSE, "kistwart: no mouse: standard output is not a terminal"]))
 
     def test_error_reports_leave_a_plain_line(self):
         """Each report, once the key is hit and the screen left: its message line, then what was

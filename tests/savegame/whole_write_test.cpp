@@ -37,12 +37,12 @@ SaveCalls logged_calls(std::string& log, std::string_view failing = "") {
     return step;
   };
   SaveCalls calls;
-  calls.write = [=, &log](FileHandle file, std::span<const std::uint8_t> bytes, std::uint64_t offset) {
+  calls.write = [=](FileHandle file, std::span<const std::uint8_t> bytes, std::uint64_t offset) {
     if (note("write") == failing) return Transfer{0, file_calls::kDiskFull};
     return file_calls::write_at(file, bytes, offset);
   };
-  calls.sync = [=, &log](FileHandle file) { return note("sync") == failing ? file_calls::kDiskFull : file_calls::sync(file); };
-  calls.rename = [=, &log](const std::string& from, const std::string& to) {
+  calls.sync = [=](FileHandle file) { return note("sync") == failing ? file_calls::kDiskFull : file_calls::sync(file); };
+  calls.rename = [=](const std::string& from, const std::string& to) {
     return note("rename") == failing ? file_calls::kDiskFull : file_calls::rename_over(from, to);
   };
   return calls;

@@ -27,6 +27,9 @@ TEST_F(ChangesOverlayTest, OneLineACountTheNamesInAColumnAndTheStoresSpaceLast) 
                                       "stores 37.4/100 -> 52.1/100"}));
   EXPECT_EQ(change_lines(names, {}, kSameSpace),
             (std::vector<std::string>{"No count differs from the file.", "stores 37.4/100"}));
+  // The unnamed slots are told apart by their numbers.
+  EXPECT_EQ(change_lines(names, std::vector<CountDifference>{{43, 1, 2}, {44, 0, 3}}, kSameSpace),
+            (std::vector<std::string>{"UNKNOWN (item 43)    1 -> 2", "UNKNOWN (item 44)    0 -> 3", "stores 37.4/100"}));
   // The file's capacity may differ too, where another program changed the base's facilities.
   EXPECT_EQ(change_lines(names, {}, {{374, 1000}, {374, 500}}).back(), "stores 37.4/100 -> 37.4/50");
 }

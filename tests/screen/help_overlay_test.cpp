@@ -27,20 +27,23 @@ std::vector<std::string> box_lines(const TextConsole& console) {
   return lines;
 }
 
-TEST(HelpOverlay, TellsTheStoresSpaceAfterTheKeysAndBeforeTheFooter) {
+TEST(HelpOverlay, TellsTheStoresSpaceAndTheOverviewAfterTheKeysAndBeforeTheFooter) {
   TextConsole console;
   console.set_screen_size();
   const std::vector<std::string> keys = {"F1, ?                 this help", "q, F10                quit"};
   draw_help_overlay(console, keys);
   const std::vector<std::string> lines = box_lines(console);
-  ASSERT_EQ(lines.size(), 7u);
+  ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[0], keys[0]);
   EXPECT_EQ(lines[1], keys[1]);
   EXPECT_EQ(lines[2], "");
   EXPECT_TRUE(lines[3].starts_with("Stores 37.4/100 (row 1): the space the items take")) << lines[3];
   EXPECT_NE(lines[4].find("General Stores"), std::string::npos) << lines[4];
   EXPECT_EQ(lines[5], "");
-  EXPECT_EQ(lines[6], "Any key or click closes this help.");
+  EXPECT_TRUE(lines[6].starts_with("In the overview (F4, o) + - 0-9 change")) << lines[6];
+  EXPECT_NE(lines[7].find("< > move units"), std::string::npos) << lines[7];
+  EXPECT_EQ(lines[9], "");
+  EXPECT_EQ(lines[10], "Any key or click closes this help.");
 }
 
 }  // namespace

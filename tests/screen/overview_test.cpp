@@ -79,6 +79,8 @@ class OverviewTest : public ::testing::Test {
     columns[1].counts[1] = 300;  // drawn and added as the stores list would draw it: 255
     columns[2].counts[2] = -4;   // and 0
     columns[0].changed[2] = true;
+    columns[0].in_file = columns[0].counts;
+    columns[0].in_file[2] = 1;
     return columns;
   }
 
@@ -144,6 +146,7 @@ TEST_F(OverviewTest, RowsNoBaseHoldsAreDimmedTheMarkAndTheChangesStandOut) {
   draw(three_bases(), 0, {2, 0});
   EXPECT_EQ(cell_colours(2, 0), colours::kMark);
   EXPECT_EQ(text(kFirstRow + 2, base_column(0, 3), base_column(1, 3) - 1), "              2*");
+  EXPECT_TRUE(text(kTitleRow).ends_with(" base 1 Rhein-Main, in the file 1   page 1 of 3 ")) << "the file's count beside";
 }
 
 TEST_F(OverviewTest, EachPageShowsItsItemsAndSaysWhichItIs) {

@@ -119,13 +119,15 @@ void ScriptedBackend::wait(std::chrono::microseconds duration, Wake wake) {
 void ScriptedBackend::wait_timed(Clock::time_point deadline, Wake wake) {
   const std::size_t keys_before = devices_.keys.arrivals();
   const std::size_t presses_before = devices_.mouse.presses();
+  const std::size_t reports_before = devices_.mouse.reports();
   while (!timed_.empty() && timed_.front().when <= deadline) {
     Timed next = std::move(timed_.front());
     timed_.pop_front();
     now_ = std::max(now_, next.when);
     next.step(devices_);
     if ((wakes_on_key(wake) && devices_.keys.arrivals() != keys_before) ||
-        (wakes_on_press(wake) && devices_.mouse.presses() != presses_before)) {
+        (wakes_on_press(wake) && devices_.mouse.presses() != presses_before) ||
+        (wakes_on_mouse(wake) && devices_.mouse.reports() != reports_before)) {
       return;
     }
   }

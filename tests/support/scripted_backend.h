@@ -35,7 +35,8 @@ class ScriptedBackend final : public Backend {
   // Press and release within one wait: a short click.
   ScriptedBackend& then_click(int row, int column, MouseReport::Button button = MouseReport::Button::kLeft);
   // What arrives `when` after the clock's start (Clock::time_point{}), once the steps are used up.
-  // A wait that may end early ends at the first press or key of its time.
+  // A wait that may end early ends at the first press or key of its time (at any mouse report,
+  // where its wake says so).
   ScriptedBackend& at(std::chrono::microseconds when, Step step);
   std::size_t steps_left() const { return steps_.size() + timed_.size(); }
   // How long a user takes between two deliberate presses.
@@ -58,6 +59,7 @@ class ScriptedBackend final : public Backend {
   bool mouse_available() const override { return terminal.mouse; }
   NoMouse no_mouse() const override { return terminal.mouse ? NoMouse::kNone : terminal.no_mouse; }
   bool redirected() const override { return terminal.redirected; }
+  bool error_output_is_output() const override { return terminal.error_output_is_output; }
   void enter_full_screen() override;
   void set_window_notice(WindowNotice notice) override { window_notice_ = std::move(notice); }
   void leave_full_screen() override;
@@ -72,6 +74,7 @@ class ScriptedBackend final : public Backend {
     bool mouse = true;        // a mouse driver can serve the program
     NoMouse no_mouse = NoMouse::kTermDumb;  // why not, where mouse is false
     bool redirected = false;  // standard input or output is not a terminal
+    bool error_output_is_output = false;  // standard error goes where standard output goes (2>&1)
     bool screen = true;       // the 80x50 full screen can be had (else the terminal is 80x24)
     std::string output_failure;  // why standard output takes nothing, as a full disk; empty: it does
   } terminal;

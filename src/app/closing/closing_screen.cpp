@@ -1,5 +1,6 @@
 #include "app/closing/closing_screen.h"
 
+#include <chrono>
 #include <string>
 
 #include "app/closing/program_data.h"
@@ -19,6 +20,19 @@ std::string line_of(const std::string& gathered) {
   std::string line = gathered.substr(1, gathered.size() - 2);
   line.erase(0, line.find_first_not_of(' '));
   return line;
+}
+
+// A click ends the wait at its press. Its release must reach the program before mouse reporting
+// goes off, or the terminal types it into the shell; one that is still held after this long is
+// left to the flush of the input at the end.
+constexpr std::chrono::milliseconds kReleaseWait{300};
+
+void await_release(Platform& platform) {
+  Backend& backend = platform.backend();
+  const Backend::Clock::time_point until = backend.now() + kReleaseWait;
+  for (auto now = backend.now(); platform.mouse.button_held() && now < until; now = backend.now()) {
+    backend.wait(std::chrono::duration_cast<std::chrono::microseconds>(until - now), Wake::kOnAnyInput);
+  }
 }
 
 }  // namespace
@@ -72,7 +86,11 @@ void closing_screen(Platform& platform, Pointer& pointer, DataStream& stream) {
   for (;;) {
     platform.mouse.show();
     const auto key = wait_for_input(platform, pointer);
-    if ((key && key->key == Key::escape()) || pointer.buttons.left) break;
+    if (key && key->key == Key::escape()) break;
+    if (pointer.buttons.left) {
+      await_release(platform);
+      break;
+    }
   }
   console.cls();
 }

@@ -78,7 +78,7 @@ int export_savegame(const Options& options, const Catalogues& catalogues, Comman
   BaseFile file = open_existing(options.savegame, options.directory);
   const Bases bases = read_bases(file);
   file.close();
-  const std::string csv = export_csv(bases, catalogues[options.names]);
+  const std::string csv = export_csv(bases, catalogues[options.names], options.csv_separator);
   if (options.csv_file.empty() || options.csv_file == "-") {
     streams.write_output(csv);
   } else {
@@ -87,7 +87,16 @@ int export_savegame(const Options& options, const Catalogues& catalogues, Comman
   return kDone;
 }
 
-void report_errors(const ImportPlan& plan, const BaseFile& file, CommandStreams& streams) {
+// "stores.csv: read as Windows-1252 (it is not UTF-8)", where the file was not read as UTF-8.
+std::string encoding_note(const Options& options, const ImportPlan& plan) {
+  if (plan.encoding == TextEncoding::kUtf8) return {};
+  const std::string file = options.csv_file == "-" ? "standard input" : without_controls(options.csv_file);
+  const std::string why = plan.encoding == TextEncoding::kWindows1252 ? " (it is not UTF-8)" : "";
+  return file + ": read as " + std::string(encoding_name(plan.encoding)) + why;
+}
+
+void report_errors(const ImportPlan& plan, const std::string& note, const BaseFile& file, CommandStreams& streams) {
+  if (!note.empty()) streams.error_line("kistwart: " + note);
   for (std::size_t i = 0; i < plan.errors.size() && i < kErrorsShown; ++i) {
     const LineError& error = plan.errors[i];
     streams.error_line("kistwart: line " + std::to_string(error.line()) + ": " + without_controls(error.why()));
@@ -140,11 +149,12 @@ int import_savegame(const Options& options, const Catalogues& catalogues, Comman
   const std::string csv =
       options.csv_file == "-" ? streams.read_input() : read_whole_file(in_directory(options, options.csv_file));
   const ImportPlan plan = plan_import(csv, bases, catalogues);
+  const std::string note = encoding_note(options, plan);
   if (!plan.errors.empty()) {
-    report_errors(plan, file, streams);
+    report_errors(plan, note, file, streams);
     return kFailed;
   }
-  std::string report;
+  std::string report = note.empty() ? "" : note + "\n";
   for (const ImportChange& change : plan.changes) report += change_line(change, bases, catalogues[options.names]) + "\n";
   // The game keeps stores over capacity: a warning, and the counts written all the same.
   auto warn_over_capacity = [&] {

@@ -27,13 +27,35 @@ std::optional<int> whole_number(std::string_view text, bool signed_number) {
   return negative ? -value : value;
 }
 
+// A count as spreadsheets write a whole number: perhaps with a decimal mark and zeros after it.
+// The mark is the locale's, told by the separator: a comma where semicolons separate, a point
+// where commas do; after a tab either. So "1.000" in a semicolon file (a thousand there) is no
+// count of 1.
+std::optional<int> count_number(std::string_view text, char separator) {
+  const std::string_view marks = separator == ';' ? "," : separator == ',' ? "." : ".,";
+  const std::size_t mark = text.find_first_of(marks);
+  if (mark != std::string_view::npos) {
+    const std::string_view fraction = text.substr(mark + 1);
+    if (fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos) return std::nullopt;
+    text = text.substr(0, mark);
+  }
+  return whole_number(text, true);
+}
+
+// The fields without the empty ones after the columns, which a spreadsheet writes for a column
+// that holds something further down or once held something.
+std::vector<std::string> used_fields(std::vector<std::string> fields) {
+  while (fields.size() > kColumns.size() && fields.back().empty()) fields.pop_back();
+  return fields;
+}
+
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // Why the first record is not the header, or nothing where it is.
 std::optional<std::string> header_error(const std::vector<CsvRecord>& records) {
   const std::string wanted = std::string("the first line must be ") + std::string(kHeader);
   if (records.empty()) return "no header: " + wanted;
-  const std::vector<std::string>& fields = records.front().fields;
+  const std::vector<std::string> fields = used_fields(records.front().fields);
   if (std::equal(fields.begin(), fields.end(), kColumns.begin(), kColumns.end())) return std::nullopt;
   std::vector<std::string> sorted = fields;
   std::vector<std::string> expected(kColumns.begin(), kColumns.end());
@@ -55,13 +77,14 @@ bool names_item(const Catalogues& catalogues, int item, std::string_view name) {
 
 class ImportChecker {
  public:
-  ImportChecker(const Bases& bases, const Catalogues& catalogues) : bases_(bases), catalogues_(catalogues) {}
+  ImportChecker(const Bases& bases, const Catalogues& catalogues, char separator)
+      : bases_(bases), catalogues_(catalogues), separator_(separator) {}
 
   // The line's change, if it makes one; LineError where the line is wrong.
   std::optional<ImportChange> check(const CsvRecord& record) {
     const int line = record.line;
     if (record.blank()) throw LineError(line, "an empty line");
-    const std::vector<std::string>& fields = record.fields;
+    const std::vector<std::string> fields = used_fields(record.fields);
     if (fields.size() != kColumns.size()) {
       throw LineError(line, std::to_string(fields.size()) + " fields, where a line has " +
                                 std::to_string(kColumns.size()) + " (" + std::string(kHeader) + ")");
@@ -81,11 +104,8 @@ class ImportChecker {
       throw LineError(line, "base " + std::to_string(*base) + " item " + std::to_string(*item) +
                                 " again; it was on line " + std::to_string(seen->second));
     }
-    if (!names_item(catalogues_, *item, fields[3])) {
-      throw LineError(line, "item " + std::to_string(*item) + " is " + quoted(item_name_text(catalogues_.german, *item)) +
-                                " or " + quoted(item_name_text(catalogues_.english, *item)) + ", not " + quoted(fields[3]));
-    }
-    const std::optional<int> count = whole_number(fields[4], true);
+    if (!names_item(catalogues_, *item, fields[3])) throw LineError(line, wrong_name(*item, fields[3]));
+    const std::optional<int> count = count_number(fields[4], separator_);
     if (!count) throw LineError(line, "count " + quoted(fields[4]) + " is not a whole number");
     const std::int16_t held = record_of_base.counts[static_cast<std::size_t>(*item)];
     if (*count == held) return std::nullopt;
@@ -97,8 +117,25 @@ class ImportChecker {
   }
 
  private:
+  // "item 2 is "Geschuetz" or "Cannon", not ...": the names it may have, each once.
+  std::string wrong_name(int item, std::string_view given) const {
+    std::vector<std::string> names;
+    for (const ItemNames* catalogue : {&catalogues_.german, &catalogues_.english,
+                                       catalogues_.names_file ? &*catalogues_.names_file : nullptr}) {
+      if (catalogue == nullptr) continue;
+      const std::string name = item_name_text(*catalogue, item);
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::string text = "item " + std::to_string(item) + " is ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + quoted(names[i]);
+    }
+    return text + ", not " + quoted(given);
+  }
+
   const Bases& bases_;
   const Catalogues& catalogues_;
+  char separator_;
   std::map<std::pair<int, int>, int> first_lines_;  // base and item -> the line that gave them
 };
 
@@ -131,8 +168,10 @@ std::string base_listing(int base_number, const BaseRecord& base) {
          space_text(stores_space(base));
 }
 
-std::string export_csv(const Bases& bases, const ItemNames& names) {
-  std::string csv = std::string(kHeader) + "\n";
+std::string export_csv(const Bases& bases, const ItemNames& names, char separator) {
+  std::string csv;
+  for (std::string_view column : kColumns) csv += (csv.empty() ? "" : std::string(1, separator)) + std::string(column);
+  csv += '\n';
   for (int number = 1; number <= kBaseCount; ++number) {
     const BaseRecord& base = bases[static_cast<std::size_t>(number - 1)];
     if (base.empty_slot()) continue;
@@ -140,7 +179,8 @@ std::string export_csv(const Bases& bases, const ItemNames& names) {
     const std::string base_name = base_name_text(base);
     for (int item = 0; item < kItemCount; ++item) {
       csv += csv_line({base_number, base_name, std::to_string(item), item_name_text(names, item),
-                       std::to_string(base.counts[static_cast<std::size_t>(item)])});
+                       std::to_string(base.counts[static_cast<std::size_t>(item)])},
+                      separator);
     }
   }
   return csv;
@@ -148,9 +188,12 @@ std::string export_csv(const Bases& bases, const ItemNames& names) {
 
 ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogues& catalogues) {
   ImportPlan plan;
+  const DecodedText decoded = decode_text(csv);
+  plan.encoding = decoded.encoding;
+  const char separator = csv_separator(decoded.text);
   std::vector<CsvRecord> records;
   try {
-    records = read_csv(csv);
+    records = read_csv(decoded.text, separator);
   } catch (const LineError& error) {
     plan.errors.push_back(error);
     return plan;
@@ -159,7 +202,7 @@ ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogue
     plan.errors.emplace_back(records.empty() ? 1 : records.front().line, *why);
     return plan;
   }
-  ImportChecker checker(bases, catalogues);
+  ImportChecker checker(bases, catalogues, separator);
   for (std::size_t i = 1; i < records.size(); ++i) {
     try {
       if (std::optional<ImportChange> change = checker.check(records[i])) plan.changes.push_back(*change);
@@ -175,7 +218,7 @@ ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogue
 
 std::string change_line(const ImportChange& change, const Bases& bases, const ItemNames& names) {
   return "base " + std::to_string(change.base) + " " + base_name_text(bases[static_cast<std::size_t>(change.base - 1)]) +
-         ": " + item_name_text(names, change.item) + " " + std::to_string(change.from) + " -> " +
+         ": " + cp437_to_utf8(item_label(names[static_cast<std::size_t>(change.item)], change.item)) + " " + std::to_string(change.from) + " -> " +
          std::to_string(change.to);
 }
 

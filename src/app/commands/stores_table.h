@@ -30,8 +30,9 @@ int item_kinds(const BaseRecord& base);
 // stores space, "1\t40\tRhein-Main\t82.2/100".
 std::string base_listing(int base_number, const BaseRecord& base);
 
-// The header line, then one line for each item of each base that is not an empty slot.
-std::string export_csv(const Bases& bases, const ItemNames& names);
+// The header line, then one line for each item of each base that is not an empty slot, the
+// fields separated by `separator`.
+std::string export_csv(const Bases& bases, const ItemNames& names, char separator = ',');
 
 struct ImportChange {
   int base = 0;  // 1-8
@@ -43,11 +44,15 @@ struct ImportChange {
 struct ImportPlan {
   std::vector<ImportChange> changes;  // by base, then item
   std::vector<LineError> errors;     // every line that is wrong; nothing may be written then
+  TextEncoding encoding = TextEncoding::kUtf8;  // how the file's bytes were read
 };
 
-// What a CSV as export_csv writes asks to change in `bases`. Only the base, item and count
-// columns decide; each line's item_name must be that item's in one of the catalogues, so that
-// lines moved by hand are caught. A count outside 0-255 stands only where the file holds it.
+// What a CSV as export_csv writes, or a spreadsheet saves it in any locale, asks to change in
+// `bases`: its bytes as decode_text reads them, its separator from its header line, a count
+// perhaps with a decimal mark and zeros after it ("20,00" where a semicolon separates, "20.0"
+// where a comma does). Only the base, item and count columns decide; each line's item_name must
+// be that item's in one of the catalogues, so that lines moved by hand are caught. A count
+// outside 0-255 stands only where the file holds it. Empty fields after the five are no more.
 ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogues& catalogues);
 
 // "base 1 Rhein-Main: Laser Rifle 8 -> 20", in the names of `names`.

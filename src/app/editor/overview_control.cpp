@@ -14,6 +14,7 @@
 #include "app/editor/typing.h"
 #include "platform/input_wait.h"
 #include "savegame/stores_space.h"
+#include "screen/changes_overlay.h"
 #include "screen/overview.h"
 #include "screen/status_line.h"
 
@@ -25,7 +26,7 @@ using overview_layout::Place;
 enum class OverviewAction {
   kUp, kDown, kLeft, kRight, kFirst, kLast, kPageUp, kPageDown,
   kRaise, kLower, kType, kTakeBack, kEnter, kMoveLeft, kMoveRight,
-  kSave, kUndo, kRedo, kClose, kNames,
+  kSave, kUndo, kRedo, kChanges, kClose, kNames,
 };
 
 // A key of the overview, and the words the key line gives it where it starts a part of that line.
@@ -38,7 +39,7 @@ struct OverviewKey {
 
 // The overview's keys, digits besides (they type a count); the key line is made from them. Keys
 // bound to nothing do nothing here.
-constexpr std::array<OverviewKey, 28> kOverviewKeys = {{
+constexpr std::array<OverviewKey, 30> kOverviewKeys = {{
     {Key::code(PcKey::kUp), OverviewAction::kUp, "Arrows mark"},
     {Key::code(PcKey::kDown), OverviewAction::kDown},
     {Key::code(PcKey::kLeft), OverviewAction::kLeft},
@@ -64,6 +65,8 @@ constexpr std::array<OverviewKey, 28> kOverviewKeys = {{
     {Key::ctrl('r'), OverviewAction::kRedo},
     {.key = Key::ctrl('y'), .action = OverviewAction::kRedo, .console_only = true},
     {Key::character('n'), OverviewAction::kNames},
+    {Key::code(PcKey::kF3), OverviewAction::kChanges},
+    {Key::character('d'), OverviewAction::kChanges},
     {Key::escape(), OverviewAction::kClose, "Esc back"},
     {Key::code(PcKey::kF4), OverviewAction::kClose},
     {Key::character('o'), OverviewAction::kClose},
@@ -103,6 +106,7 @@ std::vector<OverviewColumn> columns_of(ProgramState& state, const Overview& over
     const auto name_end = std::find(shown.name.begin(), shown.name.end(), 0);
     column.name.assign(shown.name.begin(), name_end);
     column.counts = shown.counts;
+    column.in_file = read.counts;
     for (std::size_t i = 0; i < column.changed.size(); ++i) column.changed[i] = shown.counts[i] != read.counts[i];
     column.capacity = stores_capacity(shown);
   }
@@ -183,12 +187,37 @@ void move(ProgramState& state, Overview& overview, int by) {
   if (moved == units) return;
   const std::string why = held_base(state, from).counts[static_cast<std::size_t>(item)] <= 0
                               ? "base " + std::to_string(from) + " has none left"
-                              : "base " + std::to_string(to) + " holds 255";
+                              : "base " + std::to_string(to) + " holds " + std::to_string(kLargestCount);
   if (state.note.empty() || !state.note_warns) {
     state.note = (moved == 0 ? "nothing moved" : "moved " + std::to_string(moved) + " of " + std::to_string(units)) +
                  ": " + why;
     state.note_warns = false;
   }
+}
+
+// F3 or d: every changed base's counts against the file as read or last saved, over the overview
+// until any key or click.
+void show_changes_of_bases(ProgramState& state) {
+  std::vector<std::string> lines;
+  for (const int base : changed_bases(state)) {
+    const BaseRecord& shown = held_base(state, base);
+    const BaseRecord read = base == state.base_number ? state.stored.record() : state.other_bases.at(base).read;
+    std::vector<CountDifference> differences;
+    for (int item = 0; item < kItemCount; ++item) {
+      const auto i = static_cast<std::size_t>(item);
+      if (read.counts[i] != shown.counts[i]) differences.push_back({item, read.counts[i], shown.counts[i]});
+    }
+    if (!lines.empty()) lines.emplace_back();
+    lines.push_back("base " + std::to_string(base) + ":");
+    const auto more = change_lines(state.item_names, differences, {stores_space(read), stores_space(shown)});
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  if (lines.empty()) lines.emplace_back("no base differs from the file");
+  TextConsole& console = state.platform.console();
+  draw_changes_overlay(console, std::string("Changes of every base against the file"), lines);
+  wait_for_input(state.platform, state.pointer, {}, [](const Pointer&) { return false; });
+  state.platform.mouse.forget_held_buttons();
+  state.presses_taken = state.platform.mouse.presses();
 }
 
 Outcome take_key(ProgramState& state, Overview& overview, const KeyArrival& arrival) {
@@ -238,6 +267,7 @@ Outcome take_key(ProgramState& state, Overview& overview, const KeyArrival& arri
       return may_drop_others(state, state.base_number, false, words, timing) ? Outcome::kCloses : Outcome::kStays;
     }
     case OverviewAction::kNames: show_next_catalogue(state); break;
+    case OverviewAction::kChanges: show_changes_of_bases(state); break;
   }
   return Outcome::kStays;
 }

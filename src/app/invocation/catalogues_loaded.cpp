@@ -15,7 +15,10 @@ Catalogues load_catalogues(const Options& options, DataStream& stream) {
   try {
     catalogues.names_file = read_names_file(read_whole_file(path));
   } catch (const RuntimeError& error) {
-    throw UsageError("kistwart: " + without_controls(error.detail()));
+    // "--names fr" looks for a file fr: say which names are there without one.
+    const bool missing = error.code() == ErrorCode::kFileNotFound || error.code() == ErrorCode::kPathNotFound;
+    throw UsageError("kistwart: " + without_controls(error.detail()) +
+                     (missing ? " (--names takes de or en for the built-in names, or a names file)" : ""));
   } catch (const LineError& error) {
     throw UsageError("kistwart: " + without_controls(path) + ": line " + std::to_string(error.line()) + ": " +
                      error.why());

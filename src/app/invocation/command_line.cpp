@@ -32,6 +32,15 @@ bool is_version_request(std::string_view text) { return text == "--VERSION"; }
 
 std::string_view version_line() { return "kistwart " KISTWART_VERSION; }
 
+std::string contact_line() {
+  // The address alone, from "name <address>": the line fits the 80 columns.
+  constexpr std::string_view kContact = KISTWART_CONTACT;
+  constexpr std::size_t kOpen = kContact.find('<');
+  static_assert(kOpen != std::string_view::npos && kContact.ends_with('>'), "KISTWART_CONTACT: name <address>");
+  constexpr std::string_view kAddress = kContact.substr(kOpen + 1, kContact.size() - kOpen - 2);
+  return "Problems or ideas? Mail " + std::string(kAddress);
+}
+
 bool is_savegame_number(float value) {
   for (int n = kFirstSavegame; n <= kLastSavegame; ++n) {
     if (value == static_cast<float>(n)) return true;

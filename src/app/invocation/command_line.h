@@ -21,6 +21,9 @@ bool is_version_request(std::string_view argument_text);
 // "kistwart" and the program's version, e.g. "kistwart 1.0.0".
 std::string_view version_line();
 
+// The help text's last line: where to write with problems or ideas, the maintainers' address.
+std::string contact_line();
+
 // Whether a savegame number read from the argument is one of the savegames' whole numbers.
 bool is_savegame_number(float value);
 

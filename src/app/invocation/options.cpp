@@ -12,6 +12,8 @@ namespace kistwart {
 namespace {
 
 constexpr std::string_view kNamesOption = "--names";
+constexpr std::string_view kSeparatorOption = "--csv-separator";
+constexpr std::string_view kSeparatorWanted = "\",\", \";\" or tab";
 
 // The options that take no argument, and what each turns on.
 constexpr struct {
@@ -53,7 +55,8 @@ class OptionReader {
 
   bool done() const { return at_ >= words_.size(); }
   std::string_view next() const { return words_[at_]; }
-  std::size_t position() const { return at_; }
+  // The next word, passed over: an argument that is no option.
+  std::string_view take() { return words_[at_++]; }
 
   // The next word as an option into `options`; false, with nothing taken, where it is none.
   bool read(Options& options) {
@@ -68,9 +71,14 @@ class OptionReader {
       ++at_;
       set_names(options, word == kNamesOption ? argument(word, "de, en or a names file")
                                               : word.substr(kNamesOption.size() + 1));
+    } else if (word == kSeparatorOption || word.starts_with("--csv-separator=")) {
+      ++at_;
+      options.csv_separator = separator(word == kSeparatorOption ? argument(word, kSeparatorWanted)
+                                                                 : word.substr(kSeparatorOption.size() + 1));
     } else if (word == "-C") {
       ++at_;
-      options.directory = std::string(argument(word, "a directory"));
+      // As make and git do: each -C from the directory of the one before.
+      options.directory = in_directory(options, std::string(argument(word, "a directory")));
     } else if (word == "--list") {
       ++at_;
       set_command(options, Command::kList);
@@ -82,9 +90,12 @@ class OptionReader {
                                                                : "a savegame number"));
       if (import) {
         options.csv_file = std::string(argument(word, "a file after the savegame number (- for standard input)"));
-      } else if (!done() && (next() == "-" || !next().starts_with('-'))) {
-        options.csv_file = std::string(words_[at_++]);
       }
+    } else if (options.command == Command::kExport && options.csv_file.empty() &&
+               (word == "-" || !word.starts_with('-'))) {
+      // --export's file: the first argument after it that is no option.
+      ++at_;
+      options.csv_file = std::string(word);
     } else {
       return false;
     }
@@ -112,6 +123,13 @@ class OptionReader {
       options.names = Catalogue::kNamesFile;
       options.names_file = std::string(value);
     }
+  }
+
+  // A comma, a semicolon, or a tab as typed (in quotes) or named.
+  char separator(std::string_view value) const {
+    if (value == "," || value == ";" || value == "\t") return value[0];
+    if (same_ignoring_case(value, "tab") || value == "\\t") return '\t';
+    fail("--csv-separator takes " + std::string(kSeparatorWanted) + ", not \"" + std::string(value) + "\"");
   }
 
   void set_command(Options& options, Command command) const {
@@ -151,16 +169,26 @@ Invocation read_invocation(std::string_view environment, std::span<const char* c
     if (!preset.read(options)) preset.fail("unknown option " + std::string(preset.next()));
   }
 
+  // The options anywhere, as getopt permutes them: the other words keep their order, and all
+  // after "--" are arguments.
+  std::vector<std::string>& rest = invocation.arguments;
   OptionReader given(std::vector<std::string_view>(arguments.begin(), arguments.end()), "");
-  while (!given.done() && given.read(options)) {
+  while (!given.done()) {
+    if (given.next() == "--") {
+      given.take();
+      while (!given.done()) rest.emplace_back(given.take());
+    } else if (!given.read(options)) {
+      rest.emplace_back(given.take());
+    }
   }
-  for (std::size_t i = given.position(); i < arguments.size(); ++i) invocation.arguments.emplace_back(arguments[i]);
 
   if (options.dry_run && options.command != Command::kImport) given.fail("--dry-run goes with --import only");
-  if (options.command != Command::kEdit && !invocation.arguments.empty()) {
-    const std::string text = argument_text(command_tail(arguments.subspan(given.position())));
+  if (options.command != Command::kEdit && !rest.empty()) {
+    std::vector<const char*> words;
+    for (const std::string& word : rest) words.push_back(word.c_str());
+    const std::string text = argument_text(command_tail(words));
     if (!is_help_request(text) && !is_version_request(text)) {
-      given.fail(std::string(command_name(options.command)) + " takes no other argument: " + invocation.arguments[0]);
+      given.fail(std::string(command_name(options.command)) + " takes no other argument: " + rest.front());
     }
   }
   return invocation;

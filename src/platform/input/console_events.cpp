@@ -60,8 +60,9 @@ std::optional<Key> character_key(char16_t character) {
   return std::nullopt;
 }
 
-// Alt with a character key is what a terminal sends as ESC and that character, and both give the
-// same Alt codes.
+// Alt with a character key: its Alt code. A terminal sends it as ESC and the character, which the
+// decoder reads as Escape, then the character, since that is also how tmux and GNU screen pass
+// Escape then a key on; the console tells the two apart.
 std::optional<Key> alt_key(char16_t character) {
   if (character >= 0x80) return std::nullopt;
   if (auto code = alt_code(static_cast<std::uint8_t>(character))) return Key::code(*code);

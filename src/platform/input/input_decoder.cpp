@@ -169,9 +169,8 @@ Decoded decode_linux_function_key(Bytes bytes, bool stalled) {
   return discard(4);
 }
 
-// ESC [ ...: parameter and intermediate bytes up to a final byte.
+// ESC [ and at least one byte more: parameter and intermediate bytes up to a final byte.
 Decoded decode_csi(Bytes bytes, bool stalled) {
-  if (bytes.size() == 2) return stalled ? discard(2) : need_more();
   if (bytes[2] == 'M') return decode_x10_mouse(bytes, stalled);
   if (bytes[2] == '[') return decode_linux_function_key(bytes, stalled);
   // rxvt's Shift final '$' is an intermediate byte elsewhere: it ends a sequence only after one
@@ -191,12 +190,8 @@ Decoded decode_csi(Bytes bytes, bool stalled) {
   return drop_sequence(InputState::kControlSequence, end, bytes, stalled);
 }
 
-// ESC O, perhaps parameter bytes, and a final byte.
+// ESC O and at least one byte more: perhaps parameter bytes, and a final byte.
 Decoded decode_ss3(Bytes bytes, bool stalled) {
-  constexpr PcKey kAltO = *alt_code('O');
-  if (bytes.size() == 2) return stalled ? code(kAltO, 2) : need_more();
-  const std::uint8_t b = bytes[2];
-  if (b < 0x20 || b > 0x7E) return code(kAltO, 2);  // Alt+Shift+O, and b is a key of its own
   const End end = find_end(InputState::kControlSequence, bytes, 2);
   if (end.kind == End::Kind::kFinal) {
     const auto key = sequence::ss3_key(bytes.subspan(2, end.at - 2), bytes[end.at]);
@@ -212,36 +207,39 @@ bool starts_string(std::uint8_t b) {
   return b == 'P' || b == ']' || b == '_' || b == '^' || b == 'X';
 }
 
+// What may follow ESC in a sequence a terminal sends: a CSI, an SS3, a string, or the
+// intermediates of ESC ( B and its kin.
+bool starts_sequence(std::uint8_t b) { return b == '[' || b == 'O' || starts_string(b) || (b >= 0x20 && b <= 0x2F); }
+
+// Whether `b` can be the third byte of a sequence begun with ESC `introducer`: a string takes
+// any byte, the others none below blank or beyond '~'.
+bool goes_on(std::uint8_t introducer, std::uint8_t b) { return starts_string(introducer) || (b >= 0x20 && b <= 0x7E); }
+
 // ESC P ... up to BEL or ESC \, all dropped.
 Decoded decode_string(Bytes bytes, bool stalled) {
-  const End end = find_end(InputState::kString, bytes, 2);
-  const bool alone = bytes.size() == 2 && (bytes[1] == 'P' || bytes[1] == 'X');
-  if (alone && stalled) return code(*alt_code(bytes[1]), 2);  // the user's Alt+Shift+P or X
-  return drop_sequence(InputState::kString, end, bytes, stalled);
+  return drop_sequence(InputState::kString, find_end(InputState::kString, bytes, 2), bytes, stalled);
 }
 
+// An ESC that starts no sequence is the Escape key, and what follows is read afresh: the editor
+// binds no Alt keys, and tmux and GNU screen pass Escape then a key on as ESC and that key in
+// one write. So is an ESC whose next byte could start a sequence but is followed by nothing
+// within the deadline, or by a byte that cannot go on with it. Nothing starts with two ESCs:
+// before a mouse report (which carries its modifiers in its own bits) or a key sent as
+// ESC ESC [ A, the first is Escape.
 Decoded decode_escape(Bytes bytes, bool stalled) {
-  if (bytes.size() == 1) return stalled ? character(kEsc, 1) : need_more();
+  const Decoded escape = character(kEsc, 1);
+  if (bytes.size() == 1) return stalled ? escape : need_more();
   const std::uint8_t b = bytes[1];
+  if (b == '\t') return code(PcKey::kShiftTab, 2);  // the Linux console's Shift+Tab
+  if (!starts_sequence(b)) return escape;
+  if (bytes.size() == 2) return stalled ? escape : need_more();
+  if (!goes_on(b, bytes[2])) return escape;
   if (b == '[') return decode_csi(bytes, stalled);
   if (b == 'O') return decode_ss3(bytes, stalled);
-  // Nothing starts with two ESCs: the first is the Escape key, whatever follows. An Escape and
-  // the next key can arrive in one read (inside GNU screen, say), and a mouse report carries
-  // its modifiers in its own bits; a terminal that sends Alt+Up as ESC ESC [ A gives Escape, Up.
-  if (b == kEsc) return character(kEsc, 1);
   if (starts_string(b)) return decode_string(bytes, stalled);
-  if (b == '\t') return code(PcKey::kShiftTab, 2);  // the Linux console's Shift+Tab
-  // ESC ( B and its kin choose character sets and modes, never typed; ESC - is Alt+-.
-  if (b >= 0x20 && b <= 0x2F && b != '-') {
-    const End end = find_end(InputState::kEscapeSequence, bytes, 2);
-    return drop_sequence(InputState::kEscapeSequence, end, bytes, stalled);
-  }
-  if (b >= 0x80) {  // Alt with a character beyond ASCII: no key, dropped with all its bytes
-    const Decoded typed = decode_utf8(bytes.subspan(1), stalled);
-    return typed.kind == Decoded::Kind::kNeedMore ? typed : discard(1 + typed.length);
-  }
-  if (const auto alt = alt_code(b)) return code(*alt, 2);
-  return discard(2);  // Alt with a key that has no Alt code here
+  // ESC ( B and its kin choose character sets and modes: never typed, dropped whole.
+  const End end = find_end(InputState::kEscapeSequence, bytes, 2);
+  return drop_sequence(InputState::kEscapeSequence, end, bytes, stalled);
 }
 
 Decoded decode_fresh(Bytes bytes, bool stalled) {

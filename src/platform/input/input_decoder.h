@@ -45,8 +45,10 @@ inline constexpr std::size_t kMaxSequenceLength = 256;
 // what follows is new input. An answer other than kNeedMore never changes with more bytes or
 // with stalling, so a stream split across reads decodes as it does whole. A character key is the
 // byte typed (0x7F reads as Backspace 8), the CP437 byte of the UTF-8 character taken, or the
-// character a key of the keypad in application mode types: no other sequence ever reads as a
-// character, none as Escape, and no byte inside a sequence reads as a key.
+// character a key of the keypad in application mode types. An ESC that starts no sequence (ESC x,
+// as tmux and GNU screen pass Escape then x on) is Escape, and what follows it is read afresh;
+// no other sequence ever reads as a character or as Escape, and no byte inside a sequence reads
+// as a key.
 Decoded decode_input(std::span<const std::uint8_t> bytes, bool stalled,
                      InputState state = InputState::kReady);
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/error.h"
@@ -61,6 +62,13 @@ TerminalSystem::~TerminalSystem() {
 }
 
 const char* TerminalSystem::terminal_type() const { return std::getenv("TERM"); }
+
+bool TerminalSystem::error_output_is_output() const {
+  struct stat output {};
+  struct stat error {};
+  if (::fstat(out_, &output) != 0 || ::fstat(STDERR_FILENO, &error) != 0) return false;
+  return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
+}
 
 ColorMode TerminalSystem::color_mode() const {
   return color_mode_from_env(std::getenv("COLORTERM"), std::getenv("STY"));

@@ -26,6 +26,7 @@ class TerminalSystem final : public System {
   const char* terminal_type() const override;
   ColorMode color_mode() const override;
   std::string refusal() const override { return refusal_; }
+  bool error_output_is_output() const override;
 
   WindowSize size() override;
   void request_size() override;

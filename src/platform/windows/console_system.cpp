@@ -28,7 +28,23 @@ bool is_console(HANDLE handle, DWORD& mode) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode) != 0;
 }
 
+// Two handles of one file on a disk (cmd's 2>&1 gives two); of a pipe no identity is known.
+bool same_disk_file(HANDLE a, HANDLE b) {
+  if (::GetFileType(a) != FILE_TYPE_DISK || ::GetFileType(b) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  if (::GetFileInformationByHandle(a, &first) == 0 || ::GetFileInformationByHandle(b, &second) == 0) return false;
+  return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
 }  // namespace
+
+bool ConsoleSystem::error_output_is_output() const {
+  const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (error == INVALID_HANDLE_VALUE || error == nullptr) return false;
+  return error == out_ || same_disk_file(error, out_);
+}
 
 ConsoleSystem::ConsoleSystem() : in_(::GetStdHandle(STD_INPUT_HANDLE)), out_(::GetStdHandle(STD_OUTPUT_HANDLE)) {
   DWORD mode = 0;

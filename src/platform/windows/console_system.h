@@ -24,6 +24,7 @@ class ConsoleSystem final : public System {
   bool output_is_terminal() const override { return output_is_console_; }
   // A console has no TERM to lack.
   const char* terminal_type() const override { return "console"; }
+  bool error_output_is_output() const override;
   // Every console that takes VT output shows 24-bit colour.
   ColorMode color_mode() const override { return ColorMode::kTrueColor; }
 

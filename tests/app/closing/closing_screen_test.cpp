@@ -113,6 +113,26 @@ TEST_F(ClosingScreenTest, OnlyEscapeOrTheLeftButtonEndTheWait) {
   EXPECT_TRUE(rig.state.pointer.buttons.left);
 }
 
+TEST_F(ClosingScreenTest, AClickEndsItWithItsButtonUpSoThatNoReleaseGoesToTheShell) {
+  using std::chrono::milliseconds;
+  const struct {
+    milliseconds release;  // after the press
+    milliseconds ends;     // after the press
+  } cases[] = {{milliseconds(120), milliseconds(120)}, {milliseconds(2000), milliseconds(300)}};
+  for (const auto& c : cases) {
+    testing::Rig fresh;
+    fresh.platform.set_screen_size();
+    fresh.platform.mouse.init();
+    const milliseconds pressed(2000);  // after the pause
+    fresh.script.at(pressed, ScriptedBackend::press(30, 30)).at(pressed + c.release, ScriptedBackend::release(30, 30));
+    const Stored stored("\nBye");
+    DataStream stream = stored.stream();
+    closing_screen(fresh.platform, fresh.state.pointer, stream);
+    EXPECT_EQ(fresh.script.now(), ScriptedBackend::Clock::time_point{} + pressed + c.ends) << c.release.count();
+    EXPECT_EQ(fresh.script.steps_left(), c.release == c.ends ? 0u : 1u) << c.release.count();
+  }
+}
+
 TEST_F(ClosingScreenTest, ItsPauseRunsItsLengthWhateverArrives) {
   using std::chrono::milliseconds;
   int waits_at_1s = 0;

@@ -11,6 +11,19 @@
 namespace kistwart {
 namespace {
 
+void write_text(const std::string& path, std::string_view text) { testing::write_file(path, Bytes(text.begin(), text.end())); }
+
+// Latin-1 text (all that the item names use) from UTF-8 into Windows-1252 bytes, with CRLF.
+std::string windows_1252(std::string_view utf8) {
+  std::string bytes;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c == '\n') bytes += '\r';
+    bytes += c == 0xC2 || c == 0xC3 ? static_cast<char>(static_cast<unsigned char>(utf8[++i]) + (c == 0xC3 ? 0x40 : 0)) : utf8[i];
+  }
+  return bytes;
+}
+
 TEST_F(CommandsTest, ListShowsEverySavegameAndItsBasesAndMakesNothing) {
   testing::make_directory(dir_ / "game_2");  // no base file
   testing::write_game(dir_, 3, {BaseRecord{}});
@@ -75,8 +88,29 @@ TEST_F(CommandsTest, ADryRunOrNoBackupAsked) {
   options_.dry_run = false;
   options_.no_backup = true;
   ASSERT_EQ(run(Command::kImport, 1, "-"), 0);
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Plasmastrahl 5 -> 6\n");
   EXPECT_NE(testing::read_file(path_), before_);
   EXPECT_EQ(entries(dir_ / "GAME_1"), std::set<std::string>{"BASE.DAT"});
+}
+
+TEST_F(CommandsTest, ASpreadsheetsSemicolonsAndWindows1252AreReadAndSaid) {
+  // As a German spreadsheet saves an export opened with semicolons: its own code page, CRLF.
+  options_.csv_separator = ';';
+  input_ = edited_export("\n1;Alpha;36;Granate mit Näherungszünder;36\n", "\n1;Alpha;36;Granate mit Näherungszünder;40\n");
+  write_text(dir_ / "stores.csv", windows_1252(input_));
+  ASSERT_EQ(run(Command::kImport, 1, "stores.csv"), 0) << streams_.errors;
+  EXPECT_EQ(streams_.output,
+            "stores.csv: read as Windows-1252 (it is not UTF-8)\n"
+            "base 1 Alpha: Granate mit Näherungszünder 36 -> 40\n"
+            "backup BASE.BAK\n");
+
+  // The note comes with the errors too, where the names still do not match.
+  write_text(dir_ / "stores.csv", "base;base_name;item;item_name;count\n1;;2;\xFC;1\n");
+  EXPECT_EQ(run(Command::kImport, 1, "stores.csv"), 1);
+  EXPECT_EQ(streams_.errors,
+            "kistwart: stores.csv: read as Windows-1252 (it is not UTF-8)\n"
+            "kistwart: line 2: item 2 is \"Geschuetz\" or \"Cannon\", not \"ü\"\n"
+            "kistwart: nothing written to GAME_1/BASE.DAT\n");
 }
 
 TEST_F(CommandsTest, AnImportThatTakesABaseOverItsStoresCapacityWarnsAndWritesAllTheSame) {

@@ -59,6 +59,69 @@ TEST_F(StoresTableTest, AnUnchangedExportChangesNothing) {
   }
 }
 
+TEST_F(StoresTableTest, AnExportInAnySeparatorImportsUnchanged) {
+  for (char separator : {',', ';', '\t'}) {
+    const std::string csv = export_csv(bases_, catalogues_.german, separator);
+    EXPECT_TRUE(csv.starts_with("base" + std::string(1, separator) + "base_name")) << separator;
+    const ImportPlan unchanged = plan_import(csv, bases_, catalogues_);
+    EXPECT_TRUE(unchanged.errors.empty()) << separator << ": " << unchanged.errors.front().why();
+    EXPECT_TRUE(unchanged.changes.empty()) << separator;
+  }
+  EXPECT_NE(export_csv(bases_, catalogues_.german, ';').find("\n1;Alpha;6;Stingray -Raketen;6\n"), std::string::npos);
+}
+
+// UTF-8 text of one- and two-byte characters as UTF-16LE after its byte-order mark, with CRLF:
+// what a spreadsheet saves as Unicode text.
+std::string utf16_text(std::string_view utf8) {
+  std::string bytes = "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    unsigned code = static_cast<unsigned char>(utf8[i]);
+    if (code >= 0xC0) code = (code & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    if (code == '\n') bytes += std::string("\r\0", 2);
+    bytes += static_cast<char>(code & 0xFF);
+    bytes += static_cast<char>(code >> 8);
+  }
+  return bytes;
+}
+
+TEST_F(StoresTableTest, UnicodeTextWithTabsImportsUnchanged) {
+  const ImportPlan unchanged = plan_import(utf16_text(export_csv(bases_, catalogues_.german, '\t')), bases_, catalogues_);
+  EXPECT_TRUE(unchanged.errors.empty()) << unchanged.errors.front().line() << ": " << unchanged.errors.front().why();
+  EXPECT_TRUE(unchanged.changes.empty());
+  EXPECT_EQ(unchanged.encoding, TextEncoding::kUtf16);
+}
+
+TEST_F(StoresTableTest, CountsAsSpreadsheetsOfEveryLocaleWriteThem) {
+  const struct {
+    std::string_view header;
+    std::string_view line;  // a change of base 1's item 2, held 2
+    std::optional<int> to;  // none: the line is wrong
+  } cases[] = {
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;20,00", 20},
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;\"7,0\"", 7},
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;1.000", std::nullopt},  // a thousand there
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;2,5", std::nullopt},
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;20,", std::nullopt},
+      {"base,base_name,item,item_name,count", "1,Alpha,2,Cannon,20.0", 20},
+      {"base,base_name,item,item_name,count", "1,Alpha,2,Cannon,\"20,0\"", std::nullopt},
+      {"base\tbase_name\titem\titem_name\tcount", "1\tAlpha\t2\tCannon\t20,0", 20},
+      {"base\tbase_name\titem\titem_name\tcount", "1\tAlpha\t2\tCannon\t20.0", 20},
+      // Empty columns after the five, as a spreadsheet keeps them for a column once used.
+      {"base;base_name;item;item_name;count;;", "1;Alpha;2;Cannon;9;;", 9},
+      {"base;base_name;item;item_name;count", "1;Alpha;2;Cannon;9;x", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const ImportPlan plan = plan_import(std::string(c.header) + "\r\n" + std::string(c.line) + "\r\n", bases_, catalogues_);
+    if (!c.to) {
+      EXPECT_EQ(plan.errors.size(), 1u) << c.line;
+      continue;
+    }
+    ASSERT_TRUE(plan.errors.empty()) << c.line << ": " << plan.errors.front().why();
+    ASSERT_EQ(plan.changes.size(), 1u) << c.line;
+    EXPECT_EQ(plan.changes[0].to, *c.to) << c.line;
+  }
+}
+
 TEST_F(StoresTableTest, OnlyCountsThatDifferAreChanges) {
   const ImportPlan changed = plan(
       "3,any name,5,Plasma Beam,200\n"
@@ -125,6 +188,26 @@ TEST_F(StoresTableTest, EveryWrongLineIsFoundAndSaysWhy) {
     EXPECT_EQ(wrong.errors[i].line(), expected[i].first);
     EXPECT_EQ(wrong.errors[i].why(), expected[i].second);
   }
+}
+
+TEST_F(StoresTableTest, AnItemWithoutANameIsToldByItsNumber) {
+  EXPECT_EQ(item_label(catalogues_.english[44], 44), "UNKNOWN (item 44)");
+  EXPECT_EQ(item_label(catalogues_.german[43], 43), "UNKNOWN (item 43)");  // "UNKNOWN." there
+  EXPECT_EQ(item_label(catalogues_.english[32], 32), "Laser Rifle");
+  EXPECT_EQ(item_label(display_name("Mine "), 32), "Mine");
+  const ImportPlan changed = plan("1,Alpha,44,UNKNOWN.,3\n");
+  ASSERT_EQ(changed.changes.size(), 1u) << changed.errors.front().why();
+  EXPECT_EQ(change_line(changed.changes[0], bases_, catalogues_.english), "base 1 Alpha: UNKNOWN (item 44) 44 -> 3");
+
+  // A names file's name is one that a line may have, and is named where the line has another.
+  ItemNames names = catalogues_.english;
+  names[2] = display_name("Kanone");
+  catalogues_.names_file = names;
+  EXPECT_TRUE(plan("1,Alpha,2,Kanone,3\n").errors.empty());
+  const ImportPlan wrong = plan("1,Alpha,2,Canon,3\n1,Alpha,3,Fusion,3\n");
+  ASSERT_EQ(wrong.errors.size(), 2u);
+  EXPECT_EQ(wrong.errors[0].why(), "item 2 is \"Geschuetz\", \"Cannon\" or \"Kanone\", not \"Canon\"");
+  EXPECT_EQ(wrong.errors[1].why(), "item 3 is \"Fusionskugelwerfer\" or \"Fusion Ball Launcher\", not \"Fusion\"");
 }
 
 TEST_F(StoresTableTest, TheHeaderComesFirstAndInItsOrder) {

@@ -78,6 +78,9 @@ TEST_F(NamesChoiceTest, AWrongNamesFileEndsBeforeTheScreenWithExitCodeTwo) {
     const std::string starts = file == "names.txt" ? "kistwart: " + (dir_ / file) + ": line 2: missing: "
                                                    : "kistwart: cannot read " + (dir_ / file) + ": ";
     EXPECT_TRUE(rig.script.error_output().starts_with(starts)) << rig.script.error_output();
+    // A names file that is not there may have been meant as a built-in choice.
+    const std::string_view choices = " (--names takes de or en for the built-in names, or a names file)\n";
+    EXPECT_EQ(rig.script.error_output().ends_with(choices), file == "missing.txt") << rig.script.error_output();
   }
 }
 

@@ -46,7 +46,7 @@ Bytes with_counts(Bytes file, std::initializer_list<std::tuple<int, int, int>> c
 }
 
 // F4, then the keys at a user's pace, a look at the status line after each, then the loop leaves.
-std::vector<std::string> run(Editor& e, std::initializer_list<Key> keys) {
+std::vector<std::string> run(Editor& e, const std::vector<Key>& keys) {
   std::vector<std::string> said;
   e.script().then_key(kF4);
   for (Key k : keys) {
@@ -81,11 +81,7 @@ TEST(OverviewEditing, KeysChangeTheMarkedCountOfAnyBaseWithinItsRange) {
     const Bytes before = e.file();
     std::vector<Key> keys(c.keys);
     keys.push_back(kF2);
-    std::vector<std::string> said;
-    e.script().then_key(kF4);
-    for (Key k : keys) e.script().then_after(Script::kDeliberateGap, Script::key(k));
-    e.script().then_leave();
-    editing_loop(e.s());
+    run(e, keys);
     EXPECT_EQ(e.file(), with_counts(before, c.after)) << c.what;
   }
 }
@@ -112,15 +108,7 @@ TEST(OverviewEditing, LessAndGreaterMoveUnitsToTheBaseBesideAndNeverPastTheRange
     const Bytes before = e.file();
     std::vector<Key> keys(c.keys);
     keys.push_back(kF2);
-    std::vector<std::string> said;
-    e.script().then_key(kF4);
-    for (Key k : keys) {
-      e.script().then_after(Script::kDeliberateGap, Script::key(k)).then([&](Devices& d) {
-        said.push_back(d.console.row_text(layout::kStatusRow).substr(1));
-      });
-    }
-    e.script().then_leave();
-    editing_loop(e.s());
+    const std::vector<std::string> said = run(e, keys);
     const std::string& moved = said.at(c.keys.size() - 1);
     if (!c.said.empty()) {
       EXPECT_TRUE(moved.starts_with(c.said)) << c.what << ": " << moved;
@@ -201,6 +189,47 @@ TEST(OverviewEditing, F2SavesEveryChangedBaseInOneWriteAfterTheBackup) {
   EXPECT_TRUE(std::regex_search(said.back(), std::regex(R"(^saved bases 1, 2, 3 \d\d:\d\d:\d\d, backup BASE\.BAK)")))
       << said.back();
   EXPECT_EQ(testing::read_file((std::filesystem::path(e.path_).parent_path() / "BASE.BAK").string()), before);
+}
+
+TEST(OverviewEditing, AMoveThatTakesABaseOverItsCapacitySaysSoOnce) {
+  constexpr int kTank = 10;  // 6.0 a unit
+  std::vector<BaseRecord> bases = Editor::three_bases();
+  for (BaseRecord& base : bases) {
+    base.counts = {};
+    testing::set_general_stores(base, 1, 0);  // room for 50
+  }
+  bases[0].counts[kTank] = 2;
+  bases[1].counts[kTank] = 8;  // 48.0 of 50
+  Editor e(bases);
+  std::vector<std::string> said;
+  e.script().then_key(kF4);
+  for (int i = 0; i < kTank; ++i) e.script().then_key(kDown);
+  for (Key k : {ch('>'), ch('<'), ch('>')}) {
+    e.script().then_after(Script::kDeliberateGap, Script::key(k)).then([&](Devices& d) {
+      said.push_back(d.console.row_text(layout::kStatusRow).substr(1));
+    });
+  }
+  e.script().then_leave();
+  editing_loop(e.s());
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_TRUE(said[0].starts_with("base 2 stores over capacity (54.0/50)")) << said[0];
+  EXPECT_EQ(said[1].find("over capacity"), std::string::npos) << "back within it: " << said[1];
+  EXPECT_TRUE(said[2].starts_with("base 2 stores over capacity (54.0/50)")) << "taken over again: " << said[2];
+}
+
+TEST(OverviewEditing, TheChangesListTellsEveryChangedBase) {
+  Editor e(bases_with({{1, 0, 5}}));
+  std::string shown;
+  e.script().then_key(kF4).then_after(Script::kDeliberateGap, Script::key(ch('>')));
+  e.script().then_after(Script::kDeliberateGap, Script::key(Key::code(PcKey::kF3))).then([&](Devices& d) {
+    for (int row = 1; row <= TextConsole::kRows; ++row) shown += d.console.row_text(row) + "\n";
+  });
+  e.script().then_key(ch('x')).then_leave();
+  editing_loop(e.s());
+  for (const char* line : {"Changes of every base against the file", "base 1:", "base 2:", "Stingray Raketenwerfer"}) {
+    EXPECT_NE(shown.find(line), std::string::npos) << line << " in:\n" << shown;
+  }
+  EXPECT_LT(shown.find("base 1:"), shown.find("base 2:"));
 }
 
 TEST(OverviewEditing, TheKeyLineFitsItsRow) {

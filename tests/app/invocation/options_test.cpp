@@ -14,7 +14,7 @@ Invocation read(std::string_view environment, std::vector<const char*> arguments
   return read_invocation(environment, arguments);
 }
 
-TEST(Options, KistwartFirstThenTheCommandLineUpToItsFirstArgument) {
+TEST(Options, KistwartFirstThenTheCommandLineAnywhereUpToDashDash) {
   const struct Case {
     std::string_view environment{};
     std::vector<const char*> arguments{};
@@ -26,21 +26,30 @@ TEST(Options, KistwartFirstThenTheCommandLineUpToItsFirstArgument) {
     std::string csv_file{};
     bool no_ask = false, no_backup = false, dry_run = false;
     std::vector<std::string> rest{};
+    char separator = ',';
   } cases[] = {
       {.arguments = {"3"}, .rest = {"3"}},
       {.arguments = {}},
       {.arguments = {"-h"}, .rest = {"-h"}},
-      // Anything that is not one of the options keeps its old meaning, and so does all after it.
-      {.arguments = {"--foo", "--list"}, .rest = {"--foo", "--list"}},
-      {.arguments = {"3", "--names", "en"}, .rest = {"3", "--names", "en"}},
+      // Anything that is not one of the options keeps its old meaning, in its order; the options
+      // may stand anywhere, as getopt permutes them, up to "--".
+      {.arguments = {"--foo", "3"}, .rest = {"--foo", "3"}},
       {.arguments = {"--NAMES", "en", "3"}, .rest = {"--NAMES", "en", "3"}},
       {.arguments = {"--names", "en", "3"}, .names = Catalogue::kEnglish, .rest = {"3"}},
+      {.arguments = {"3", "--names", "en"}, .names = Catalogue::kEnglish, .rest = {"3"}},
+      {.arguments = {"1", "--no-ask", "0"}, .no_ask = true, .rest = {"1", "0"}},
+      {.arguments = {"1", "--", "--no-ask", "--"}, .rest = {"1", "--no-ask", "--"}},
+      {.arguments = {"--", "-C", "x"}, .rest = {"-C", "x"}},
+      {.arguments = {"--no-backup", "--"}, .no_backup = true},
       {.arguments = {"--names=EN", "3"}, .names = Catalogue::kEnglish, .rest = {"3"}},
       {.arguments = {"--names", "../x.txt"}, .names = Catalogue::kNamesFile, .names_file = "../x.txt"},
       {.environment = " --names\ten  --no-ask ", .arguments = {"--names", "de", "2"}, .no_ask = true, .rest = {"2"}},
       {.environment = "--names en", .arguments = {"-C", "ufo", "1"}, .names = Catalogue::kEnglish, .directory = "ufo",
        .rest = {"1"}},
-      {.environment = "-C a", .arguments = {"-C", "b", "--no-backup"}, .directory = "b", .no_backup = true},
+      // A -C is found from the one before it, as make and git find it.
+      {.environment = "-C a", .arguments = {"-C", "b", "--no-backup"}, .directory = "a/b", .no_backup = true},
+      {.arguments = {"-C", "a", "2", "-C", "../c"}, .directory = "a/../c", .rest = {"2"}},
+      {.arguments = {"-C", "a", "-C", "/srv/ufo"}, .directory = "/srv/ufo"},
       {.arguments = {"--list"}, .command = Command::kList},
       {.arguments = {"--list", "--help"}, .command = Command::kList, .rest = {"--help"}},
       {.arguments = {"--export", "3"}, .command = Command::kExport, .savegame = 3},
@@ -49,8 +58,17 @@ TEST(Options, KistwartFirstThenTheCommandLineUpToItsFirstArgument) {
        .command = Command::kExport, .savegame = 3, .csv_file = "out.csv"},
       {.arguments = {"--export", "3", "--names", "en"}, .names = Catalogue::kEnglish, .command = Command::kExport,
        .savegame = 3},
+      {.arguments = {"--names", "en", "--export", "3", "--no-ask", "out.csv"}, .names = Catalogue::kEnglish,
+       .command = Command::kExport, .savegame = 3, .csv_file = "out.csv", .no_ask = true},
+      {.arguments = {"--import", "3", "a.csv", "--dry-run"}, .command = Command::kImport, .savegame = 3,
+       .csv_file = "a.csv", .dry_run = true},
       {.arguments = {"--dry-run", "--import", "03", "-"}, .command = Command::kImport, .savegame = 3, .csv_file = "-",
        .dry_run = true},
+      {.arguments = {"--export", "1", "--csv-separator", ";"}, .command = Command::kExport, .savegame = 1, .separator = ';'},
+      {.arguments = {"--csv-separator=\t", "--export", "1"}, .command = Command::kExport, .savegame = 1, .separator = '\t'},
+      {.environment = "--csv-separator=TAB", .arguments = {"--export", "1", "x"}, .command = Command::kExport,
+       .savegame = 1, .csv_file = "x", .separator = '\t'},
+      {.arguments = {"--csv-separator", "\\t", "--csv-separator", ","}, .separator = ','},
   };
   for (const Case& c : cases) {
     const Invocation got = read(c.environment, c.arguments);
@@ -66,6 +84,7 @@ TEST(Options, KistwartFirstThenTheCommandLineUpToItsFirstArgument) {
     EXPECT_EQ(o.no_backup, c.no_backup) << name;
     EXPECT_EQ(o.dry_run, c.dry_run) << name;
     EXPECT_EQ(got.arguments, c.rest) << name;
+    EXPECT_EQ(o.csv_separator, c.separator) << name;
   }
 }
 
@@ -89,7 +108,13 @@ TEST(Options, AWrongUseIsOnePlainLine) {
       {"", {"--list", "--export", "1"}, "kistwart: --list and --export do not go together"},
       {"--list", {"--list"}, "kistwart: --list and --list do not go together"},
       {"", {"--dry-run", "3"}, "kistwart: --dry-run goes with --import only"},
+      {"", {"--export", "1", "--csv-separator", "|"}, "kistwart: --csv-separator takes \",\", \";\" or tab, not \"|\""},
+      {"", {"--csv-separator"}, "kistwart: --csv-separator needs \",\", \";\" or tab"},
       {"", {"--list", "3"}, "kistwart: --list takes no other argument: 3"},
+      {"", {"--foo", "--list"}, "kistwart: --list takes no other argument: --foo"},
+      {"", {"3", "--export", "1"}, "kistwart: --export takes no other argument: 3"},
+      {"", {"1", "--names"}, "kistwart: --names needs de, en or a names file"},
+      {"--", {"1"}, "kistwart: KISTWART: unknown option --"},
       {"", {"--export", "1", "a.csv", "b\x1b"}, "kistwart: --export takes no other argument: b?"},
   };
   for (const auto& c : cases) {

@@ -74,11 +74,8 @@ TEST(ConsoleKeys, ReadAsTheTerminalDecoderReadsTheSameKey) {
       {"F10", {true, 0x79, 0, 0}, "\x1b[21~"},
       {"F11", {true, 0x7A, 0, 0}, "\x1b[23~"},
       {"F12", {true, 0x7B, 0, 0}, "\x1b[24~"},
-      {"Alt+x", {true, 'X', u'x', keys::kLeftAlt}, "\x1bx"},
-      {"Alt+1", {true, '1', u'1', keys::kLeftAlt}, "\x1b" "1"},
       {"Alt+Up", {true, 0x26, 0, keys::kLeftAlt | kEnhanced}, "\x1b[1;3A"},
       {"AltGr+Q gives @", {true, 'Q', u'@', keys::kRightAlt | keys::kLeftCtrl}, "@"},
-      {"Alt+Enter", {true, 0x0D, u'\r', keys::kLeftAlt}, "\x1b\r"},
       {"Shift alone", {true, 0x10, 0, keys::kShift}, ""},
       {"Ctrl alone", {true, 0x11, 0, keys::kLeftCtrl}, ""},
       {"Caps Lock", {true, 0x14, 0, 0}, ""},
@@ -91,6 +88,22 @@ TEST(ConsoleKeys, ReadAsTheTerminalDecoderReadsTheSameKey) {
   for (const KeyCase& c : cases) {
     EXPECT_EQ(console_key(c.record), terminal_key(c.terminal)) << c.name;
   }
+}
+
+// The console tells Alt+x from Escape then x, which a terminal sends alike (the decoder reads
+// Escape, then x): a character with Alt is its Alt code, or nothing where it has none.
+TEST(ConsoleKeys, AltWithACharacterIsItsAltCode) {
+  const struct {
+    const char* name;
+    ConsoleKey record;
+    std::optional<Key> key;
+  } cases[] = {
+      {"Alt+x", {true, 'X', u'x', keys::kLeftAlt}, Key::code(*alt_code('x'))},
+      {"Alt+1", {true, '1', u'1', keys::kRightAlt}, Key::code(*alt_code('1'))},
+      {"Alt+Enter", {true, 0x0D, u'\r', keys::kLeftAlt}, std::nullopt},
+      {"Alt+umlaut", {true, 0xDE, u'ä', keys::kLeftAlt}, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(console_key(c.record), c.key) << c.name;
 }
 
 // A held key comes as one record with its count of presses.

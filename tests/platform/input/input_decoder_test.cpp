@@ -17,7 +17,7 @@ std::span<const std::uint8_t> as_bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// One decoded answer as text: a key by its name ('a', Enter, #132, Up, Alt+Q), "press left
+// One decoded answer as text: a key by its name ('a', Enter, #132, Up), "press left
 // @15,38" a mouse report (row, column), drop 3 a discard; "... in string" when the answer
 // leaves the stream inside a long sequence.
 std::string describe(const Decoded& d) {
@@ -117,11 +117,11 @@ const std::vector<Case> kCases = {
     {"beyond U+10FFFF", "\xf4\x90\x80\x80\xf5", "drop 1 | drop 1 | drop 1 | drop 1 | drop 1"},
     {"unfinished character waits", "\xc3", "pending 1", false},
     {"unfinished character dropped when stalled", "\xe2\x96", "drop 2"},
-    // Escape and Alt.
+    // Escape.
     {"lone ESC stalled is Escape", "\033", "Escape"},
     {"lone ESC not stalled waits", "\033", "pending 1", false},
     {"ESC ESC stalled is two Escapes", "\033\033", "Escape | Escape"},
-    {"ESC ESC then a letter", "\033\033a", "Escape | Alt+A"},
+    {"ESC ESC then a letter", "\033\033a", "Escape | Escape | 'a'"},
     // A mouse report carries its modifiers in its own bits: an ESC before it is Escape.
     {"ESC then an SGR mouse report", "\033\033[<0;38;15M", "Escape | press left @15,38"},
     {"ESC then an X10 mouse report", "\033\033[M !!", "Escape | press left @1,1"},
@@ -132,22 +132,28 @@ const std::vector<Case> kCases = {
     {"Escape then Page Up in one read", "\033\033[5~", "Escape | PgUp"},
     {"Escape then a modified key in one read", "\033\033[3;3~", "Escape | Delete"},
     {"Escape then an SS3 F1 in one read", "\033\033OP", "Escape | F1"},
-    {"ESC ESC O then a control byte", "\033\033O\r", "Escape | Alt+O | Enter"},
-    {"ESC ESC O stalled", "\033\033O", "Escape | Alt+O"},
+    {"ESC ESC O then a control byte", "\033\033O\r", "Escape | Escape | 'O' | Enter"},
+    {"ESC ESC O stalled", "\033\033O", "Escape | Escape | 'O'"},
     {"ESC ESC with an unknown CSI", "\033\033[I", "Escape | drop 3"},
-    {"ESC ESC [ stalled", "\033\033[", "Escape | drop 2"},
-    {"Alt+letters of both cases", "\033q\033M\033z\033L", "Alt+Q | Alt+M | Alt+Z | Alt+L"},
-    {"Alt+digits, minus, equals", "\0331\0339\0330\033-\033=",
-     "Alt+1 | Alt+9 | Alt+0 | Alt+- | Alt+="},
-    {"Alt+other printable or control is dropped", "\033;\033~\033\r\033\x7f",
-     "drop 2 | drop 2 | drop 2 | drop 2"},
-    {"Alt+UTF-8 is dropped whole, not read as the character", "\033\xc3\xa4", "drop 3"},
-    {"Alt with a broken UTF-8 character", "\033\xc3" "a", "drop 2 | 'a'"},
-    {"Alt with an unfinished UTF-8 character stalled", "\033\xe2\x96", "drop 3"},
+    {"ESC ESC [ stalled", "\033\033[", "Escape | Escape | '['"},
+    // tmux and GNU screen pass Escape then a key on as ESC and the key in one write, the form
+    // of Alt+key, which the editor does not bind: it is Escape, then the key.
+    {"ESC and a letter of either case is Escape, then the letter", "\033q\033M\033z\033L",
+     "Escape | 'q' | Escape | 'M' | Escape | 'z' | Escape | 'L'"},
+    {"ESC and a digit, minus or equals", "\0331\0330\033-\033=",
+     "Escape | '1' | Escape | '0' | Escape | '-' | Escape | '='"},
+    {"ESC and other printable or control bytes", "\033;\033~\033\r\033\x7f",
+     "Escape | ';' | Escape | '~' | Escape | Enter | Escape | Backspace"},
+    {"ESC and plus, which could start a character set choice", "\033+\0335",
+     "Escape | '+' | Escape | '5'"},
+    {"ESC and a UTF-8 character", "\033\xc3\xa4", "Escape | #132"},
+    {"ESC and a broken UTF-8 character", "\033\xc3" "a", "Escape | drop 1 | 'a'"},
+    {"ESC and an unfinished UTF-8 character stalled", "\033\xe2\x96", "Escape | drop 2"},
     {"character set choices are dropped whole", "\033(B\033(0\033#8\033 F\033$(Ba",
      "drop 3 | drop 3 | drop 3 | drop 3 | drop 4 | 'a'"},
-    {"ESC and an intermediate cut by a control byte", "\033(\r", "drop 2 | Enter"},
-    {"ESC and an intermediate stalled", "\033(", "drop 2"},
+    {"ESC and an intermediate cut by a control byte", "\033(\r", "Escape | '(' | Enter"},
+    {"ESC and an intermediate stalled", "\033(", "Escape | '('"},
+    {"ESC and an intermediate not stalled waits", "\033(", "pending 2", false},
     {"long escape sequence", "\033(" + std::string(300, ' ') + "B" "a",
      "drop 255 in escape sequence | drop 48 | 'a'"},
     // CSI and SS3 keys.
@@ -201,11 +207,11 @@ const std::vector<Case> kCases = {
     {"SS3 with a modifier", "\033O5A\033O2P\033O1;5D\033O5j", "Up | F1 | Left | '*'"},
     {"SS3 with an unknown number or final", "\033O12A\033O5z\033O1;2;3A",
      "drop 5 | drop 4 | drop 8"},
-    {"SS3 with a digit is no Alt+O", "\033O1", "drop 3"},
+    {"SS3 with a digit stalled is dropped", "\033O1", "drop 3"},
     {"long SS3", "\033O" + std::string(300, '5') + "Aa",
      "drop 255 in control sequence | drop 48 | 'a'"},
-    {"ESC O then a control byte is Alt+O", "\033O\r", "Alt+O | Enter"},
-    {"ESC O stalled is Alt+O", "\033O", "Alt+O"},
+    {"ESC O then a control byte is Escape, O and the byte", "\033O\r", "Escape | 'O' | Enter"},
+    {"ESC O stalled is Escape, then O", "\033O", "Escape | 'O'"},
     // Other CSI.
     {"focus reports and device reports", "\033[I\033[O\033[?62;22c\033[12;40R",
      "drop 3 | drop 3 | drop 9 | drop 8"},
@@ -213,7 +219,8 @@ const std::vector<Case> kCases = {
     {"unknown finals are dropped whole", "\033[5x\033[1;5z\033[E", "drop 4 | drop 6 | drop 3"},
     {"malformed CSI ends before the bad byte", "\033[12\033[A", "drop 4 | Up"},
     {"malformed CSI with a control byte", "\033[1\ra", "drop 3 | Enter | 'a'"},
-    {"ESC [ stalled", "\033[", "drop 2"},
+    {"ESC [ stalled is Escape, then [", "\033[", "Escape | '['"},
+    {"ESC [ then a control byte", "\033[\r", "Escape | '[' | Enter"},
     {"unfinished CSI stalled", "\033[1;5", "drop 5"},
     {"unfinished CSI waits", "\033[1;5", "pending 5", false},
     {"longest CSI", "\033[" + std::string(253, '1') + "A", "drop 256"},
@@ -233,9 +240,10 @@ const std::vector<Case> kCases = {
     {"ESC inside ends the string before it", "\033]0;t\033[A", "drop 5 | Up"},
     {"unfinished string stalled", "\033]0;title", "drop 9"},
     {"unfinished string ending in ESC stalled", "\033]0;t\033", "drop 6"},
-    {"ESC P alone stalled", "\033P", "Alt+P"},
-    {"ESC X alone stalled", "\033X", "Alt+X"},
-    {"ESC ] alone stalled", "\033]", "drop 2"},
+    {"ESC P, X or ] alone stalled is Escape, then the byte", "\033P", "Escape | 'P'"},
+    {"ESC X alone stalled", "\033X", "Escape | 'X'"},
+    {"ESC ] alone stalled", "\033]", "Escape | ']'"},
+    {"ESC ] then a control byte starts a string", "\033]\r\007", "drop 4"},
     // Longer than the buffer holds: dropped to its end, in pieces, whatever bytes it carries.
     {"OSC of 300 bytes with digits, CR and Ctrl+S in its tail",
      "\033]0;" + std::string(290, 'x') + "255\r\x13\007", "drop 255 in string | drop 45"},
