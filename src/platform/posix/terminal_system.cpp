@@ -134,8 +134,7 @@ void TerminalSystem::screen_on() {
   if (!window.known() || window.rows > TextConsole::kRows || window.columns > TextConsole::kColumns) {
     pending_ += kClearScreen;
   }
-  // Sent with the first drawing, in one write.
-  crash_restores_screen(true);
+  // Sent with the first drawing, in one write; a crash restores the screen from then on.
 }
 
 void TerminalSystem::screen_off() {
@@ -211,8 +210,9 @@ void TerminalSystem::write(std::string_view bytes) {
   std::string joined;
   if (!pending_.empty()) {
     joined = std::exchange(pending_, {}) + std::string(bytes);
-    set_up_pending_ = false;
     bytes = joined;
+    // Before the bytes go: a crash while they are on their way restores the screen too.
+    if (std::exchange(set_up_pending_, false)) crash_restores_screen(true);
   }
   while (!bytes.empty()) {
     ssize_t n = ::write(out_, bytes.data(), bytes.size());
