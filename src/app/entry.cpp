@@ -1,7 +1,5 @@
 #include "app/entry.h"
 
-#include <cstdlib>
-#include <span>
 #include <vector>
 
 #include "app/closing/closing_screen.h"
@@ -12,6 +10,7 @@
 #include "app/editor/editing_loop.h"
 #include "app/editor/program_state.h"
 #include "app/start_up.h"
+#include "platform/process_start.h"
 #include "platform/system_backend.h"
 
 namespace kistwart {
@@ -42,6 +41,7 @@ int end_by_signal(ProgramState& state, const SignalEnd& signal) {
 
 int run(Platform& platform, const Options& options, std::string_view tail) {
   ProgramState state(platform, program_data());
+  platform.backend().set_font_height(options.font_height);
   state.options = options;
   state.game_directory = options.directory;
   try {
@@ -84,14 +84,14 @@ int run(Platform& platform, std::string_view tail, const std::string& game_direc
   return run(platform, options, tail);
 }
 
-int run_on_system(int argc, char** argv) {
+int run_on_system(std::span<const std::string> given) {
   open_closed_standard_streams();
-  std::span<const char* const> arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
+  std::vector<const char*> arguments;
+  for (const std::string& argument : given) arguments.push_back(argument.c_str());
   const std::unique_ptr<CommandStreams> streams = make_system_streams();
   Invocation invocation;
   try {
-    const char* preset = std::getenv("KISTWART");
-    invocation = read_invocation(preset != nullptr ? preset : "", arguments);
+    invocation = read_invocation(environment_variable("KISTWART").value_or(""), arguments);
     check_directory(invocation.options);
   } catch (const UsageError& error) {
     streams->error_line(error.line());

@@ -2,6 +2,7 @@
 // The program's entry: the options, start-up, the editing loop, the closing screen, the commands
 // that need no terminal, and every way out.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,6 @@ int run(Platform& platform, std::string_view command_tail, const std::string& ga
 
 // The program on the system's own terminal or console, with the arguments after the program name
 // and the options of the environment variable KISTWART.
-int run_on_system(int argc, char** argv);
+int run_on_system(std::span<const std::string> arguments);
 
 }  // namespace kistwart

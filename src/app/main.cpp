@@ -1,3 +1,5 @@
 #include "app/entry.h"
+#include "platform/process_start.h"
 
-int main(int argc, char** argv) { return kistwart::run_on_system(argc, argv); }
+// The arguments as UTF-8 on every system: Windows hands main its ANSI code page's.
+int main(int argc, char** argv) { return kistwart::run_on_system(kistwart::program_arguments(argc, argv)); }

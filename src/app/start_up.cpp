@@ -42,7 +42,9 @@ constexpr std::string_view kUnknownSavegame[] = {
     "Valid Numbers are:  1   2    3   4    5   6   7   8   9    10",
 };
 
+// The commands for scripts and the options, after the keys.
 constexpr std::string_view kNoMouseDriver = "Mouse Driver not found! ;-(";
+constexpr std::string_view kCloseWindow = "Press any key to close this window";
 
 template <std::size_t N>
 void print_lines(TextConsole& console, const std::string_view (&lines)[N]) {
@@ -62,6 +64,16 @@ void print_help(TextConsole& console) {
   print_summary(console, kOptionSummary);
   console.print("", Ending::kLine);
   for (const std::string& line : key_summary_lines()) console.print(line, Ending::kLine);
+}
+
+// A console made for the program alone (a double-click) goes away with it: the help stays until
+// a key says it was read.
+void keep_shown(Platform& platform) {
+  TextConsole& console = platform.console();
+  console.print("", Ending::kLine);
+  console.print(kCloseWindow, Ending::kLine);
+  platform.keys().clear();
+  while (!platform.key_poll()) platform.wait_for_wake(Wake::kOnPressOrKey);
 }
 
 // A text printed and all of it taken by standard output ends start-up well; one cut short (a full
@@ -119,6 +131,7 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
   const std::string argument = argument_text(tail);
   if (is_help_request(argument)) {
     print_help(console);
+    if (platform.backend().console_of_its_own()) keep_shown(platform);
     return written(platform, "the help text");
   }
   if (is_version_request(argument)) {
@@ -143,8 +156,12 @@ StartUp start_up(ProgramState& state, std::string_view tail) {
 
   state.catalogues = load_catalogues(state.options, state.stream);
   show_catalogue(state, state.options.names);
-  platform.set_screen_size(
-      [&state](int rows, int columns) { return small_window_notice(rows, columns, standing_question(state)); });
+  // The system's own way out, where it has one, on a line of its own below: "or pick a smaller
+  // font" goes on from "make it at least 80x50".
+  platform.set_screen_size([&state, hint = platform.backend().small_window_hint()](int rows, int columns) {
+    const std::string notice = small_window_notice(rows, columns, standing_question(state));
+    return hint.empty() ? notice : notice + "\n" + hint;
+  });
   colours::use(console, colours::kList);
   console.cls();
 

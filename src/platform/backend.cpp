@@ -1,7 +1,8 @@
 #include "platform/backend.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "platform/error_line.h"
 
 namespace kistwart {
 
@@ -26,10 +27,6 @@ std::string_view describe(NoMouse reason) {
   return {};
 }
 
-void Backend::error_line(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
+void Backend::error_line(std::string_view line) { write_error_line(line); }
 
 }  // namespace kistwart

@@ -56,6 +56,14 @@ class Backend {
   // Why the program must not take the terminal though a mouse could serve it, in a plain line's
   // words ("cannot make the signal pipe: Too many open files"); empty where it may.
   virtual std::string refusal() const { return {}; }
+  // Whether the console was made for this process alone and goes away with it (a double-click).
+  virtual bool console_of_its_own() const { return false; }
+  // What else a window too small can do here, for a line of the notice of its own; empty for
+  // nothing.
+  virtual std::string small_window_hint() const { return {}; }
+  // The full screen asks for a font `pixels` high where the console lets a program choose one,
+  // and gives the old one back as it ends; 0 keeps the font.
+  virtual void set_font_height(int pixels) { (void)pixels; }
   // Gives the program the 80x50 cell screen; "Illegal function call" where that cannot be had. A
   // window too small is asked to grow and shows the notice until it is large enough; Escape there
   // gives the terminal back and ends in "Illegal function call" too.

@@ -85,6 +85,8 @@ void BackendCore::restore_modes() {
 void BackendCore::enter_full_screen() {
   if (full_screen_) return;
   if (!system_->output_is_terminal()) throw RuntimeError(ErrorCode::kIllegalFunctionCall, too_small_detail(0, 0));
+  // The font first: it decides how many cells the screen has room for.
+  if (font_height_ > 0) system_->request_font_height(font_height_);
   // A window may not tell its size yet (0x0): it is asked to grow like one too small.
   query_size();
   if (!fits()) {

@@ -47,6 +47,9 @@ class BackendCore : public Backend {
   bool redirected() const override { return !system_->input_is_terminal() || !system_->output_is_terminal(); }
   std::string refusal() const override { return system_->refusal(); }
   bool error_output_is_output() const override { return system_->error_output_is_output(); }
+  bool console_of_its_own() const override { return system_->console_of_its_own(); }
+  std::string small_window_hint() const override { return system_->small_window_hint(); }
+  void set_font_height(int pixels) override { font_height_ = pixels; }
   void enter_full_screen() override;
   void set_window_notice(WindowNotice notice) override { notice_ = std::move(notice); }
   void leave_full_screen() override;
@@ -80,6 +83,7 @@ class BackendCore : public Backend {
   bool full_screen_ = false;   // the program's screen is up, also while a stop has it given back
   bool screen_shown_ = false;  // and on the terminal now
   WindowSize size_;
+  int font_height_ = 0;  // in pixels, asked for as the full screen starts; 0: the font as it is
   Renderer renderer_;
   WindowNotice notice_;
   Devices set_aside_;  // input read while only Escape is taken

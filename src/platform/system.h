@@ -58,11 +58,20 @@ class System {
   // Whether standard error goes where standard output goes (as after 2>&1); false where the
   // system cannot tell.
   virtual bool error_output_is_output() const { return false; }
+  // Whether the console was made for this process alone, as a double-click in a file manager
+  // makes one: it goes away with the process.
+  virtual bool console_of_its_own() const { return false; }
+  // What else a window too small can do on this system, in a few words of a line of its own;
+  // empty for nothing.
+  virtual std::string small_window_hint() const { return {}; }
 
   // The window's size as it is now.
   virtual WindowSize size() = 0;
   // Asks once for a window of 80x50; it may come a little later, or never.
   virtual void request_size() = 0;
+  // Asks for a font `pixels` high, where the console lets a program choose one; the screen's
+  // end gives the font back.
+  virtual void request_font_height(int pixels) { (void)pixels; }
   // Keys one by one, unechoed, with the mouse; harmless when on already.
   virtual void raw_modes_on() = 0;
   // The same modes set anew, also when on already: while the process was stopped the shell may

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "savegame/backup.h"
 #include "savegame/base_file_calls.h"
@@ -167,8 +168,11 @@ std::optional<BaseRecord> BaseFile::read_at_path(int base_number) const {
 void BaseFile::reopen() {
   BaseFile now = open(origin_.savegame, origin_.game_directory);
   now.calls_ = std::move(calls_);
-  if (locked_) now.try_lock();
+  const bool relock = locked_;
+  // The old handle's lock goes first: where the path still names the same file, it would stand
+  // in the way of the new one's.
   *this = std::move(now);
+  if (relock) try_lock();
 }
 
 std::string BaseFile::read_all() const {
@@ -219,9 +223,19 @@ void BaseFile::write_whole(std::string_view content, std::span<const RecordChang
   }
   // The bytes past what was read (of a file larger than read_all reads) are carried as they are.
   tail.offset = whole.size();
+  SaveCalls calls = calls_;
+  if (file_calls::kRenameNeedsTargetClosed) {
+    // The file is closed at the last moment, its tail copied; reopen() opens the new one, or
+    // the old one again where the rename failed.
+    calls.rename = [this](const std::string& from, const std::string& to) {
+      file_calls::close_handle(std::exchange(fd_, -1));
+      return calls_.rename(from, to);
+    };
+  }
   try {
-    replace_file(path_, whole, calls_, tail);
+    replace_file(path_, whole, calls, tail);
   } catch (const RuntimeError& error) {
+    if (fd_ == -1) reopen();
     std::string detail = error.detail();
     if (const std::string long_form = "cannot write " + path_; detail.starts_with(long_form)) {
       detail.replace(0, long_form.size(), "cannot write " + name());

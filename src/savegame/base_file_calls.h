@@ -43,6 +43,8 @@ bool is_missing(int error);
 int create_temporary(const std::string& path, std::string& temporary, FileHandle& file);
 // Puts the file at `from` in place of the one at `to`, in one step: 0, or the error.
 int rename_over(const std::string& from, const std::string& to);
+// Whether a file that this process holds open must be closed before a rename over it (Windows).
+extern const bool kRenameNeedsTargetClosed;
 // Hands a rename in `directory` to the disk with `sync`, where the system can: 0, or the error.
 int sync_directory(const std::string& directory, const std::function<int(FileHandle)>& sync);
 void remove_file(const std::string& path);

@@ -79,13 +79,32 @@ TEST_F(StartUpTest, HelpForNoArgumentAQuestionMarkOrAHelpOption) {
 
 TEST(HelpText, NamesEveryOptionAndCommandInLinesThatFitTheScreen) {
   for (std::string_view option : {"--names", "-C", "--no-ask", "--no-backup", "--list", "--export", "--import",
-                                  "--dry-run", "--version", "--help", "KISTWART", "-- "}) {
+                                  "--dry-run", "--version", "--help", "KISTWART", "-- ", "--font-height", "BASE.BAK"}) {
     EXPECT_NE(kHelp.find(option), std::string::npos) << option;
   }
   for (std::size_t start = 0; start < kHelp.size();) {
     const std::size_t end = kHelp.find('\n', start);
     EXPECT_LE(end - start, 80U) << kHelp.substr(start, end - start);
     start = end + 1;
+  }
+}
+
+// A console made for the program alone goes away with it: only the help waits there to be read.
+TEST_F(StartUpTest, InAConsoleOfItsOwnTheHelpStaysUntilAKey) {
+  rig_.script.terminal.console_of_its_own = true;
+  rig_.script.then_idle(2).then_click(10, 10).then_key(Key::character('x'));
+  EXPECT_EQ(run_program(""), 0);
+  EXPECT_EQ(rig_.script.line_output(), kHelp + "\nPress any key to close this window\n");
+  EXPECT_EQ(rig_.script.steps_left(), 0U) << "ended before the key";
+
+  const std::pair<std::string_view, std::string> cases[] = {
+      {"--version", std::string(version_line()) + "\n"}, {"11", kUnknown}};
+  for (const auto& [tail, output] : cases) {
+    testing::Rig rig;
+    rig.script.terminal.console_of_its_own = true;
+    EXPECT_EQ(run(rig.platform, tail, dir_.path()), tail == "11" ? 2 : 0) << tail;
+    EXPECT_EQ(rig.script.line_output(), output) << tail;
+    EXPECT_EQ(rig.script.waits(), 0) << tail;
   }
 }
 
@@ -234,6 +253,22 @@ TEST_F(StartUpTest, AWindowTooSmallIsToldTheSizeItNeeds) {
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice(40, 70), "window 70x40: make it at least 80x50 (Escape leaves)");
   EXPECT_EQ(notice(24, 80), "window 80x24: make it at least 80x50 (Escape leaves)");
+}
+
+TEST_F(StartUpTest, TheSystemsHintForAWindowTooSmallStandsOnALineOfItsOwn) {
+  rig_.script.terminal.small_window_hint = "or pick a smaller font";
+  start_up(rig_.state, "3");
+  EXPECT_EQ(rig_.script.window_notice()(24, 80),
+            "window 80x24: make it at least 80x50 (Escape leaves)\nor pick a smaller font");
+}
+
+TEST_F(StartUpTest, TheFontHeightGoesToTheConsole) {
+  Options options;
+  options.directory = dir_.path();
+  options.font_height = 12;
+  rig_.script.then([](Devices&) { throw SignalEnd(15); });
+  EXPECT_EQ(run(rig_.platform, options, "3"), 143);
+  EXPECT_EQ(rig_.script.font_height(), 12);
 }
 
 TEST_F(StartUpTest, AQuestionStandsInTheNoticeItsKeyNeverCut) {

@@ -80,7 +80,7 @@ class Packages(unittest.TestCase):
         self.assertEqual(pe_symbols(top / "kistwart.exe"), 0, "the program keeps its symbols")
         readme = (top / "README.txt").read_bytes()
         self.assertEqual(readme.count(b"\n"), readme.count(b"\r\n"), "a line end without CR")
-        for words in (b"GAME_1", b"kistwart.exe 3", VERSION.encode()):
+        for words in (b"GAME_1", b"kistwart.exe 3", b"BASE.BAK", b"--import", b"Ctrl+Z", b"shortcut", VERSION.encode()):
             self.assertIn(words, readme)
         if not shutil.which("wine"):
             self.skipTest("wine is not installed: kistwart.exe not run")

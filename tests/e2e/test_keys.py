@@ -3,7 +3,7 @@
 import time
 import unittest
 
-from tmux_harness import (ASKED, BAR, COLUMNS, MARK, PAGE_DOWN_START, QUIT, SAVE_BASE,
+from tmux_harness import (ASKED, BAR, COLUMNS, EDIT, MARK, PAGE_DOWN_START, QUIT, SAVE_BASE,
                           STATUS_ROW, EditorTest, base_record, count_columns, item_line,
                           name_columns, shown_count, with_counts)
 
@@ -70,6 +70,37 @@ class KeysTest(EditorTest):
         self.wait_file(saved)
         self.leave(t)
         self.assert_file(saved)
+
+    def test_a_value_set_by_another_key_shows_set_and_a_pasted_one_is_read_whole(self):
+        t = self.start_editor()
+        row, first, last = count_columns(0)
+        # 5, then q: the value is set (q asks, the base changed), and the field shows it set.
+        t.send("5")
+        t.wait_for(lambda s: s.text(row, first, last) == " 5_  ", "the typed digit")
+        t.send("q")
+        s = t.wait_for(lambda s: ASKED in s.text(STATUS_ROW), "the question")
+        self.assertEqual(s.text(row, first, last), " 5   ")
+        self.assertNotEqual(s.colours(row, first + 1), EDIT, "not in the typing colours")
+        # A paste of 22 digits in one read: every one is read.
+        t.send("0000000000000000000007\r")
+        t.wait_for(lambda s: shown_count(s, 0) == 7, "the pasted value set")
+        t.key("F2")
+        self.wait_file(with_counts(self.original, 1, {0: 7}))
+        self.leave(t)
+
+    def test_the_status_line_keeps_to_its_row_after_a_save_an_undo_and_a_redo(self):
+        t = self.start_editor()
+        t.send("20\r")  # within the base's stores space: no warning takes the line
+        t.key("F2")
+        s = t.wait_for(lambda s: "backup BASE.BAK" in s.text(STATUS_ROW), "saved with the backup")
+        self.assertTrue(s.text(STATUS_ROW).rstrip().endswith("F1 keys"), s.text(STATUS_ROW))
+        t.send("u")
+        t.wait_for(lambda s: "undone:" in s.text(STATUS_ROW), "undone")
+        t.key("C-r")
+        s = t.wait_for(lambda s: "redone:" in s.text(STATUS_ROW), "redone")
+        line = s.text(STATUS_ROW).rstrip()
+        self.assertRegex(line, r"^ redone: .* -> 20   saved \d\d:\d\d:\d\d( +F1 keys)?$")
+        self.leave(t)
 
     def test_tab_drops_changes_only_when_pressed_again(self):
         t = self.start_editor()

@@ -268,6 +268,64 @@ class ConsoleWindowTest(unittest.TestCase):
         self.assertEqual(self.program.wait(timeout=WAIT), 0)
         self.wait_file(saved)
 
+    def test_a_double_clicked_start_keeps_the_help_until_a_key(self):
+        # Started with no argument in a console of its own, as a double-click starts it: the
+        # window would close with the program before the help could be read.
+        self.program = subprocess.Popen([WINE, "wineconsole", "kistwart.exe"], cwd=self.dir,
+                                        env={**self.display.env(), **WINE_ENV},
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.addCleanup(self.end_program)
+        window = self.display.wait_window(r"kistwart\.exe$")
+        time.sleep(2.0)
+        self.assertIsNone(self.program.poll(), "the window closed before the help could be read")
+        window.focus()
+        window.key("x")
+        self.assertEqual(self.program.wait(timeout=WAIT), 0)
+
+    def test_a_font_height_asked_for(self):
+        self.program = subprocess.Popen([WINE, "wineconsole", "kistwart.exe", "--font-height", "12", "1"],
+                                        cwd=self.dir, env={**self.display.env(), **WINE_ENV},
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.addCleanup(self.end_program)
+        w = ConsoleWindow(self.display.wait_window(r"kistwart\.exe$"))
+        label, column = QUIT_LABEL
+        w.wait_for(lambda g: shows(g, BAR, range(column, column + len(label)), BUTTON_COLOURS),
+                   "the stores screen's buttons")
+        self.assertEqual(w.cell_height, 12)
+        # Escape to the closing screen, then keys until its pause is over and one ends it.
+        w.window.focus()
+        w.key("Escape")
+        deadline = time.monotonic() + WAIT
+        while self.program.poll() is None and time.monotonic() < deadline:
+            w.key("Escape")
+            try:
+                self.program.wait(timeout=0.5)
+            except subprocess.TimeoutExpired:
+                pass
+        self.assertEqual(self.program.wait(timeout=WAIT), 0)
+
+    def test_the_console_is_given_back_after_an_end_and_after_a_crash(self):
+        # The unit test that grows the console to 80x50 in a child and ends it, once as after QUIT
+        # and once by a crash, needs a console that can grow: this window's.
+        tests = os.path.join(os.path.dirname(EXE), "tests", "kistwart_tests.exe")
+        if not os.path.isfile(tests):
+            self.skipTest(f"no unit tests at {tests!r}")
+        result = os.path.join(self.dir, "result.xml")
+        self.program = subprocess.Popen(
+            [WINE, "wineconsole", tests, "--gtest_filter=WindowsConsole.GivenBackAsItWasAfterAnEndOrACrash",
+             "--gtest_output=xml:Z:" + result.replace("/", "\\")],
+            cwd=self.dir, env={**self.display.env(), **WINE_ENV}, stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.end_program)
+        self.program.wait(timeout=60)
+        with open(result, encoding="utf-8") as f:
+            report = f.read()
+        self.assertIn('status="run"', report)
+        self.assertNotIn("<skipped", report, "the console did not grow: nothing was given back")
+        self.assertNotIn("<failure", report, report)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -138,6 +138,87 @@ class WineEditorTest(EditorTest):
         self.assertTrue(plain, "no plain line about GAME_9:\n" + "\n".join(lines))
         self.assertFalse(os.path.exists(os.path.join(self.dir, "GAME_9")))
 
+    def test_a_folder_and_a_file_named_outside_ascii(self):
+        # A player's savegames in a folder named outside ASCII: the names reach the program from
+        # the command line and go back to the console as they are.
+        folder = os.path.join(self.dir, "spiele \u00e4")
+        os.mkdir(folder)
+        self.base = self.copy_game(folder)
+        original = self.file_bytes()
+        name1, counts1 = base_record(original, 1)
+        env = {**WINE_ENV, "LANG": "C.UTF-8"}
+
+        def run(*args):
+            t = self.start(WINE, [EXE, "-C", "spiele \u00e4", *args], env=env)
+            code = t.wait_exit()
+            return code, t.transcript()
+
+        code, lines = run("--list")
+        self.assertEqual(code, 0, lines)
+        self.assertEqual(lines[0].split()[:2], ["GAME_1", "1"], lines)
+        self.assertIn(name1.strip(), lines[0])
+        csv = os.path.join(folder, "Bestand \u00df.csv")
+        code, lines = run("--export", "1", "Bestand \u00df.csv")
+        self.assertEqual((code, lines), (0, []))
+        with open(csv, encoding="utf-8") as f:
+            text = f.read()
+        item = next(i for i in range(len(counts1)) if f"\n1,{name1.strip()},{i}," in text and counts1[i] < 200)
+        line = next(l for l in text.split("\n") if l.startswith(f"1,{name1.strip()},{item},"))
+        with open(csv, "w", encoding="utf-8") as f:
+            f.write(text.replace(line, line.rsplit(",", 1)[0] + f",{counts1[item] + 7}"))
+        code, lines = run("--import", "1", "Bestand \u00df.csv")
+        self.assertEqual(code, 0, lines)
+        self.assertTrue(lines and lines[0].endswith(f"{counts1[item]} -> {counts1[item] + 7}"), lines)
+        self.assert_file(with_counts(original, 1, {item: counts1[item] + 7}))
+
+        # The editor's error report, then the plain line with the folder's name.
+        t = self.start(WINE, [EXE, "-C", "spiele \u00e4", "9"], env=env)
+        t.wait_text(2, "Path not found in module KISTWART")
+        self.assertEqual(t.key_until_exit(), 255)
+        # The line is longer than the terminal is wide: its pieces are joined as they were cut.
+        shown = "".join(t.transcript())
+        self.assertRegex(shown, r"kistwart: cannot open GAME_9 in Z:\\.*\\spiele \u00e4: Path not found", shown)
+        code, lines = run("--list", "-C", "fehlt \u00df")
+        self.assertEqual(code, 2)
+        # The system's words, not the C runtime's ("No such file or directory").
+        # Found from the -C before it, as a second -C is.
+        self.assertRegex(lines[-1], r"^kistwart: -C spiele \u00e4/fehlt \u00df: (File|Path) not found$")
+
+    def test_a_read_only_file_opens_for_reading_and_refuses_a_save(self):
+        self.base = self.copy_game()
+        self.original = self.file_bytes()
+        if os.geteuid() != 0:
+            os.chmod(self.base, 0o444)
+            self.refuses_a_save()
+            return
+        # wine's read-only attribute is the file's mode, which bars no root: an immutable file
+        # bars everyone.
+        if subprocess.run(["chattr", "+i", self.base], capture_output=True).returncode != 0:
+            self.skipTest("running as root where chattr +i is refused: nothing would bar a writer")
+        try:
+            self.refuses_a_save()
+        finally:
+            subprocess.run(["chattr", "-i", self.base], capture_output=True, check=False)
+
+    def refuses_a_save(self):
+        _, counts1 = base_record(self.original, 1)
+        t = self.start(WINE, [EXE, "1"], env=WINE_ENV)
+        t.wait_text(BAR, QUIT_LABEL[0], col=QUIT_LABEL[1])
+        self.wait_marked(t, 0)
+        t.send("+")
+        t.wait_for(lambda s: shown_count(s, 0) == counts1[0] + 1, "item 0 raised")
+        t.key("F2")
+        # The status line says why in the system's words, and the editor goes on.
+        t.wait_for(lambda s: "cannot write BASE.DAT: Access denied" in s.text(ROWS), "the failed save")
+        t.key("Escape")  # the base is still changed: it asks first
+        t.wait_for(lambda s: ASKED in s.text(ROWS), "the question")
+        t.key("Escape")
+        self.wait_closing(t)
+        t.key("Escape")
+        self.assertEqual(t.wait_exit(), 0)
+        self.assert_restored(t)
+        self.assert_file(self.original)
+
     def test_ctrl_c_ends_as_an_interrupt_and_writes_nothing(self):
         t = self.start_wine_editor()
         t.key("C-c")

@@ -54,7 +54,7 @@ TEST(WholeWrite, TheBackupIsSyncedBeforeItsRenameAndAFailureLeavesTheOldOne) {
     std::string_view log;
     bool written;
   } cases[] = {
-      {"", "write, sync, rename, sync", true},
+      {"", "write, sync, rename", true},
       {"write", "write", false},
       {"sync", "write, sync", false},
       {"rename", "write, sync, rename", false},
@@ -71,7 +71,13 @@ TEST(WholeWrite, TheBackupIsSyncedBeforeItsRenameAndAFailureLeavesTheOldOne) {
     } catch (const RuntimeError& error) {
       EXPECT_FALSE(c.written) << error.detail();
     }
-    EXPECT_EQ(log, c.log);
+    // A system that syncs its directories syncs the folder after the rename.
+    int folder_syncs = 0;
+    file_calls::sync_directory(dir.path(), [&](FileHandle) {
+      ++folder_syncs;
+      return 0;
+    });
+    EXPECT_EQ(log, std::string(c.log) + (c.written && folder_syncs > 0 ? ", sync" : ""));
     const Bytes backup = read_file(dir / "BASE.BAK");
     EXPECT_EQ(std::string(backup.begin(), backup.end()), c.written ? "as read" : "old");
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"BASE.BAK", "BASE.DAT"})) << "a temporary was left";
@@ -127,7 +133,7 @@ TEST_F(RecordsWrite, ChangedRecordsLandInOneNewFileBesideWhatAnotherProgramWrote
 TEST_F(RecordsWrite, AFileOtherThanReadWritesNothingAndSaysWhichBase) {
   const struct {
     std::string_view what;
-    std::function<void(const std::string&)> meanwhile;
+    std::function<bool(const std::string&)> meanwhile;  // false: the system would not have it done
     std::string detail;
   } cases[] = {
       {"a changed record",
@@ -135,22 +141,30 @@ TEST_F(RecordsWrite, AFileOtherThanReadWritesNothingAndSaysWhichBase) {
          std::vector<BaseRecord> changed = bases_;
          changed[1].counts[40] = 77;
          testing::write_file(path, file_bytes(changed));
+         return true;
        },
        "GAME_1/BASE.DAT changed by another program since it was read (base 2)"},
       {"a file put in its place",
        [&](const std::string& path) {
          testing::write_file(path + ".new", file_bytes(bases_));
-         file_calls::rename_over(path + ".new", path);
+         if (file_calls::rename_over(path + ".new", path) == 0) return true;
+         file_calls::remove_file(path + ".new");
+         return false;
        },
        "GAME_1/BASE.DAT was replaced by another program since it was read"},
-      {"a file deleted", [](const std::string& path) { file_calls::remove_file(path); },
+      {"a file deleted",
+       [](const std::string& path) {
+         file_calls::remove_file(path);
+         return !testing::exists(path);
+       },
        "GAME_1/BASE.DAT was deleted since it was read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.what));
     testing::write_file(path_, file_bytes(bases_));
     BaseFile file = open();
-    c.meanwhile(path_);
+    // Windows keeps a file that is open where it is.
+    if (!c.meanwhile(path_)) continue;
     const Bytes before = read_file(path_);
     const std::vector<RecordChange> changes = {change(1, 11), change(2, 22)};
     EXPECT_EQ(outcome([&] { file.write_records(changes); }), c.detail);

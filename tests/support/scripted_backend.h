@@ -60,6 +60,9 @@ class ScriptedBackend final : public Backend {
   NoMouse no_mouse() const override { return terminal.mouse ? NoMouse::kNone : terminal.no_mouse; }
   bool redirected() const override { return terminal.redirected; }
   bool error_output_is_output() const override { return terminal.error_output_is_output; }
+  bool console_of_its_own() const override { return terminal.console_of_its_own; }
+  std::string small_window_hint() const override { return terminal.small_window_hint; }
+  void set_font_height(int pixels) override { font_height_ = pixels; }
   void enter_full_screen() override;
   void set_window_notice(WindowNotice notice) override { window_notice_ = std::move(notice); }
   void leave_full_screen() override;
@@ -77,6 +80,8 @@ class ScriptedBackend final : public Backend {
     bool error_output_is_output = false;  // standard error goes where standard output goes (2>&1)
     bool screen = true;       // the 80x50 full screen can be had (else the terminal is 80x24)
     std::string output_failure;  // why standard output takes nothing, as a full disk; empty: it does
+    bool console_of_its_own = false;  // made for the program alone, as a double-click makes one
+    std::string small_window_hint;    // what else a window too small can do here
   } terminal;
 
   // What happened.
@@ -92,6 +97,8 @@ class ScriptedBackend final : public Backend {
   int bells() const { return bells_; }
   // What the program handed over for a window too small.
   const WindowNotice& window_notice() const { return window_notice_; }
+  // The console font's height the program asked for, 0 for none.
+  int font_height() const { return font_height_; }
 
  private:
   struct Timed {
@@ -118,6 +125,7 @@ class ScriptedBackend final : public Backend {
   std::string error_output_;
   int bells_ = 0;
   WindowNotice window_notice_;
+  int font_height_ = 0;
 };
 
 // Thrown by a wait that finds the script used up: the program waited longer than the test meant.

@@ -1,10 +1,10 @@
 #include "app/commands/commands.h"
 
-#include <cerrno>
 #include <utility>
 
 #include "app/invocation/catalogues_loaded.h"
 #include "app/commands/stores_table.h"
+#include "platform/path_check.h"
 #include "platform/platform.h"
 #include "savegame/backup.h"
 #include "savegame/base_file.h"
@@ -29,7 +29,7 @@ std::string failure_line(const RuntimeError& error) {
 BaseFile open_existing(int savegame, const std::string& game_directory) {
   const SavegameFound found = find_savegame(savegame, game_directory);
   if (found.directory && !found.base_file) {
-    throw RuntimeError(ErrorCode::kFileNotFound, "cannot open " + savegame_directory_name(savegame) + "/" + std::string(kBaseFileName) + ": " + system_words(ENOENT));
+    throw RuntimeError(ErrorCode::kFileNotFound, "cannot open " + savegame_directory_name(savegame) + "/" + std::string(kBaseFileName) + ": " + missing_file_words());
   }
   return BaseFile::open(savegame, game_directory);  // where the directory is missing, this says so
 }

@@ -1,10 +1,8 @@
 #include "app/invocation/options.h"
 
-#include <cerrno>
-#include <filesystem>
-
 #include "app/invocation/command_line.h"
 #include "platform/error.h"
+#include "platform/path_check.h"
 #include "platform/platform.h"
 #include "savegame/savegame_lookup.h"
 
@@ -14,6 +12,8 @@ namespace {
 constexpr std::string_view kNamesOption = "--names";
 constexpr std::string_view kSeparatorOption = "--csv-separator";
 constexpr std::string_view kSeparatorWanted = "\",\", \";\" or tab";
+// The console fonts' heights, from the smallest raster font to the largest size offered.
+constexpr std::pair<int, int> kFontHeights = {5, 72};
 
 // The options that take no argument, and what each turns on.
 constexpr struct {
@@ -79,6 +79,15 @@ class OptionReader {
       ++at_;
       // As make and git do: each -C from the directory of the one before.
       options.directory = in_directory(options, std::string(argument(word, "a directory")));
+    } else if (word == "--font-height") {
+      ++at_;
+      const std::string_view pixels = argument(word, "a height in pixels");
+      const bool digits = pixels.find_first_not_of("0123456789") == std::string_view::npos && pixels.size() <= 2;
+      options.font_height = digits ? std::stoi(std::string(pixels)) : 0;
+      if (options.font_height < kFontHeights.first || options.font_height > kFontHeights.second) {
+        fail("--font-height: no height \"" + std::string(pixels) + "\": heights are " +
+             std::to_string(kFontHeights.first) + " to " + std::to_string(kFontHeights.second) + " pixels");
+      }
     } else if (word == "--list") {
       ++at_;
       set_command(options, Command::kList);
@@ -195,12 +204,8 @@ Invocation read_invocation(std::string_view environment, std::span<const char* c
 }
 
 void check_directory(const Options& options) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(options.directory, error);
-  if (error) throw UsageError("kistwart: -C " + without_controls(options.directory) + ": " + error.message());
-  if (!std::filesystem::is_directory(status)) {
-    throw UsageError("kistwart: -C " + without_controls(options.directory) + ": " + system_words(ENOTDIR));
-  }
+  const std::string why = why_not_a_directory(options.directory);
+  if (!why.empty()) throw UsageError("kistwart: -C " + without_controls(options.directory) + ": " + why);
 }
 
 std::string in_directory(const Options& options, const std::string& path) {

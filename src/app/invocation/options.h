@@ -24,6 +24,7 @@ struct Options {
   bool no_backup = false;                // --no-backup: no BASE.BAK before the first write
   bool dry_run = false;                  // --import shows its changes and writes nothing
   std::string directory = ".";           // -C (each from the one before): where GAME_<n> is looked for, and files are named from
+  int font_height = 0;                   // --font-height: the console font asked for, in pixels; 0 keeps it
   Command command = Command::kEdit;
   int savegame = 0;                      // of --export and --import
   std::string csv_file;                  // --export's ("" or "-": standard output), --import's ("-": standard input)
@@ -56,12 +57,13 @@ Invocation read_invocation(std::string_view environment, std::span<const char* c
 
 // The options and commands in a few lines, for the help text of the command line. Keep it with
 // the options read_invocation takes.
-inline constexpr std::array<std::string_view, 10> kOptionSummary = {{
+inline constexpr std::array<std::string_view, 11> kOptionSummary = {{
     "Options, before or after the number (also in KISTWART; -- ends them):",
     "  --names de|en|FILE   item names: German, English or a names file's",
     "  -C DIR               run in DIR (a second -C is found from the first)",
     "  --no-ask             ask nothing: a step or a leave drops changes at once",
-    "  --no-backup          no BASE.BAK before the first write",
+    "  --no-backup          no BASE.BAK (the file as it was) before the first write",
+    "  --font-height N      in the Windows console: a font N pixels high",
     "Commands for scripts, which need no terminal (and --version, --help):",
     "  --list               every savegame here, with its bases",
     "  --export N [FILE]    savegame N's stores as CSV",

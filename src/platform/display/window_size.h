@@ -20,7 +20,8 @@ std::string window_size_text(int rows, int columns);
 std::string too_small_detail(int rows, int columns);
 
 // On a window too small, the last row it shows of `frame` carries `notice`, cut to its width, in
-// colours of its own; on one large enough the frame stays as it is.
+// colours of its own (a notice of several lines, split at '\n', the rows above it too); on one
+// large enough the frame stays as it is.
 void overlay_window_notice(TextConsole::Cells& frame, int rows, int columns, std::string_view notice);
 
 }  // namespace kistwart

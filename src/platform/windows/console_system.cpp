@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "platform/windows/console_sequences.h"
 #include "platform/windows/control_handler.h"
+#include "platform/windows/text_output.h"
 #include "platform/windows/win32_text.h"
 
 namespace kistwart {
@@ -46,24 +47,32 @@ bool ConsoleSystem::error_output_is_output() const {
   return error == out_ || same_disk_file(error, out_);
 }
 
-ConsoleSystem::ConsoleSystem() : in_(::GetStdHandle(STD_INPUT_HANDLE)), out_(::GetStdHandle(STD_OUTPUT_HANDLE)) {
+ConsoleSystem::ConsoleSystem()
+    : in_(::GetStdHandle(STD_INPUT_HANDLE)), out_(::GetStdHandle(STD_OUTPUT_HANDLE)), window_(out_) {
   DWORD mode = 0;
   input_is_console_ = is_console(in_, mode);
   saved_input_mode_ = mode;
   output_is_console_ = is_console(out_, mode);
   saved_output_mode_ = mode;
   install_control_handler(in_, out_, saved_input_mode_, saved_output_mode_);
-  if (output_is_console_) {
-    // Line mode's text is UTF-8, as everything this program writes.
-    saved_output_code_page_ = ::GetConsoleOutputCP();
-    ::SetConsoleOutputCP(CP_UTF8);
-  }
+  crash_gives_back(&window_);
 }
 
 ConsoleSystem::~ConsoleSystem() {
-  if (saved_output_code_page_ != 0) ::SetConsoleOutputCP(saved_output_code_page_);
+  window_.give_back();
   remove_control_handler();
 }
+
+// A console that no other process shares was made for this one, and its window closes as this
+// ends. wine run from a terminal makes such a console too, but an unseen one: the terminal stays.
+bool ConsoleSystem::console_of_its_own() const {
+  DWORD processes[2];
+  if (!input_is_console_ || !output_is_console_ || ::GetConsoleProcessList(processes, 2) != 1) return false;
+  const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return !wine || ::IsWindowVisible(::GetConsoleWindow()) != 0;
+}
+
+std::string ConsoleSystem::small_window_hint() const { return "or pick a smaller font (window menu, Properties, Font)"; }
 
 WindowSize ConsoleSystem::size() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -75,26 +84,9 @@ WindowSize ConsoleSystem::size() {
 }
 
 // The console's own way to ask for 80x50: a window that large, where the screen has room for it.
-void ConsoleSystem::request_size() {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (::GetConsoleScreenBufferInfo(out_, &info) == 0) return;
-  const COORD largest = ::GetLargestConsoleWindowSize(out_);
-  if (largest.X < TextConsole::kColumns || largest.Y < TextConsole::kRows) return;
-  const SHORT width = std::max<SHORT>(static_cast<SHORT>(size_.columns), TextConsole::kColumns);
-  const SHORT height = std::max<SHORT>(static_cast<SHORT>(size_.rows), TextConsole::kRows);
-  COORD buffer = info.dwSize;
-  if (buffer.X < width || buffer.Y < height) {
-    buffer.X = std::max(buffer.X, width);
-    buffer.Y = std::max(buffer.Y, height);
-    if (::SetConsoleScreenBufferSize(out_, buffer) == 0) return;
-  }
-  SMALL_RECT window = info.srWindow;
-  window.Left = static_cast<SHORT>(std::min<int>(window.Left, buffer.X - width));
-  window.Top = static_cast<SHORT>(std::min<int>(window.Top, buffer.Y - height));
-  window.Right = static_cast<SHORT>(window.Left + width - 1);
-  window.Bottom = static_cast<SHORT>(window.Top + height - 1);
-  ::SetConsoleWindowInfo(out_, TRUE, &window);
-}
+void ConsoleSystem::request_size() { window_.ask_size(TextConsole::kRows, TextConsole::kColumns); }
+
+void ConsoleSystem::request_font_height(int pixels) { window_.ask_font_height(pixels); }
 
 void ConsoleSystem::raw_modes_on() {
   if (input_mode_ || !input_is_console_) return;
@@ -146,6 +138,8 @@ void ConsoleSystem::screen_off() {
     write(std::string_view(kRestore, sizeof kRestore - 1));
   }
   crash_restores_screen(false);
+  // On the screen shown before: the window it had, which the program's screen may have grown.
+  window_.give_back();
 }
 
 // The cell screen needs no blanking: a changed size sends every cell of it anyway.
@@ -207,32 +201,9 @@ void ConsoleSystem::present(const TextConsole::Cells& frame, Renderer& renderer,
 }
 
 void ConsoleSystem::write(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (!output_is_console_) {
-    // A file or a pipe takes the UTF-8 bytes as they are.
-    while (!bytes.empty()) {
-      DWORD put = 0;
-      const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-      const bool written = ::WriteFile(out_, bytes.data(), size, &put, nullptr) != 0;
-      if (!written || put == 0) {
-        // The help text must not end well on a full disk: whoever asks is told why.
-        const DWORD error = written ? ERROR_DISK_FULL : ::GetLastError();
-        if (output_failure_.empty()) output_failure_ = system_words_of(error);
-        return;
-      }
-      bytes.remove_prefix(put);
-    }
-    return;
-  }
-  // The console takes UTF-16 whatever its code page; the output holds whole characters only.
-  const std::wstring wide = to_utf16(bytes);
-  std::wstring_view left_over(wide);
-  while (!left_over.empty()) {
-    DWORD put = 0;
-    const auto size = static_cast<DWORD>(std::min<std::size_t>(left_over.size(), 16384));
-    if (::WriteConsoleW(out_, left_over.data(), size, &put, nullptr) == 0 || put == 0) return;
-    left_over.remove_prefix(put);
-  }
+  if (bytes.empty() || write_text(out_, bytes) || output_is_console_) return;
+  // The help text must not end well on a full disk: whoever asks is told why.
+  if (output_failure_.empty()) output_failure_ = system_words_of(::GetLastError());
 }
 
 }  // namespace kistwart

@@ -9,6 +9,7 @@
 #include "platform/input/console_events.h"
 #include "platform/system.h"
 #include "platform/windows/cell_screen.h"
+#include "platform/windows/console_window.h"
 
 namespace kistwart {
 
@@ -25,11 +26,14 @@ class ConsoleSystem final : public System {
   // A console has no TERM to lack.
   const char* terminal_type() const override { return "console"; }
   bool error_output_is_output() const override;
+  bool console_of_its_own() const override;
+  std::string small_window_hint() const override;
   // Every console that takes VT output shows 24-bit colour.
   ColorMode color_mode() const override { return ColorMode::kTrueColor; }
 
   WindowSize size() override;
   void request_size() override;
+  void request_font_height(int pixels) override;
   void raw_modes_on() override;
   void raw_modes_off() override;
   void screen_on() override;
@@ -53,11 +57,11 @@ class ConsoleSystem final : public System {
 
   Handle in_;
   Handle out_;
+  ConsoleWindow window_;  // the window of out_ as found, and what the program changed of it
   bool input_is_console_ = false;
   bool output_is_console_ = false;
   unsigned long saved_input_mode_ = 0;
   unsigned long saved_output_mode_ = 0;
-  unsigned saved_output_code_page_ = 0;
   bool input_mode_ = false;   // raw input set on the console
   bool output_mode_ = false;  // VT output set on the console
   WindowSize size_;           // as last asked

@@ -7,6 +7,7 @@
 
 #include "platform/input/console_events.h"
 #include "platform/windows/console_sequences.h"
+#include "platform/windows/console_window.h"
 
 namespace kistwart {
 namespace {
@@ -27,6 +28,7 @@ LPTOP_LEVEL_EXCEPTION_FILTER g_previous_filter = nullptr;
 // The line screen's cursor as it was, while it is hidden for the cell screen.
 CONSOLE_CURSOR_INFO g_line_cursor{};
 std::atomic<bool> g_line_cursor_hidden{false};
+std::atomic<ConsoleWindow*> g_window{nullptr};
 
 BOOL WINAPI note_control_event(DWORD type) {
   const int ending = console_ending(type);
@@ -52,6 +54,7 @@ void restore_for_crash() {
   }
   if (g_output_mode_set.exchange(false)) ::SetConsoleMode(g_output, g_saved_output_mode);
   if (g_input_mode_set.exchange(false)) ::SetConsoleMode(g_input, g_saved_input_mode);
+  if (ConsoleWindow* window = g_window.exchange(nullptr)) window->give_back();
 }
 
 LONG WINAPI restore_and_crash(EXCEPTION_POINTERS* exception) {
@@ -91,6 +94,7 @@ void install_control_handler(void* input, void* output, unsigned long input_mode
 }
 
 void remove_control_handler() {
+  g_window = nullptr;
   std::signal(SIGABRT, SIG_DFL);
   ::SetUnhandledExceptionFilter(g_previous_filter);
   ::SetConsoleCtrlHandler(note_control_event, FALSE);
@@ -105,6 +109,8 @@ void crash_restores_input_mode(bool is_set) { g_input_mode_set = is_set; }
 void crash_restores_output_mode(bool is_set) { g_output_mode_set = is_set; }
 
 void crash_restores_screen(bool active) { g_screen_active = active; }
+
+void crash_gives_back(ConsoleWindow* window) { g_window = window; }
 
 void crash_restores_cell_screen(void* cell_screen, void* line_screen) {
   if (cell_screen == nullptr) {

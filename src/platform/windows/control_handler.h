@@ -5,6 +5,8 @@
 
 namespace kistwart {
 
+class ConsoleWindow;
+
 // `input` and `output` are the console's handles, with the modes they had, for a crash to give
 // back.
 void install_control_handler(void* input, void* output, unsigned long input_mode, unsigned long output_mode);
@@ -21,6 +23,9 @@ void crash_restores_input_mode(bool is_set);
 void crash_restores_output_mode(bool is_set);
 void crash_restores_screen(bool active);
 void crash_restores_cell_screen(void* cell_screen, void* line_screen);
+// The console window whose size and font a crash gives back, after the screen; none after
+// remove_control_handler().
+void crash_gives_back(ConsoleWindow* window);
 
 // The cursor of the screen shown before the cell screen hidden, and shown again (also after a
 // crash); `drawn` returns once the console window has drawn what came before.

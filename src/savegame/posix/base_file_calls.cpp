@@ -99,6 +99,8 @@ int create_temporary(const std::string& path, std::string& temporary, FileHandle
   return EEXIST;
 }
 
+const bool kRenameNeedsTargetClosed = false;
+
 int rename_over(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }

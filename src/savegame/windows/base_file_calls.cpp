@@ -92,6 +92,9 @@ int create_temporary(const std::string& path, std::string& temporary, FileHandle
   return ERROR_FILE_EXISTS;
 }
 
+// Windows (and wine) rename nothing over a file that is open, whatever the sharing of its handles.
+const bool kRenameNeedsTargetClosed = true;
+
 int rename_over(const std::string& from, const std::string& to) {
   const bool moved = ::MoveFileExW(to_utf16(from).c_str(), to_utf16(to).c_str(),
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

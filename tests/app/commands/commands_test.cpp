@@ -53,6 +53,28 @@ TEST_F(CommandsTest, ExportGoesToStandardOutputOrWholeIntoAFile) {
   EXPECT_EQ(streams_.output, "");
 }
 
+// A player's savegames in a folder named outside ASCII: folder and file names are UTF-8 throughout.
+TEST_F(CommandsTest, AFolderAndAFileNamedOutsideASCII) {
+  const std::string folder = dir_ / "Spielst\xC3\xA4nde";
+  testing::make_directory(folder + "/GAME_2");
+  testing::write_file(folder + "/GAME_2/BASE.DAT", testing::read_file(path_));
+  options_.directory = folder;
+  EXPECT_EQ(run(Command::kList), 0) << streams_.errors;
+  EXPECT_EQ(streams_.output, "GAME_2\t1\t94\tAlpha\t901.7/0\nGAME_2\t3\t94\tGamma\t901.7/0\n");
+  ASSERT_EQ(run(Command::kExport, 2, "Bestand \xC3\x9F.csv"), 0) << streams_.errors;
+  const Bytes csv = testing::read_file(folder + "/Bestand \xC3\x9F.csv");
+  std::string edited(csv.begin(), csv.end());
+  const std::string from = "\n1,Alpha,32,Lasergewehr,32\n";
+  ASSERT_NE(edited.find(from), std::string::npos);
+  edited.replace(edited.find(from), from.size(), "\n1,Alpha,32,Lasergewehr,7\n");
+  testing::write_file(folder + "/Bestand \xC3\x9F.csv", Bytes(edited.begin(), edited.end()));
+  ASSERT_EQ(run(Command::kImport, 2, "Bestand \xC3\x9F.csv"), 0) << streams_.errors;
+  EXPECT_EQ(streams_.output, "base 1 Alpha: Lasergewehr 32 -> 7\nbackup BASE.BAK\n");
+  EXPECT_EQ(run(Command::kExport, 5), 1);
+  EXPECT_TRUE(streams_.errors.starts_with("kistwart: cannot open GAME_5 in ")) << streams_.errors;
+  EXPECT_NE(streams_.errors.find("Spielst\xC3\xA4nde: "), std::string::npos) << streams_.errors;
+}
+
 TEST_F(CommandsTest, AnUnchangedRoundTripWritesNothingNotEvenABackup) {
   input_ = edited_export("", "");
   EXPECT_EQ(run(Command::kImport, 1, "-"), 0);

@@ -41,6 +41,7 @@ TEST_F(CommandsTest, AFileChangedWhileTheCsvIsReadIsNotWrittenOver) {
   const std::vector<BaseRecord> bases = {testing::sample_base("Alpha"), BaseRecord{}, testing::sample_base("Gamma")};
   std::vector<BaseRecord> changed = bases;
   changed[0].counts[77] = 1;
+  bool happened = true;  // false where the system keeps a file that is open where it is (Windows)
   const struct {
     std::string_view what;
     std::function<void()> meanwhile;
@@ -51,7 +52,8 @@ TEST_F(CommandsTest, AFileChangedWhileTheCsvIsReadIsNotWrittenOver) {
       {"the file replaced",
        [&] {
          testing::write_file(path_ + ".new", testing::file_bytes(bases));
-         file_calls::rename_over(path_ + ".new", path_);
+         happened = file_calls::rename_over(path_ + ".new", path_) == 0;
+         if (!happened) file_calls::remove_file(path_ + ".new");
        },
        "kistwart: GAME_1/BASE.DAT was replaced by another program since it was read: nothing written\n"},
   };
@@ -60,8 +62,10 @@ TEST_F(CommandsTest, AFileChangedWhileTheCsvIsReadIsNotWrittenOver) {
     testing::write_file(path_, before_);
     input_ = edited_export(kAlphaLaser, "\n1,Alpha,32,Lasergewehr,200\n");
     on_read_ = c.meanwhile;
-    EXPECT_EQ(run(Command::kImport, 1, "-"), 1);
+    const int exit_code = run(Command::kImport, 1, "-");
     on_read_ = {};
+    if (!happened) continue;
+    EXPECT_EQ(exit_code, 1);
     EXPECT_EQ(streams_.errors, c.error);
     const Bytes now = testing::read_file(path_);
     EXPECT_EQ(now[96 + 2 * 32], 32) << "the import's count was written";

@@ -151,5 +151,19 @@ TEST(Options, DirectoryMustBeOneAndNamesTheFilesGiven) {
   EXPECT_EQ(in_directory(options, "names.txt"), "names.txt");
 }
 
+TEST(Options, AFontHeightInPixels) {
+  EXPECT_EQ(read("", {"--font-height", "12", "3"}).options.font_height, 12);
+  EXPECT_EQ(read("--font-height 5", {"--font-height", "72"}).options.font_height, 72);
+  EXPECT_EQ(read("", {"3"}).options.font_height, 0);
+  for (const char* wrong : {"4", "73", "x", "-8", "012"}) {
+    try {
+      read("", {"--font-height", wrong});
+      ADD_FAILURE() << "read without an error: " << wrong;
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.line(), "kistwart: --font-height: no height \"" + std::string(wrong) + "\": heights are 5 to 72 pixels");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kistwart

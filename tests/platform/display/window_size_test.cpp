@@ -54,5 +54,31 @@ TEST(WindowSize, ASmallWindowCarriesTheNoticeOnItsLastRow) {
   }
 }
 
+TEST(WindowSize, ANoticeOfTwoLinesEndsOnTheLastRow) {
+  const struct {
+    int rows, columns;
+    std::string above, last;  // the rows above the last and the last, as far as the window shows them
+  } cases[] = {
+      {24, 80, "make it larger", "or a smaller font"},
+      {24, 10, "make it la", "or a small"},
+      {1, 5, "", "or a "},  // the first line has no row left
+  };
+  for (const auto& c : cases) {
+    TextConsole::Cells frame{};
+    frame.fill(Cell{'.', 7, 1});
+    overlay_window_notice(frame, c.rows, c.columns, "make it larger\nor a smaller font");
+    const auto width = static_cast<std::size_t>(c.columns);
+    const auto shown = [&](int row) { return row_of(frame, row).substr(0, width); };
+    const auto padded = [&](std::string line) { return line.append(width - line.size(), ' '); };
+    EXPECT_EQ(shown(c.rows), padded(c.last)) << c.columns << "x" << c.rows;
+    if (c.rows > 1) {
+      EXPECT_EQ(shown(c.rows - 1), padded(c.above)) << c.columns << "x" << c.rows;
+    }
+    if (c.rows > 2) {
+      EXPECT_EQ(shown(c.rows - 2), std::string(width, '.')) << c.columns << "x" << c.rows << ": above the notice";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kistwart

@@ -1,10 +1,10 @@
 #include "app/commands/command_streams.h"
 
-#include <algorithm>
-
 #include <windows.h>
 
 #include "platform/error.h"
+#include "platform/error_line.h"
+#include "platform/windows/text_output.h"
 #include "platform/windows/win32_text.h"
 #include "savegame/base_file.h"
 #include "savegame/whole_file.h"
@@ -12,38 +12,10 @@
 namespace kistwart {
 namespace {
 
-// A console takes UTF-16 whatever its code page; a file or a pipe takes the UTF-8 bytes as they
-// are, LF line ends and all. False with the error set where the text could not all go.
-bool write_all(HANDLE out, std::string_view text) {
-  DWORD mode = 0;
-  if (::GetConsoleMode(out, &mode) != 0) {
-    const std::wstring wide = to_utf16(text);
-    std::wstring_view left(wide);
-    while (!left.empty()) {
-      DWORD put = 0;
-      const auto size = static_cast<DWORD>(std::min<std::size_t>(left.size(), 16384));
-      if (::WriteConsoleW(out, left.data(), size, &put, nullptr) == 0 || put == 0) return false;
-      left.remove_prefix(put);
-    }
-    return true;
-  }
-  while (!text.empty()) {
-    DWORD put = 0;
-    const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 20));
-    if (::WriteFile(out, text.data(), size, &put, nullptr) == 0) return false;
-    if (put == 0) {
-      ::SetLastError(ERROR_DISK_FULL);
-      return false;
-    }
-    text.remove_prefix(put);
-  }
-  return true;
-}
-
 class StandardStreams final : public CommandStreams {
  public:
   void write_output(std::string_view text) override {
-    if (write_all(::GetStdHandle(STD_OUTPUT_HANDLE), text)) return;
+    if (write_text(::GetStdHandle(STD_OUTPUT_HANDLE), text)) return;
     const DWORD error = ::GetLastError();
     throw RuntimeError(transfer_error(static_cast<int>(error)), "cannot write to standard output: " + system_words_of(error));
   }
@@ -52,10 +24,7 @@ class StandardStreams final : public CommandStreams {
     return read_whole_stream(reinterpret_cast<FileHandle>(::GetStdHandle(STD_INPUT_HANDLE)), "standard input");
   }
 
-  void error_line(std::string_view line) override {
-    // Nothing is left to tell where standard error itself fails.
-    write_all(::GetStdHandle(STD_ERROR_HANDLE), std::string(line) + "\n");
-  }
+  void error_line(std::string_view line) override { write_error_line(line); }
 };
 
 }  // namespace
