@@ -69,6 +69,11 @@ BaseRecord& held_base(ProgramState& state, int base_number) {
   return state.other_bases.at(base_number).shown;
 }
 
+BaseRecord file_record(const ProgramState& state, int base_number) {
+  if (base_number == state.base_number) return state.stored.record();
+  return state.other_bases.at(base_number).read;
+}
+
 std::vector<int> changed_bases(const ProgramState& state, int kept) {
   std::vector<int> changed;
   for (int base = 1; base <= kBaseCount; ++base) {

@@ -15,6 +15,9 @@ struct BaseRecord;
 // another one of the file.
 BaseRecord& held_base(ProgramState& state, int base_number);
 
+// The record the file holds of a base held, as read or last saved.
+BaseRecord file_record(const ProgramState& state, int base_number);
+
 // The bases held whose counts differ from what the file held when read or last saved, but `kept`.
 std::vector<int> changed_bases(const ProgramState& state, int kept = 0);
 

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/editor/counts.h"
 #include "app/editor/key_map.h"
 #include "app/editor/program_state.h"
 #include "screen/changes_overlay.h"
 #include "screen/help_overlay.h"
+#include "platform/input_wait.h"
+#include "savegame/stores_space.h"
 
 namespace kistwart {
 
@@ -39,6 +42,29 @@ void show_changes(ProgramState& state) {
   TextConsole& console = state.platform.console();
   state.under_overlay = console.cells();
   draw_changes_overlay(console, state.base_number, lines);
+}
+
+void show_changes_of_bases(ProgramState& state) {
+  std::vector<std::string> lines;
+  for (const int base : changed_bases(state)) {
+    const BaseRecord& shown = held_base(state, base);
+    const BaseRecord read = file_record(state, base);
+    std::vector<CountDifference> differences;
+    for (int item = 0; item < kItemCount; ++item) {
+      const auto i = static_cast<std::size_t>(item);
+      if (read.counts[i] != shown.counts[i]) differences.push_back({item, read.counts[i], shown.counts[i]});
+    }
+    if (!lines.empty()) lines.emplace_back();
+    lines.push_back("base " + std::to_string(base) + ":");
+    const auto more = change_lines(state.item_names, differences, {stores_space(read), stores_space(shown)});
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  if (lines.empty()) lines.emplace_back("no base differs from the file");
+  TextConsole& console = state.platform.console();
+  draw_changes_overlay(console, std::string("Changes of every base against the file"), lines);
+  wait_for_input(state.platform, state.pointer, {}, [](const Pointer&) { return false; });
+  state.platform.mouse.forget_held_buttons();
+  state.presses_taken = state.platform.mouse.presses();
 }
 
 void close_overlay(ProgramState& state) {

@@ -7,14 +7,14 @@
 #include "app/editor/bases.h"
 #include "app/editor/counts.h"
 #include "app/editor/item_names_shown.h"
-#include "app/editor/key_map.h"
+#include "app/editor/overlays.h"
+#include "app/editor/overview_keys.h"
 #include "app/editor/marking.h"
 #include "app/editor/saving.h"
 #include "app/editor/status.h"
 #include "app/editor/typing.h"
 #include "platform/input_wait.h"
 #include "savegame/stores_space.h"
-#include "screen/changes_overlay.h"
 #include "screen/overview.h"
 #include "screen/status_line.h"
 
@@ -22,64 +22,6 @@ namespace kistwart {
 namespace {
 
 using overview_layout::Place;
-
-enum class OverviewAction {
-  kUp, kDown, kLeft, kRight, kFirst, kLast, kPageUp, kPageDown,
-  kRaise, kLower, kType, kTakeBack, kEnter, kMoveLeft, kMoveRight,
-  kSave, kUndo, kRedo, kChanges, kClose, kNames,
-};
-
-// A key of the overview, and the words the key line gives it where it starts a part of that line.
-struct OverviewKey {
-  Key key;
-  OverviewAction action;
-  std::string_view brief = {};
-  bool console_only = false;  // bound only where kCtrlZAndYAreKeys
-};
-
-// The overview's keys, digits besides (they type a count); the key line is made from them. Keys
-// bound to nothing do nothing here.
-constexpr std::array<OverviewKey, 30> kOverviewKeys = {{
-    {Key::code(PcKey::kUp), OverviewAction::kUp, "Arrows mark"},
-    {Key::code(PcKey::kDown), OverviewAction::kDown},
-    {Key::code(PcKey::kLeft), OverviewAction::kLeft},
-    {Key::code(PcKey::kRight), OverviewAction::kRight},
-    {Key::tab(), OverviewAction::kRight},
-    {Key::code(PcKey::kShiftTab), OverviewAction::kLeft},
-    {Key::code(PcKey::kHome), OverviewAction::kFirst},
-    {Key::code(PcKey::kEnd), OverviewAction::kLast},
-    {Key::code(PcKey::kPageUp), OverviewAction::kPageUp},
-    {Key::code(PcKey::kPageDown), OverviewAction::kPageDown},
-    {Key::character('+'), OverviewAction::kRaise, "+- 0-9 count"},
-    {Key::code(PcKey::kKeypadPlus), OverviewAction::kRaise},
-    {Key::character('-'), OverviewAction::kLower},
-    {Key::code(PcKey::kKeypadMinus), OverviewAction::kLower},
-    {Key::backspace(), OverviewAction::kTakeBack},
-    {Key::character('<'), OverviewAction::kMoveLeft, "<> move"},
-    {Key::character('>'), OverviewAction::kMoveRight},
-    {Key::enter(), OverviewAction::kEnter, "Enter show"},
-    {Key::code(PcKey::kF2), OverviewAction::kSave, "F2 save"},
-    {Key::ctrl('s'), OverviewAction::kSave},
-    {Key::character('u'), OverviewAction::kUndo, "u undo"},
-    {.key = Key::ctrl('z'), .action = OverviewAction::kUndo, .console_only = true},
-    {Key::ctrl('r'), OverviewAction::kRedo},
-    {.key = Key::ctrl('y'), .action = OverviewAction::kRedo, .console_only = true},
-    {Key::character('n'), OverviewAction::kNames},
-    {Key::code(PcKey::kF3), OverviewAction::kChanges},
-    {Key::character('d'), OverviewAction::kChanges},
-    {Key::escape(), OverviewAction::kClose, "Esc back"},
-    {Key::code(PcKey::kF4), OverviewAction::kClose},
-    {Key::character('o'), OverviewAction::kClose},
-}};
-
-std::optional<OverviewAction> overview_action(Key key) {
-  if (const auto c = key.as_character(); c && *c >= '0' && *c <= '9') return OverviewAction::kType;
-  const auto bound = std::find_if(kOverviewKeys.begin(), kOverviewKeys.end(), [key](const OverviewKey& k) {
-    return k.key == key && (!k.console_only || kCtrlZAndYAreKeys);
-  });
-  if (bound == kOverviewKeys.end()) return std::nullopt;
-  return bound->action;
-}
 
 // The overview while it is open.
 struct Overview {
@@ -100,7 +42,7 @@ std::vector<OverviewColumn> columns_of(ProgramState& state, const Overview& over
   std::vector<OverviewColumn> columns;
   for (const int base : overview.bases) {
     const BaseRecord& shown = held_base(state, base);
-    const BaseRecord read = base == state.base_number ? state.stored.record() : state.other_bases.at(base).read;
+    const BaseRecord read = file_record(state, base);
     OverviewColumn& column = columns.emplace_back();
     column.base_number = base;
     const auto name_end = std::find(shown.name.begin(), shown.name.end(), 0);
@@ -193,31 +135,6 @@ void move(ProgramState& state, Overview& overview, int by) {
                  ": " + why;
     state.note_warns = false;
   }
-}
-
-// F3 or d: every changed base's counts against the file as read or last saved, over the overview
-// until any key or click.
-void show_changes_of_bases(ProgramState& state) {
-  std::vector<std::string> lines;
-  for (const int base : changed_bases(state)) {
-    const BaseRecord& shown = held_base(state, base);
-    const BaseRecord read = base == state.base_number ? state.stored.record() : state.other_bases.at(base).read;
-    std::vector<CountDifference> differences;
-    for (int item = 0; item < kItemCount; ++item) {
-      const auto i = static_cast<std::size_t>(item);
-      if (read.counts[i] != shown.counts[i]) differences.push_back({item, read.counts[i], shown.counts[i]});
-    }
-    if (!lines.empty()) lines.emplace_back();
-    lines.push_back("base " + std::to_string(base) + ":");
-    const auto more = change_lines(state.item_names, differences, {stores_space(read), stores_space(shown)});
-    lines.insert(lines.end(), more.begin(), more.end());
-  }
-  if (lines.empty()) lines.emplace_back("no base differs from the file");
-  TextConsole& console = state.platform.console();
-  draw_changes_overlay(console, std::string("Changes of every base against the file"), lines);
-  wait_for_input(state.platform, state.pointer, {}, [](const Pointer&) { return false; });
-  state.platform.mouse.forget_held_buttons();
-  state.presses_taken = state.platform.mouse.presses();
 }
 
 Outcome take_key(ProgramState& state, Overview& overview, const KeyArrival& arrival) {
@@ -321,14 +238,6 @@ void close_overview(ProgramState& state) {
 }
 
 }  // namespace
-
-std::string overview_key_line() {
-  std::string line;
-  for (const OverviewKey& k : kOverviewKeys) {
-    if (!k.brief.empty()) line += (line.empty() ? " " : "  ") + std::string(k.brief);
-  }
-  return line;
-}
 
 void show_overview(ProgramState& state) {
   Overview overview;

@@ -6,14 +6,9 @@
 // Enter, or a click on the marked count, shows that base with that item marked. Escape, F4 and o
 // close it; leaving or a jump that would drop other bases' changes asks first.
 
-#include <string>
-
 #include "app/editor/program_state.h"
 
 namespace kistwart {
-
-// The line under the overview that tells its keys, made from its key table: at most 80 columns.
-std::string overview_key_line();
 
 // Runs the overview until it closes, and gives the stores screen's cells back; the shown base keeps
 // the changes made to it, also after a jump to a base that had changes here. Where the file

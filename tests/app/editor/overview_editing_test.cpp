@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "app/editor/editing_loop.h"
-#include "app/editor/overview_control.h"
+#include "app/editor/overview_keys.h"
 #include "app/editor/saving.h"
 #include "support/editor.h"
 
