@@ -94,6 +94,7 @@ bool ProgramOnPty::read_some(Clock::duration timeout) {
   const ssize_t n = ::read(master_, buffer.data(), buffer.size());
   if (n <= 0) return false;
   bytes_read_ += static_cast<std::size_t>(n);
+  output_.append(buffer.data(), static_cast<std::size_t>(n));
   return true;
 }
 

@@ -51,6 +51,8 @@ class ProgramOnPty {
   pid_t pid() const { return pid_; }
   // Every byte the terminal has received so far: after output processing, each LF as CR LF.
   std::size_t bytes_read() const { return bytes_read_; }
+  // Those bytes themselves.
+  const std::string& output() const { return output_; }
 
  private:
   // Reads what is there within `timeout`; false on a timeout or the end of the program's side.
@@ -62,6 +64,7 @@ class ProgramOnPty {
   pid_t pid_ = -1;
   bool ended_ = false;
   std::size_t bytes_read_ = 0;
+  std::string output_;
 };
 
 }  // namespace kistwart::bench

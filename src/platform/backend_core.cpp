@@ -192,8 +192,10 @@ void BackendCore::wait_until(std::optional<Clock::time_point> deadline, Wake wak
       came = true;
     }
     if (only_escape) pass_escapes_on();
-    if (came) flush();
-    if ((deadline && time >= *deadline) || watch.woken()) return;
+    const bool done = (deadline && time >= *deadline) || watch.woken();
+    // Input that ends the wait is drawn by the pass it ends it for, in that pass's one write.
+    if (came && !done) flush();
+    if (done) return;
   }
 }
 

@@ -1,6 +1,6 @@
-"""The same glyphs in every cell whether the terminal's entry offers background-colour erase and
-REP (xterm-256color, both of which tmux carries out) or neither (screen): the repeated runs and
-the cursor moves land in a real terminal. Colours are the unit tests' to compare: capture-pane
+"""The same glyphs in every cell whether the terminal's entry offers background-colour erase, REP
+and the line-drawing set (xterm-256color, all of which tmux carries out) or none (screen): the
+repeated runs, the erases, the help overlay's box and the cursor moves land in a real terminal. Colours are the unit tests' to compare: capture-pane
 ends a line at its last written cell, so the background of cells left to an erase does not
 show in it (tmux itself draws them right)."""
 
@@ -14,9 +14,14 @@ STATUS = LAYOUT["status_row"]
 class CapabilitiesTest(EditorTest):
 
     def screens(self, term, env):
-        """The first screen, the screen after a click on item 7's ">>", the closing screen."""
+        """The first screen, the help overlay over it, the screen after a click on item 7's ">>",
+        the closing screen."""
         t = self.start_editor(directory=self.subdir(term + "".join(env)), env={**env, "TERM": term})
         first = t.wait_for(lambda s: "unchanged" in s.text(STATUS), "the status line")
+        t.key("F1")
+        helped = t.wait_for(lambda s: s.find("Any key or click closes this help."), "the help overlay")
+        t.send("+")
+        t.wait_for(lambda s: not s.find("Keys and clicks"), "the help closed")
         before = item_text(first, 7)
         t.click(*arrow(7, ">>"))
         clicked = t.wait_for(lambda s: item_text(s, 7) != before
@@ -26,7 +31,7 @@ class CapabilitiesTest(EditorTest):
         t.send("\x1b")
         closing = self.wait_closing(t)
         self.assertEqual(t.key_until_exit("\x1b"), 0)
-        return {"first": first, "clicked": clicked, "closing": closing}
+        return {"first": first, "help": helped, "clicked": clicked, "closing": closing}
 
     def test_the_glyphs_do_not_depend_on_the_capabilities(self):
         for env in ({"COLORTERM": "truecolor"}, {}):

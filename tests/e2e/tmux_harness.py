@@ -46,6 +46,8 @@ WAIT = 10.0     # seconds; only reached when something is wrong
 INTERVAL = 0.03
 
 _CSI = re.compile(r"\x1b\[([0-9;:]*)([A-Za-z])")
+# The box glyphs of the DEC line-drawing set by their letters.
+_LINE_DRAWING = dict(zip("jklmnqtuvwx", "┘┐┌└┼─├┤┴┬│"))
 
 
 def vga(colour):
@@ -70,6 +72,7 @@ class Screen:
     def __init__(self, captured):
         self.rows = []
         fg, bg, blink = "default", "default", False
+        line_drawing = False
         for line in captured.split("\n")[:ROWS]:
             cells = []
             pos = 0
@@ -82,6 +85,12 @@ class Screen:
                     continue
                 ch = line[pos]
                 pos += 1
+                # tmux marks the cells drawn in the line-drawing set with SO and SI.
+                if ch in "\x0e\x0f":
+                    line_drawing = ch == "\x0e"
+                    continue
+                if line_drawing:
+                    ch = _LINE_DRAWING.get(ch, ch)
                 cells.append(Cell(ch, fg, bg, blink))
                 if unicodedata.east_asian_width(ch) in "WF":
                     cells.append(Cell("", fg, bg, blink))

@@ -64,8 +64,9 @@ struct Modes {
 Modes modes_after(std::string_view output);
 
 inline constexpr std::initializer_list<int> kMouseModes = {1000, 1002, 1003, 1005, 1006, 1015};
-// Layered, so that a terminal that lacks a later mode still reports clicks.
-inline constexpr std::string_view kLayers = "[+1000][+1002][+1003][+1006]";
+// Layered, so that a terminal that lacks a later mode still reports clicks: 1000 with the
+// alternate screen, 1002 alone, 1003 with the SGR form.
+inline constexpr std::string_view kLayers = "[+1049 +1000][+1002][+1003 +1006]";
 
 // How a child ended: "exit 0", "signal 10", or "stopped" (then it was killed).
 std::string by_signal(int number);

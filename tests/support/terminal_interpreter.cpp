@@ -72,6 +72,12 @@ void TerminalInterpreter::apply(std::string_view bytes) {
       if (byte == '\n' && row_ == settings_.rows) fail("LF on the last row scrolls" + where);
       if (byte == '\n') row_ = std::min(row_ + 1, settings_.rows);
       ++at_byte;
+    } else if (byte == 0x1b && at_byte + 2 < bytes.size() && bytes[at_byte + 1] == '(') {
+      // G0: the DEC line-drawing set or ASCII.
+      if (bytes[at_byte + 2] != '0' && bytes[at_byte + 2] != 'B') return fail("an unknown character set" + where);
+      line_drawing_ = bytes[at_byte + 2] == '0';
+      last_glyph_.clear();
+      at_byte += 3;
     } else if (byte == 0x1b) {
       if (at_byte + 1 >= bytes.size() || bytes[at_byte + 1] != '[') return fail("ESC without [" + where);
       std::size_t end = at_byte + 2;
@@ -88,6 +94,16 @@ void TerminalInterpreter::apply(std::string_view bytes) {
     } else {
       const std::size_t length = utf8_length(byte);
       if (length == 0 || at_byte + length > bytes.size()) return fail("broken UTF-8" + where);
+      if (line_drawing_ && byte >= 0x5F) {
+        // Only the box letters: the renderer sends nothing else in that set.
+        const std::string_view letters = "jklmnqtuvwx";
+        const char* glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├", "┤", "┴", "┬", "│"};
+        const std::size_t k = letters.find(static_cast<char>(byte));
+        if (k == std::string_view::npos) return fail("a byte the line-drawing set garbles" + where);
+        print(glyphs[k], 1);
+        ++at_byte;
+        continue;
+      }
       print(std::string(bytes.substr(at_byte, length)), length > 1 && settings_.wide_glyphs ? 2 : 1);
       at_byte += length;
     }
@@ -136,6 +152,17 @@ void TerminalInterpreter::control_sequence(std::string_view parameters, char fin
       if (values != std::vector<int>{2}) return fail("an erase other than ED 2");
       for (ShownCell& cell : cells_) cell = ShownCell{" ", fg_, settings_.background_erase ? bg_ : kDefaultColour};
       break;
+    case 'X':
+    case 'K': {
+      if (final_byte == 'K' && values != std::vector<int>{-1} && values != std::vector<int>{0}) {
+        return fail("an erase other than EL 0");
+      }
+      const int last = final_byte == 'K' ? settings_.columns : std::min(column_ + count(0) - 1, settings_.columns);
+      for (int column = column_; column <= last; ++column) {
+        at(row_, column) = ShownCell{" ", fg_, settings_.background_erase ? bg_ : kDefaultColour};
+      }
+      break;
+    }
     case 'm': select_graphic_rendition(values); break;
     default: fail("unknown control sequence " + std::string(1, final_byte));
   }

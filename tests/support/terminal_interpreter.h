@@ -1,7 +1,7 @@
 #pragma once
 // A terminal for tests of what the renderer sends: a grid of cells with colours that takes the
-// bytes as a terminal does (CUP, CHA, the relative moves, CR, LF, REP, ED 2, SGR for the colours
-// and blink, UTF-8 glyphs). Anything else it meets is a fault, and so is a scroll: the renderer
+// bytes as a terminal does (CUP, CHA, the relative moves, CR, LF, REP, ED 2, EL, ECH, SGR for the
+// colours and blink, UTF-8 glyphs, the DEC line-drawing set's box letters). Anything else it meets is a fault, and so is a scroll: the renderer
 // must never cause one.
 
 #include <string>
@@ -41,6 +41,8 @@ class TerminalInterpreter {
   // What went wrong first, empty if nothing did.
   const std::string& fault() const { return fault_; }
   const ShownCell& cell(int row, int column) const;
+  // Whether the DEC line-drawing set stands in for ASCII.
+  bool line_drawing() const { return line_drawing_; }
 
   // The cells that do not look as `frame` says, one line each, at most `limit` of them; cells
   // beyond the frame must show the terminal's own blank. A blank's foreground does not show.
@@ -62,6 +64,7 @@ class TerminalInterpreter {
   bool blink_ = false;
   std::string last_glyph_;  // the glyph just printed, for REP; empty after anything else
   int last_width_ = 1;
+  bool line_drawing_ = false;
   std::string fault_;
 };
 

@@ -8,7 +8,9 @@
 namespace kistwart {
 namespace {
 
-constexpr std::string_view kClosingValues[] = {
+// Each value two hex digits, kept as characters rather than as views: a table of views would
+// carry a pointer and a relocation for each of its 1264 values, some 50 KB of the program.
+constexpr char kClosingValues[][3] = {
 #include "app/closing/closing_stream.inc"
 };
 
@@ -19,8 +21,8 @@ std::span<const std::string_view> program_data() {
   static const auto kWhole = [] {
     std::array<std::string_view, kItemEntryCount + std::size(kClosingValues)> whole{};
     const auto items = item_entries();
-    std::copy(kClosingValues, kClosingValues + std::size(kClosingValues),
-              std::copy(items.begin(), items.end(), whole.begin()));
+    auto next = std::copy(items.begin(), items.end(), whole.begin());
+    for (const auto& value : kClosingValues) *next++ = std::string_view(value, 2);
     return whole;
   }();
   return kWhole;

@@ -1,7 +1,8 @@
 #include "platform/display/cp437.h"
 
+#include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <utility>
 
 namespace kistwart {
 namespace {
@@ -41,15 +42,24 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// The single-line box glyphs and their letters in the DEC line-drawing set.
+constexpr std::array<std::pair<std::uint8_t, char>, 11> kLineDrawingLetters = {{
+    {0xB3, 'x'}, {0xB4, 'u'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xC1, 'v'}, {0xC2, 'w'},
+    {0xC3, 't'}, {0xC4, 'q'}, {0xC5, 'n'}, {0xD9, 'j'}, {0xDA, 'l'},
+}};
+
 struct GlyphTable {
   std::array<std::string, 256> utf8;
-  std::unordered_map<char32_t, std::uint8_t> typed;
+  // The bytes a typed character may stand for, by code point: printable ASCII and the upper half.
+  std::array<std::pair<char32_t, std::uint8_t>, 95 + 128> typed;
 
   GlyphTable() {
+    std::size_t next = 0;
     for (int b = 0; b < 256; ++b) {
       append_utf8(utf8[b], kGlyphs[b]);
-      if ((b >= 0x20 && b < 0x7F) || b >= 0x80) typed.emplace(kGlyphs[b], static_cast<std::uint8_t>(b));
+      if ((b >= 0x20 && b < 0x7F) || b >= 0x80) typed[next++] = {kGlyphs[b], static_cast<std::uint8_t>(b)};
     }
+    std::sort(typed.begin(), typed.end());
   }
 };
 
@@ -64,9 +74,17 @@ char32_t cp437_to_unicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
 std::string_view cp437_glyph(std::uint8_t byte) { return table().utf8[byte]; }
 
+std::optional<char> line_drawing_letter(std::uint8_t byte) {
+  for (const auto& [glyph, letter] : kLineDrawingLetters) {
+    if (glyph == byte) return letter;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point) {
   const auto& typed = table().typed;
-  if (auto it = typed.find(code_point); it != typed.end()) return it->second;
+  const auto it = std::lower_bound(typed.begin(), typed.end(), std::pair<char32_t, std::uint8_t>{code_point, 0});
+  if (it != typed.end() && it->first == code_point) return it->second;
   return std::nullopt;
 }
 

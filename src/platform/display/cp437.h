@@ -14,6 +14,10 @@ char32_t cp437_to_unicode(std::uint8_t byte);
 // The same glyph as UTF-8, ready to send.
 std::string_view cp437_glyph(std::uint8_t byte);
 
+// The letter that draws a single-line box glyph (─ │ ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼) in the DEC line-drawing
+// set, for the glyphs that set has.
+std::optional<char> line_drawing_letter(std::uint8_t byte);
+
 // The byte a typed character stands for: printable ASCII and the 128 upper glyphs only,
 // so that no typed character can read as a control code.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);

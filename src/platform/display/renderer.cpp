@@ -7,27 +7,11 @@
 #include "platform/display/cp437.h"
 
 namespace kistwart {
-namespace {
 
-// Below this many identical glyphs in a row, REP (the glyph, then CSI n b) saves nothing.
-constexpr int kShortestRepeat = 6;
-
-std::size_t index_of(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * TextConsole::kColumns + column - 1);
-}
-
-// 0x00 shows as a blank too.
-bool is_blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0x00; }
-
-bool blinks(const Cell& cell) { return cell.fg >= 16; }
-
-// Whether two cells look the same on a terminal: a blank's foreground shows nowhere.
-bool same_look(const Cell& a, const Cell& b) {
-  if (a == b) return true;
-  return is_blank(a) && is_blank(b) && a.bg % 8 == b.bg % 8 && blinks(a) == blinks(b);
-}
-
-}  // namespace
+using rendering::blinks;
+using rendering::index_of;
+using rendering::is_blank;
+using rendering::same_look;
 
 void draw_pointer(TextConsole::Cells& frame, int row, int column) {
   if (row < 1 || row > TextConsole::kRows || column < 1 || column > TextConsole::kColumns) return;
@@ -52,15 +36,20 @@ void CellRectangle::take_in(int row, int column) {
   right = std::max(right, column);
 }
 
+Renderer::Renderer(ColorMode mode, TerminalCapabilities capabilities) {
+  terminal_.mode = mode;
+  terminal_.capabilities = capabilities;
+}
+
 void Renderer::set_capabilities(const TerminalCapabilities& capabilities) {
-  if (capabilities == capabilities_) return;
-  capabilities_ = capabilities;
+  if (capabilities == terminal_.capabilities) return;
+  terminal_.capabilities = capabilities;
   invalidate();
 }
 
 void Renderer::set_size(int rows, int columns) {
-  rows_ = rows;
-  columns_ = columns;
+  terminal_.rows = rows;
+  terminal_.columns = columns;
   invalidate();
 }
 
@@ -68,17 +57,8 @@ void Renderer::invalidate() {
   known_.fill(false);
   all_known_ = false;
   none_known_ = true;
-  attributes_known_ = false;
-  cursor_row_ = cursor_column_ = 0;
-}
-
-Renderer::Attributes Renderer::look_of(const Cell& cell) {
-  return Attributes{is_blank(cell) ? -1 : cell.fg % 16, cell.bg % 8, blinks(cell)};
-}
-
-bool Renderer::shows(const Attributes& look) const {
-  return attributes_known_ && look.bg == current_.bg && look.blink == current_.blink &&
-         (look.fg < 0 || look.fg == current_.fg);
+  pen_ = {};
+  cursor_ = {};
 }
 
 bool Renderer::unchanged(const TextConsole::Cells& frame, std::size_t i) const {
@@ -92,25 +72,46 @@ bool Renderer::all_unchanged(const TextConsole::Cells& frame) const {
 
 void Renderer::render(const TextConsole::Cells& frame, std::string& out) {
   if (all_unchanged(frame)) return;
-  const int rows = std::min(rows_, TextConsole::kRows);
-  const int columns = std::min(columns_, TextConsole::kColumns);
+  const int rows = std::min(terminal_.rows, TextConsole::kRows);
+  const int columns = std::min(terminal_.columns, TextConsole::kColumns);
   // A clear in the background would colour a larger terminal's cells beyond the frame too.
-  if (none_known_ && capabilities_.background_erase && rows_ <= TextConsole::kRows &&
-      columns_ <= TextConsole::kColumns) {
+  if (none_known_ && terminal_.capabilities.background_erase && terminal_.rows <= TextConsole::kRows &&
+      terminal_.columns <= TextConsole::kColumns) {
     clear_in_background(frame, rows, columns, out);
   }
   none_known_ = false;
+  std::array<rendering::RowSearch::Changed, TextConsole::kRows> changed{};
+  std::array<int, TextConsole::kRows + 1> first_change{};  // by row; 0: none
   for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns;) {
-      const std::size_t i = index_of(row, column);
-      if (unchanged(frame, i)) {
-        front_[i] = frame[i];  // the same look; so the next unchanged frame is one comparison
-        ++column;
-        continue;
-      }
-      column += draw_cells(frame, row, column, columns, out);
+    for (int column = columns; column >= 1; --column) {
+      const bool differs = !unchanged(frame, index_of(row, column));
+      changed[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = differs;
+      if (differs) first_change[static_cast<std::size_t>(row)] = column;
     }
   }
+  for (int row = 1; row <= rows; ++row) {
+    if (first_change[static_cast<std::size_t>(row)] != 0) {
+      // What the next row drawn wants first; after the last, the frame ends in ASCII.
+      std::optional<bool> next_set = false;
+      for (int next = row + 1; next <= rows; ++next) {
+        const int column = first_change[static_cast<std::size_t>(next)];
+        if (column == 0) continue;
+        next_set = rendering::set_for(frame[index_of(next, column)].ch, terminal_.capabilities);
+        break;
+      }
+      rendering::RowSearch::Changed drawn{};
+      search_.draw(terminal_, frame, row, changed[static_cast<std::size_t>(row - 1)], next_set, cursor_, pen_, drawn,
+                   out);
+      for (int column = 1; column <= columns; ++column) {
+        if (drawn[static_cast<std::size_t>(column)]) known_[index_of(row, column)] = true;
+      }
+    }
+    // Sent, or of the same look already: so the next unchanged frame is one comparison.
+    for (int column = 1; column <= columns; ++column) front_[index_of(row, column)] = frame[index_of(row, column)];
+  }
+  // The ASCII set is the terminal's own: whatever is written next, by us or another, expects it.
+  TerminalBytes bytes(out);
+  rendering::set_line_drawing(pen_, false, bytes);
   all_known_ = rows == TextConsole::kRows && columns == TextConsole::kColumns;
 }
 
@@ -136,8 +137,11 @@ void Renderer::clear_in_background(const TextConsole::Cells& frame, int rows, in
     }
     return -1;
   };
-  set_attributes(Attributes{first_foreground(), background, false}, out);
-  out += "\x1b[2J";
+  TerminalBytes bytes(out);
+  const rendering::Attributes clear{static_cast<std::int8_t>(first_foreground()), static_cast<std::int8_t>(background),
+                                    false};
+  rendering::set_attributes(terminal_.mode, pen_, clear, bytes);
+  bytes << "\x1b[2J";
   const Cell blank{' ', 7, static_cast<std::uint8_t>(background)};
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
@@ -147,56 +151,11 @@ void Renderer::clear_in_background(const TextConsole::Cells& frame, int rows, in
   }
 }
 
-// Draws the changed cell at (row, column), and with REP the same glyph in the changed cells
-// after it; returns how many cells it drew.
-int Renderer::draw_cells(const TextConsole::Cells& frame, int row, int column, int columns, std::string& out) {
-  const std::size_t i = index_of(row, column);
-  const Cell& cell = frame[i];
-  move_to(frame, row, column, out);
-  Attributes look = look_of(cell);
-  // A blank that needs new colours anyway takes the foreground of the glyph after it in the
-  // same colours: one sequence then does for both.
-  if (look.fg < 0 && !shows(look)) {
-    for (int next = column + 1; next <= columns; ++next) {
-      const Cell& ahead = frame[index_of(row, next)];
-      if (is_blank(ahead)) continue;
-      if (ahead.bg % 8 == look.bg && blinks(ahead) == look.blink) look.fg = ahead.fg % 16;
-      break;
-    }
-  }
-  set_attributes(look, out);
-  const std::string_view glyph = cp437_glyph(cell.ch);
-  out += glyph;
-  int drawn = 1;
-  // Only a glyph of one column: the terminal's idea of another's width is not to be trusted.
-  if (capabilities_.repeat && glyph.size() == 1) {
-    int run = 1;
-    while (column + run <= columns && !unchanged(frame, i + static_cast<std::size_t>(run)) &&
-           same_look(frame[i + static_cast<std::size_t>(run)], cell)) {
-      ++run;
-    }
-    if (run >= kShortestRepeat) {
-      out += "\x1b[" + std::to_string(run - 1) + 'b';
-      drawn = run;
-    }
-  }
-  for (int k = 0; k < drawn; ++k) {
-    front_[i + static_cast<std::size_t>(k)] = frame[i + static_cast<std::size_t>(k)];
-    known_[i + static_cast<std::size_t>(k)] = true;
-  }
-  // The row stays: the terminal does not wrap. The column is known after a glyph of one column
-  // that did not fill the last one.
-  const int last = column + drawn - 1;
-  cursor_row_ = row;
-  cursor_column_ = glyph.size() == 1 && last < columns_ ? last + 1 : 0;
-  return drawn;
-}
-
 CellRectangle Renderer::update(const TextConsole::Cells& frame) {
   CellRectangle changed;
   if (all_unchanged(frame)) return changed;
-  const int rows = std::min(rows_, TextConsole::kRows);
-  const int columns = std::min(columns_, TextConsole::kColumns);
+  const int rows = std::min(terminal_.rows, TextConsole::kRows);
+  const int columns = std::min(terminal_.columns, TextConsole::kColumns);
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
       const std::size_t i = index_of(row, column);

@@ -7,23 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/display/capabilities.h"
+#include "platform/display/renderer_parts.h"
 #include "platform/display/text_console.h"
 
 namespace kistwart {
-
-enum class ColorMode { kAnsi16, kTrueColor };
-
-// How the cursor gets to the next row's start: LF alone where the terminal's output processing
-// adds the CR (termios OPOST and ONLCR), else CR LF; neither where a CR would not arrive as one.
-enum class LineEnd { kNone, kCarriageReturnLineFeed, kLineFeed };
-
-// What the terminal can do that saves bytes beyond cursor positions and colours.
-struct TerminalCapabilities {
-  bool background_erase = false;  // an erase fills in the current background (terminfo bce)
-  bool repeat = false;            // REP sends the last glyph again (terminfo rep)
-  LineEnd line_end = LineEnd::kCarriageReturnLineFeed;
-  friend bool operator==(const TerminalCapabilities&, const TerminalCapabilities&) = default;
-};
 
 // 24-bit colour where the terminal says it has it (COLORTERM truecolor or 24bit), unless we run
 // inside GNU screen (STY set).
@@ -54,8 +42,7 @@ struct CellRectangle {
 
 class Renderer {
  public:
-  explicit Renderer(ColorMode mode, TerminalCapabilities capabilities = {})
-      : mode_(mode), capabilities_(capabilities) {}
+  explicit Renderer(ColorMode mode, TerminalCapabilities capabilities = {});
 
   // A change of capabilities draws everything anew.
   void set_capabilities(const TerminalCapabilities& capabilities);
@@ -63,45 +50,26 @@ class Renderer {
   void set_size(int rows, int columns);
   // Nothing on the terminal is known any more: the next render sends every cell.
   void invalidate();
-  // Appends to `out` the bytes that make the terminal show `frame`.
+  // Appends to `out` the bytes that make the terminal show `frame`. Each row goes out in the
+  // fewest bytes a search over its forms finds; the terminal is left in its ASCII set.
   void render(const TextConsole::Cells& frame, std::string& out);
   // For a screen drawn cell by cell: the screen takes `frame` as it is known to show it, and the
   // answer is the smallest rectangle that holds every cell it must be sent (empty for none).
   CellRectangle update(const TextConsole::Cells& frame);
 
  private:
-  struct Attributes {
-    int fg = -1;  // 0-15; -1: any (wanted for a blank) or the terminal's default
-    int bg = -1;  // 0-7
-    bool blink = false;
-  };
-  // The attributes a cell needs to look as it should: a blank shows no foreground.
-  static Attributes look_of(const Cell& cell);
-  bool shows(const Attributes& look) const;
-  // Drawing (renderer.cpp).
-  void clear_in_background(const TextConsole::Cells& frame, int rows, int columns, std::string& out);
-  int draw_cells(const TextConsole::Cells& frame, int row, int column, int columns, std::string& out);
   bool unchanged(const TextConsole::Cells& frame, std::size_t i) const;
   bool all_unchanged(const TextConsole::Cells& frame) const;
-  // Cursor moves (renderer_moves.cpp): the cheapest that is sure to land.
-  void move_to(const TextConsole::Cells& frame, int row, int column, std::string& out);
-  std::string along_row(const TextConsole::Cells& frame, int row, int from, int to) const;
-  bool reprintable(const TextConsole::Cells& frame, int row, int from, int to) const;
-  // Colours (renderer_colours.cpp).
-  void set_attributes(const Attributes& wanted, std::string& out);
+  void clear_in_background(const TextConsole::Cells& frame, int rows, int columns, std::string& out);
 
-  ColorMode mode_;
-  TerminalCapabilities capabilities_;
-  int rows_ = TextConsole::kRows;
-  int columns_ = TextConsole::kColumns;
+  rendering::Terminal terminal_;
   TextConsole::Cells front_{};          // what the terminal shows, where known_
   std::array<bool, TextConsole::kRows * TextConsole::kColumns> known_{};
   bool all_known_ = false;   // every cell of the frame is shown as front_ holds it
   bool none_known_ = true;   // the next render draws the whole screen
-  bool attributes_known_ = false;
-  Attributes current_;
-  int cursor_row_ = 0;     // 0: not known
-  int cursor_column_ = 0;  // 0: not known, as after a glyph of uncertain width
+  rendering::Pen pen_;
+  rendering::Cursor cursor_;
+  rendering::RowSearch search_;
 };
 
 }  // namespace kistwart

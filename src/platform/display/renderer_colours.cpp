@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/display/renderer.h"
+#include "platform/display/renderer_parts.h"
 
 namespace kistwart {
 namespace {
@@ -21,9 +22,9 @@ constexpr std::array<int, 8> kAnsiOf = {0, 4, 2, 6, 1, 5, 3, 7};
 // Some terminals (mlterm) drop an SGR sequence of more parameters than this.
 constexpr int kMaxSgrParameters = 10;
 
-void append_rgb(std::string& out, int prefix, int color) {
-  out += std::to_string(prefix) + ";2";
-  for (int component : kPalette[static_cast<std::size_t>(color)]) out += ';' + std::to_string(component);
+void append_rgb(TerminalBytes& out, int prefix, int color) {
+  out << prefix << ";2";
+  for (int component : kPalette[static_cast<std::size_t>(color)]) out << ';' << component;
 }
 
 }  // namespace
@@ -36,51 +37,61 @@ ColorMode color_mode_from_env(const char* colorterm, const char* sty) {
   return value == "truecolor" || value == "24bit" ? ColorMode::kTrueColor : ColorMode::kAnsi16;
 }
 
-void Renderer::set_attributes(const Attributes& wanted, std::string& out) {
-  if (shows(wanted)) return;
+namespace rendering {
+
+void set_attributes(ColorMode mode, Pen& pen, const Attributes& wanted, TerminalBytes& out) {
+  if (shows(pen, wanted)) return;
+  const Attributes& current = pen.attributes;
+  const bool all = !pen.known;
+  const bool rgb = mode == ColorMode::kTrueColor;
   // Each change whole in one sequence, and no sequence longer than some terminals take.
-  std::string sequence;
   int count = 0;
-  auto add = [&](int parameters, auto&& append) {
+  auto add = [&](int parameters) {
     if (count + parameters > kMaxSgrParameters) {
-      out += "\x1b[" + sequence + 'm';
-      sequence.clear();
+      out << 'm';
       count = 0;
     }
-    if (count > 0) sequence += ';';
-    append(sequence);
+    out << (count == 0 ? "\x1b[" : ";");
     count += parameters;
   };
-  const bool all = !attributes_known_;
-  const bool rgb = mode_ == ColorMode::kTrueColor;
-  if (all) add(1, [](std::string& s) { s += '0'; });
-  if (all ? wanted.blink : wanted.blink != current_.blink) {
-    add(1, [&](std::string& s) { s += wanted.blink ? "5" : "25"; });
+  // Whatever the terminal had (bold, reverse, ...) goes with a reset first.
+  if (all) {
+    add(1);
+    out << '0';
+  }
+  if (all ? wanted.blink : wanted.blink != current.blink) {
+    add(1);
+    out << (wanted.blink ? "5" : "25");
   }
   // A blank wants no foreground: it keeps the one there is, after a reset the terminal's own.
-  if (wanted.fg >= 0 && (all || wanted.fg != current_.fg)) {
-    add(rgb ? 5 : 1, [&](std::string& s) {
-      if (rgb) {
-        append_rgb(s, 38, wanted.fg);
-      } else {
-        s += std::to_string((wanted.fg < 8 ? 30 : 90) + kAnsiOf[static_cast<std::size_t>(wanted.fg % 8)]);
-      }
-    });
+  if (wanted.fg >= 0 && (all || wanted.fg != current.fg)) {
+    add(rgb ? 5 : 1);
+    if (rgb) {
+      append_rgb(out, 38, wanted.fg);
+    } else {
+      out << (wanted.fg < 8 ? 30 : 90) + kAnsiOf[static_cast<std::size_t>(wanted.fg % 8)];
+    }
   }
-  if (all || wanted.bg != current_.bg) {
-    add(rgb ? 5 : 1, [&](std::string& s) {
-      if (rgb) {
-        append_rgb(s, 48, wanted.bg);
-      } else {
-        s += std::to_string(40 + kAnsiOf[static_cast<std::size_t>(wanted.bg)]);
-      }
-    });
+  if (all || wanted.bg != current.bg) {
+    add(rgb ? 5 : 1);
+    if (rgb) {
+      append_rgb(out, 48, wanted.bg);
+    } else {
+      out << 40 + kAnsiOf[static_cast<std::size_t>(wanted.bg)];
+    }
   }
-  out += "\x1b[" + sequence + 'm';
-  if (wanted.fg >= 0 || all) current_.fg = wanted.fg;
-  current_.bg = wanted.bg;
-  current_.blink = wanted.blink;
-  attributes_known_ = true;
+  out << 'm';
+  if (wanted.fg >= 0 || all) pen.attributes.fg = wanted.fg;
+  pen.attributes.bg = wanted.bg;
+  pen.attributes.blink = wanted.blink;
+  pen.known = true;
 }
 
+void set_line_drawing(Pen& pen, bool on, TerminalBytes& out) {
+  if (pen.line_drawing == on) return;
+  out << (on ? kLineDrawingOn : kLineDrawingOff);
+  pen.line_drawing = on;
+}
+
+}  // namespace rendering
 }  // namespace kistwart

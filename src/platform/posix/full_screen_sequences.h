@@ -1,23 +1,20 @@
 #pragma once
-// The VT sequences that set up the terminal's full screen and give it back. Modes that every
-// terminal takes together share one sequence; the mouse is asked for mode by mode.
+// The VT sequences that set up the terminal's full screen and give it back, in the fewest bytes
+// that keep each mode: modes that every terminal takes together share one sequence.
 
 #include <string_view>
 
 namespace kistwart {
 
-// The alternate screen; the terminal's cursor hidden and its wrapping off (the renderer places
-// every row itself); the report forms we do not decode off (the modes asked for next replace
-// whatever mouse mode was on), so that only the reports we decode arrive.
-inline constexpr std::string_view kScreenOn = "\x1b[?1049h\x1b[?25;7l\x1b[?1015;1005l";
-// In layers, each mode on its own: a terminal that lacks a later one still reports clicks.
-inline constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+// The alternate screen and the mouse, in layers: 1000, 1002 and 1003 each in a sequence of its own,
+// so that a terminal that lacks a later mode still reports clicks, and the SGR form last. Then the
+// terminal's cursor hidden and its wrapping off (the renderer places every row itself).
+inline constexpr std::string_view kScreenOn = "\x1b[?1049;1000h\x1b[?1002h\x1b[?1003;1006h\x1b[?25;7l";
 inline constexpr std::string_view kClearScreen = "\x1b[m\x1b[2J";
-// The teardown order: mouse off, colours, cursor, wrapping, alternate screen. The screen is
-// blanked first, so that a terminal without an alternate screen is left clean too. An array, for
-// the crash handler to write as it is.
-inline constexpr char kRestore[] =
-    "\x1b[?1003;1002;1000;1015;1005;1006l\x1b[m\x1b[2J\x1b[H\x1b[?25;7h\x1b[?1049l";
+// The teardown: the screen blanked in the terminal's own colours (a terminal without an alternate
+// screen is left clean too), mouse off and the alternate screen left in one sequence, cursor and
+// wrapping on; each only as it was set. An array, for the crash handler to write as it is.
+inline constexpr char kRestore[] = "\x1b[m\x1b[2J\x1b[?1003;1002;1000;1006;1049l\x1b[?25;7h";
 inline constexpr std::string_view kResizeRequest = "\x1b[8;50;80t";
 
 }  // namespace kistwart

@@ -1,6 +1,8 @@
 #include "platform/posix/terminal_capabilities.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,24 +18,49 @@ namespace {
 // REP as ECMA-48 has it, the one form the renderer sends: the glyph, then CSI n-1 b.
 constexpr std::string_view kRepeatForm = "%p1%c\x1b[%p2%{1}%-%db";
 
+// The line-drawing set as the renderer switches it, by G0: other forms (SO and SI, with G1 set up
+// first) are not sent.
+constexpr std::string_view kLineDrawingOn = "\x1b(0";
+constexpr std::string_view kLineDrawingOff = "\x1b(B";
+// The letters of the single-line box glyphs, which must draw themselves.
+constexpr std::string_view kBoxLetters = "jklmnqtuvwx";
+
 struct Terminfo {
   bool background_erase = false;
   bool repeat = false;
+  bool line_drawing = false;
 };
+
+// A string capability, if the entry has it.
+std::optional<std::string_view> string_capability(const char* name) {
+  std::string copy(name);
+  const char* value = tigetstr(copy.data());
+  if (value == nullptr || value == reinterpret_cast<char*>(std::intptr_t{-1})) return std::nullopt;
+  return std::string_view(value);
+}
+
+bool draws_the_box_letters(std::string_view pairs) {
+  for (char letter : kBoxLetters) {
+    bool found = false;
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) found = found || (pairs[i] == letter && pairs[i + 1] == letter);
+    if (!found) return false;
+  }
+  return true;
+}
 
 Terminfo read_terminfo(const char* term, int output_fd) {
   if (term == nullptr || *term == '\0') return {};
   // Copies: older curses headers take the names as char*.
   std::string name(term);
   char bce[] = "bce";
-  char rep[] = "rep";
   int error = 0;
   if (setupterm(name.data(), output_fd, &error) != OK) return {};
   Terminfo found;
   found.background_erase = tigetflag(bce) > 0;
-  const char* repeat = tigetstr(rep);
-  found.repeat = repeat != nullptr && repeat != reinterpret_cast<char*>(std::intptr_t{-1}) &&
-                 std::string_view(repeat) == kRepeatForm;
+  found.repeat = string_capability("rep") == kRepeatForm;
+  const auto pairs = string_capability("acsc");
+  found.line_drawing = string_capability("smacs") == kLineDrawingOn && string_capability("rmacs") == kLineDrawingOff &&
+                       pairs && draws_the_box_letters(*pairs);
   del_curterm(cur_term);
   return found;
 }
@@ -56,6 +83,7 @@ TerminalCapabilities terminal_capabilities(const char* term, const char* sty, in
   const Terminfo found = read_terminfo(term, output_fd);
   capabilities.background_erase = found.background_erase;
   capabilities.repeat = found.repeat;
+  capabilities.line_drawing = found.line_drawing;
   return capabilities;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <utility>
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -125,25 +126,28 @@ void TerminalSystem::screen_on() {
     capabilities_known_ = true;
   }
   wait_for_foreground(in_);
-  std::string setup(kScreenOn);
+  pending_ = kScreenOn;
+  set_up_pending_ = true;
   // The first drawing covers a window of the frame's size; a larger one is blanked for the cells
   // beyond it.
   const WindowSize window = size();
   if (!window.known() || window.rows > TextConsole::kRows || window.columns > TextConsole::kColumns) {
-    setup += kClearScreen;
+    pending_ += kClearScreen;
   }
-  setup += kMouseOn;
-  write(setup);
-  crash_restores_screen(true);
+  // Sent with the first drawing, in one write; a crash restores the screen from then on.
 }
 
 void TerminalSystem::screen_off() {
   const OutputStopHeld from_anywhere;
-  write(std::string_view(kRestore, sizeof kRestore - 1));
+  // A set-up never sent needs no teardown; a clear not sent yet, none either.
+  const bool was_set_up = !std::exchange(set_up_pending_, false);
+  pending_.clear();
+  if (was_set_up) write(std::string_view(kRestore, sizeof kRestore - 1));
   crash_restores_screen(false);
 }
 
-void TerminalSystem::clear_screen() { write(kClearScreen); }
+// Sent with the repaint that follows, in one write.
+void TerminalSystem::clear_screen() { pending_ += kClearScreen; }
 
 Ready TerminalSystem::wait_ready(int timeout_ms, Listen listen) {
   const bool for_input = listen == Listen::kNotesAndInput && input_open_;
@@ -203,6 +207,13 @@ void TerminalSystem::present(const TextConsole::Cells& frame, Renderer& renderer
 }
 
 void TerminalSystem::write(std::string_view bytes) {
+  std::string joined;
+  if (!pending_.empty()) {
+    joined = std::exchange(pending_, {}) + std::string(bytes);
+    bytes = joined;
+    // Before the bytes go: a crash while they are on their way restores the screen too.
+    if (std::exchange(set_up_pending_, false)) crash_restores_screen(true);
+  }
   while (!bytes.empty()) {
     ssize_t n = ::write(out_, bytes.data(), bytes.size());
     if (n > 0) {

@@ -64,6 +64,8 @@ class TerminalSystem final : public System {
   bool input_mode_ = false;  // raw input set on the terminal
   termios saved_modes_{};
   bool capabilities_known_ = false;  // looked up at the first full screen
+  std::string pending_;              // set-up or clear, sent with the next write
+  bool set_up_pending_ = false;      // the full screen's set-up among them
   TerminalCapabilities capabilities_;
   std::vector<std::uint8_t> input_;  // bytes that wait for the rest of a sequence
   InputState input_state_ = InputState::kReady;  // where the decoder's last answer left input_

@@ -25,6 +25,7 @@ constexpr TerminalCapabilities kCarriageReturnLineFeed{.line_end = LineEnd::kCar
 constexpr TerminalCapabilities kNoLineEnd{.line_end = LineEnd::kNone};
 constexpr TerminalCapabilities kRepeat{.repeat = true};
 constexpr TerminalCapabilities kErase{.background_erase = true};
+constexpr TerminalCapabilities kLineDrawing{.repeat = true, .line_drawing = true};
 
 // The bytes that bring the terminal from `before` to `after`, once it shows `before`.
 std::string bytes_between(Renderer& renderer, const TextConsole::Cells& before, const TextConsole::Cells& after) {
@@ -128,8 +129,8 @@ TEST(RendererErase, TheFirstDrawingClearsInTheCommonBackgroundAndSkipsItsBlanks)
   Renderer renderer(ColorMode::kAnsi16, kErase);
   std::string out;
   renderer.render(frame, out);
-  // The clear's colours are the first drawn cell's as well.
-  EXPECT_EQ(escaped(out), escaped("\x1b[0;37;44m\x1b[2J\x1b[3Ha\x1b[48H\x1b[41m" + std::string(80, ' ')));
+  // The clear's colours are the first drawn cell's as well; a row of blanks is one erase.
+  EXPECT_EQ(escaped(out), escaped("\x1b[0;37;44m\x1b[2J\x1b[3Ha\x1b[48H\x1b[41m\x1b[K"));
   out.clear();
   renderer.render(frame, out);
   EXPECT_EQ(out, "") << "the front buffer knows the cleared cells";
@@ -152,7 +153,10 @@ TEST(RendererErase, NoClearWithoutTheCapabilityOrOnALargerTerminal) {
     std::string out;
     renderer.render(frame, out);
     EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
-    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 4000);
+    EXPECT_EQ(out.find("\x1b[K"), std::string::npos) << "an erase to the row's end would colour cells beyond the frame";
+    if (!c.capabilities.background_erase) {
+      EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 4000);
+    }
   }
 }
 
@@ -169,6 +173,67 @@ TEST(RendererBlanks, ABlankSendsItsBackgroundOnly) {
   TextConsole::Cells recoloured = after;
   cell_at(recoloured, 5, 10).fg = 2;  // a blank's foreground shows nowhere
   EXPECT_EQ(escaped(bytes_between(renderer, after, recoloured)), "");
+}
+
+TEST(RendererForms, EachRunGoesInItsCheapestForm) {
+  // Dots everywhere, in the list's colours; then row 5 changes from column `from` on to `cells`.
+  // CP437's box glyphs: ┌ ─ ┐ │.
+  const std::string corner = "\xDA", line = "\xC4", end = "\xBF", side = "\xB3";
+  const struct {
+    const char* name;
+    TerminalCapabilities capabilities;
+    int from;
+    std::string cells;  // CP437
+    const char* bytes;
+  } cases[] = {
+      {"blanks to the row's end: EL", kErase, 41, std::string(40, ' '), "\x1b[5;41H\x1b[K"},
+      {"blanks within the row: ECH", kErase, 21, std::string(20, ' '), "\x1b[5;21H\x1b[20X"},
+      {"blanks without bce: REP", kRepeat, 21, std::string(20, ' '), "\x1b[5;21H \x1b[19b"},
+      {"a box line by the line-drawing set", kLineDrawing, 1,
+       corner + std::string(18, line[0]) + end, "\x1b[5H\x1b(0lq\x1b[17bk\x1b(B"},
+      {"capitals and digits: the same in either set", kLineDrawing, 1, side + "A7" + side,
+       "\x1b[5H\x1b(0xA7x\x1b(B"},
+      {"lower case: in ASCII", kLineDrawing, 1, "a" + std::string(10, line[0]),
+       "\x1b[5Ha\x1b(0q\x1b[9b\x1b(B"},
+      {"without the set: each glyph placed", kRepeat, 1, corner + line + end,
+       "\x1b[5H\xe2\x94\x8c\x1b[2G\xe2\x94\x80\x1b[3G\xe2\x94\x90"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer renderer(ColorMode::kAnsi16, c.capabilities);
+    const TextConsole::Cells before = filled_frame(kDot);
+    TextConsole::Cells after = before;
+    for (std::size_t k = 0; k < c.cells.size(); ++k) {
+      cell_at(after, 5, c.from + static_cast<int>(k)).ch = static_cast<std::uint8_t>(c.cells[k]);
+    }
+    EXPECT_EQ(escaped(bytes_between(renderer, before, after)), escaped(c.bytes));
+  }
+}
+
+TEST(RendererForms, ARepeatRunsOnOverCellsThatShowTheSameAlready) {
+  Renderer renderer(ColorMode::kAnsi16, kRepeat);
+  TextConsole::Cells before = filled_frame(kDot);
+  for (int column = 10; column <= 12; ++column) cell_at(before, 5, column).ch = '_';
+  TextConsole::Cells after = before;
+  for (int column = 1; column <= 30; ++column) cell_at(after, 5, column).ch = '_';
+  EXPECT_EQ(escaped(bytes_between(renderer, before, after)), escaped("\x1b[5H_\x1b[29b"));
+}
+
+TEST(RendererForms, ARowEndsInTheCharacterSetTheNextRowStartsWith) {
+  // A box's sides around text: the right side goes in the line-drawing set, which stays on for the
+  // next row's left side (the dots before it are the same in it); the last row's goes as a glyph,
+  // the frame ending in ASCII.
+  Renderer renderer(ColorMode::kAnsi16, kLineDrawing);
+  const TextConsole::Cells before = filled_frame(kDot);
+  TextConsole::Cells after = before;
+  for (int row = 5; row <= 7; ++row) {
+    cell_at(after, row, 3).ch = 0xB3;
+    for (int column = 4; column <= 9; ++column) cell_at(after, row, column).ch = 'a';
+    cell_at(after, row, 10).ch = 0xB3;
+  }
+  EXPECT_EQ(escaped(bytes_between(renderer, before, after)),
+            escaped("\x1b[5;3H\xe2\x94\x82\x1b[4Ga\x1b[5b\x1b(0x\r\n..x\x1b(Ba\x1b[5b\x1b(0x\r\n..x\x1b(Ba\x1b[5b"
+                    "\xe2\x94\x82"));
 }
 
 }  // namespace

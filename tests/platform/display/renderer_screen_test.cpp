@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ TextConsole::Cells glyph_frame() {
   put(frame, 35, 5, "blink  blink", 28, 1);
   put(frame, 36, 1, std::string(80, ' '), 21, 5);
   put(frame, 37, 1, std::string(40, '\xCD'), 14, 1);  // a long run of a wide glyph
+  // A single-line box with text in it and a double-line one: the line-drawing set draws the first.
+  put(frame, 38, 10, "\xDA" + std::string(20, '\xC4') + "\xC2\xBF", 15, 1);
+  put(frame, 39, 10, "\xB3 Page Up  _ keys~ \xB3\xB3", 15, 1);
+  put(frame, 40, 10, "\xC3\xC4\xC5\xB4\xC0\xC1\xD9 \xC9\xCD\xBB x", 15, 1);
   return frame;
 }
 
@@ -78,6 +83,7 @@ struct Combination {
   std::string name() const {
     const char* ends[] = {"no line end", "CR LF", "LF"};
     return std::string(capabilities.background_erase ? "bce" : "no bce") + (capabilities.repeat ? ", rep, " : ", no rep, ") +
+           (capabilities.line_drawing ? "line drawing, " : "") +
            ends[static_cast<int>(capabilities.line_end)] + (mode == ColorMode::kTrueColor ? ", 24-bit" : ", 16 colours") +
            (terminal.newline_returns ? ", LF returns" : "") + (terminal.wide_glyphs ? ", wide glyphs" : "") + ", " +
            std::to_string(terminal.columns) + "x" + std::to_string(terminal.rows);
@@ -89,16 +95,18 @@ std::vector<Combination> every_combination() {
   const int sizes[][2] = {{50, 80}, {60, 100}, {24, 60}};
   for (bool erase : {false, true}) {
     for (bool repeat : {false, true}) {
-      for (LineEnd end : {LineEnd::kNone, LineEnd::kCarriageReturnLineFeed, LineEnd::kLineFeed}) {
-        for (ColorMode mode : {ColorMode::kAnsi16, ColorMode::kTrueColor}) {
-          for (bool returns : {false, true}) {
-            // LF alone is chosen only where the output processing adds the CR.
-            if (end == LineEnd::kLineFeed && !returns) continue;
-            for (bool wide : {false, true}) {
-              for (const auto& size : sizes) {
-                TerminalInterpreter::Settings terminal{.rows = size[0], .columns = size[1], .background_erase = erase,
-                                                       .newline_returns = returns, .wide_glyphs = wide};
-                all.push_back({{erase, repeat, end}, mode, terminal});
+      for (bool line_drawing : {false, true}) {
+        for (LineEnd end : {LineEnd::kNone, LineEnd::kCarriageReturnLineFeed, LineEnd::kLineFeed}) {
+          for (ColorMode mode : {ColorMode::kAnsi16, ColorMode::kTrueColor}) {
+            for (bool returns : {false, true}) {
+              // LF alone is chosen only where the output processing adds the CR.
+              if (end == LineEnd::kLineFeed && !returns) continue;
+              for (bool wide : {false, true}) {
+                for (const auto& size : sizes) {
+                  TerminalInterpreter::Settings terminal{.rows = size[0], .columns = size[1], .background_erase = erase,
+                                                         .newline_returns = returns, .wide_glyphs = wide};
+                  all.push_back({{erase, repeat, end, line_drawing}, mode, terminal});
+                }
               }
             }
           }
@@ -134,6 +142,49 @@ TEST(RendererScreen, TheTerminalShowsEveryFrameInEveryCombination) {
       terminal.apply(out);
       ASSERT_EQ(terminal.fault(), "") << escaped(out);
       ASSERT_EQ(terminal.differences(step.frame), "");
+      ASSERT_FALSE(terminal.line_drawing()) << "a frame leaves the terminal in ASCII";
+    }
+  }
+}
+
+// Frames of few glyphs and colours, changed at random in stretches, so that runs, erases over
+// unchanged cells, box glyphs beside text and every cursor move meet: the search's every choice
+// must still show the frame. A fixed seed: the same frames every run.
+TEST(RendererScreen, RandomFramesShowAsTheyAre) {
+  const std::uint8_t glyphs[] = {' ', ' ', '_', 'a', 'Q', 0x00, 0x84, 0xB3, 0xC4, 0xDA, 0xCD};
+  const Cell looks[] = {{' ', 7, 1}, {' ', 14, 1}, {' ', 7, 4}, {' ', 0, 3}, {' ', 23, 1}};
+  std::mt19937 random(7);
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (const Combination& combination : every_combination()) {
+    // Each capability, with and without line ends and on a larger terminal: enough to meet every form.
+    const bool plain_end = combination.capabilities.line_end == LineEnd::kNone && !combination.terminal.newline_returns;
+    const bool lf_end = combination.capabilities.line_end == LineEnd::kLineFeed;
+    if (combination.terminal.wide_glyphs || combination.mode == ColorMode::kTrueColor || (!plain_end && !lf_end) ||
+        combination.terminal.rows < TextConsole::kRows) {
+      continue;
+    }
+    SCOPED_TRACE(combination.name());
+    Renderer renderer(combination.mode, combination.capabilities);
+    renderer.set_size(combination.terminal.rows, combination.terminal.columns);
+    TerminalInterpreter terminal(combination.terminal);
+    TextConsole::Cells frame = filled_frame(looks[0]);
+    for (int step = 0; step < 8; ++step) {
+      for (int stretch = 0; stretch < 30; ++stretch) {
+        const int row = 1 + pick(TextConsole::kRows);
+        const int first = 1 + pick(TextConsole::kColumns);
+        const int last = std::min(TextConsole::kColumns, first + pick(30));
+        Cell cell = looks[pick(std::size(looks))];
+        for (int column = first; column <= last; ++column) {
+          if (pick(4) == 0 || column == first) cell.ch = glyphs[pick(std::size(glyphs))];
+          cell_at(frame, row, column) = cell;
+        }
+      }
+      std::string out;
+      renderer.render(frame, out);
+      terminal.apply(out);
+      ASSERT_EQ(terminal.fault(), "") << "step " << step << ": " << escaped(out);
+      ASSERT_EQ(terminal.differences(frame), "") << "step " << step << ": " << escaped(out);
+      ASSERT_FALSE(terminal.line_drawing());
     }
   }
 }

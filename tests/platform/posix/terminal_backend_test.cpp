@@ -77,6 +77,7 @@ TEST(TerminalBackend, AsksForEachMouseModeOnItsOwnAndGivesEverythingBackOnEveryW
       Devices devices;
       TerminalBackend backend(devices, terminal.fd(), terminal.fd());
       backend.enter_full_screen();
+      backend.flush();  // the set-up goes out with the first drawing
       way.out(backend);
     });
     EXPECT_EQ(end, way.end);
@@ -177,11 +178,13 @@ TEST(TerminalBackend, ComesBackToFullScreenAndRawModesWhenAStopItAsksForIsDiscar
     EXPECT_EQ(end, "exit 7");
     const std::string output = terminal.output();
     const std::string changes = modes_after(output).changes_joined();
-    // Given back before the stop: mouse reporting off, then the alternate screen left.
-    const std::size_t left = output.find("\x1b[?1049l");
+    // Given back before the stop: mouse reporting off, the alternate screen left.
+    const std::size_t left = output.find("1049l");
     ASSERT_NE(left, std::string::npos) << changes;
-    EXPECT_FALSE(modes_after(output.substr(0, left)).any_on(kMouseModes)) << changes;
-    EXPECT_TRUE(takes_full_screen(output, left));
+    const Modes given_back = modes_after(output.substr(0, left + 5));
+    EXPECT_FALSE(given_back.any_on(kMouseModes)) << changes;
+    EXPECT_FALSE(given_back.any_on({1049})) << changes;
+    EXPECT_TRUE(takes_full_screen(output, left + 5));
     EXPECT_TRUE(testing::raw(terminal.modes()));
   }
 }

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "support/temp_dir.h"
 
 namespace kistwart {
 namespace {
@@ -63,6 +69,59 @@ TEST(TerminalCapabilities, BceAndRepAsTheTerminfoEntryHasThemAndNeitherInsideGnu
     EXPECT_EQ(found.background_erase, c.background_erase);
     EXPECT_EQ(found.repeat, c.repeat);
   }
+}
+
+TEST(TerminalCapabilities, TheLineDrawingSetWhereTheEntrySwitchesG0AndHasEveryBoxLetter) {
+  const struct {
+    const char* term;
+    const char* sty;
+    bool line_drawing;
+  } cases[] = {
+      {"xterm-256color", nullptr, true},
+      {"xterm-256color", "4242.pts-1.host", false},  // GNU screen may garble it
+      {"vt100", nullptr, false},                     // by SO and SI, which need G1 set up first
+      {"dumb", nullptr, false},
+  };
+  Pty pty;
+  ASSERT_GE(pty.fd(), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("TERM ") + c.term + ", STY " + (c.sty ? c.sty : "unset"));
+    EXPECT_EQ(terminal_capabilities(c.term, c.sty, pty.fd()).line_drawing, c.line_drawing);
+  }
+}
+
+// Entries of our own, compiled for the test: forms of rep and acsc that the base set lacks.
+TEST(TerminalCapabilities, OnlyTheEcma48RepAndACompleteAcscCount) {
+  const struct {
+    const char* name;
+    const char* entry;  // after the name
+    bool repeat;
+    bool line_drawing;
+  } cases[] = {
+      {"kistwart-ecma", "bce, rep=%p1%c\\E[%p2%{1}%-%db, smacs=\\E(0, rmacs=\\E(B, acsc=jjkkllmmnnqqttuuvvwwxx,",
+       true, true},
+      // avatar's form: the glyph, then its count as a byte.
+      {"kistwart-avatar", "bce, rep=\\031%p1%c%p2%c,", false, false},
+      {"kistwart-no-tee", "smacs=\\E(0, rmacs=\\E(B, acsc=jjkkllmmnnqquuvvwwxx,", false, false},
+  };
+  testing::TempDir directory;
+  {
+    std::ofstream source(directory / "entries.src");
+    for (const auto& c : cases) source << c.name << "|a test entry,\n\tcols#80, lines#50, " << c.entry << "\n";
+  }
+  const std::string compile = "tic -o " + directory.path() + " " + (directory / "entries.src") + " 2>/dev/null";
+  if (std::system(compile.c_str()) != 0) GTEST_SKIP() << "no tic to compile the entries";
+  ASSERT_EQ(::setenv("TERMINFO", directory.path().c_str(), 1), 0);
+  Pty pty;
+  ASSERT_GE(pty.fd(), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TerminalCapabilities found = terminal_capabilities(c.name, nullptr, pty.fd());
+    EXPECT_TRUE(found.background_erase || std::string(c.entry).find("bce") == std::string::npos);
+    EXPECT_EQ(found.repeat, c.repeat);
+    EXPECT_EQ(found.line_drawing, c.line_drawing);
+  }
+  ::unsetenv("TERMINFO");
 }
 
 TEST(TerminalCapabilities, ALineEndIsLfAloneOnlyWhereOutputProcessingAddsTheCr) {
