@@ -13,9 +13,12 @@
 
 namespace kistwart {
 
+// Whether GNU screen's session variable (STY) names a session: the program runs inside it.
+bool names_gnu_screen(const char* sty);
+
 // 24-bit colour where the terminal says it has it (COLORTERM truecolor or 24bit), unless we run
-// inside GNU screen (STY set).
-ColorMode color_mode_from_env(const char* colorterm, const char* sty);
+// inside GNU screen.
+ColorMode color_mode_from_env(const char* colorterm, bool in_gnu_screen);
 
 // The text pointer over `frame`: the cell at (row, column) in inverted colours, without blinking.
 // A position off the screen draws nothing.

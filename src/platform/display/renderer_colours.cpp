@@ -29,9 +29,11 @@ void append_rgb(TerminalBytes& out, int prefix, int color) {
 
 }  // namespace
 
-ColorMode color_mode_from_env(const char* colorterm, const char* sty) {
+bool names_gnu_screen(const char* sty) { return sty != nullptr && *sty != '\0'; }
+
+ColorMode color_mode_from_env(const char* colorterm, bool in_gnu_screen) {
   // GNU screen drops 24-bit colour, whatever the terminal around it has.
-  if (sty != nullptr && *sty != '\0') return ColorMode::kAnsi16;
+  if (in_gnu_screen) return ColorMode::kAnsi16;
   if (colorterm == nullptr) return ColorMode::kAnsi16;
   std::string_view value(colorterm);
   return value == "truecolor" || value == "24bit" ? ColorMode::kTrueColor : ColorMode::kAnsi16;

@@ -76,10 +76,10 @@ LineEnd line_end_of(int output_fd) {
   return (modes.c_oflag & ONLCR) != 0 ? LineEnd::kLineFeed : LineEnd::kCarriageReturnLineFeed;
 }
 
-TerminalCapabilities terminal_capabilities(const char* term, const char* sty, int output_fd) {
+TerminalCapabilities terminal_capabilities(const char* term, bool in_gnu_screen, int output_fd) {
   TerminalCapabilities capabilities;
   capabilities.line_end = line_end_of(output_fd);
-  if (sty != nullptr && *sty != '\0') return capabilities;
+  if (in_gnu_screen) return capabilities;
   const Terminfo found = read_terminfo(term, output_fd);
   capabilities.background_erase = found.background_erase;
   capabilities.repeat = found.repeat;

@@ -8,9 +8,9 @@
 namespace kistwart {
 
 // Looked up once, as the full screen starts. A TERM without an entry (or no database) has
-// none of them; nor has GNU screen (`sty` set), which draws for the terminal around it, erases in
-// the background only when told to and may garble the line-drawing set.
-TerminalCapabilities terminal_capabilities(const char* term, const char* sty, int output_fd);
+// none of them; nor has GNU screen, which draws for the terminal around it, erases in the
+// background only when told to and may garble the line-drawing set.
+TerminalCapabilities terminal_capabilities(const char* term, bool in_gnu_screen, int output_fd);
 
 // How a line end reaches the row's start through the output modes of `output_fd`.
 LineEnd line_end_of(int output_fd);

@@ -30,7 +30,8 @@ TerminalSystem::TerminalSystem(int input_fd, int output_fd)
     : in_(input_fd),
       out_(output_fd),
       input_is_tty_(::isatty(input_fd) == 1),
-      output_is_tty_(::isatty(output_fd) == 1) {
+      output_is_tty_(::isatty(output_fd) == 1),
+      in_gnu_screen_(names_gnu_screen(std::getenv("STY"))) {
   input_.reserve(kInputCapacity);
   if (!install_signal_handlers(in_, out_)) {
     refusal_ = "cannot make the signal pipe: " + system_words(errno);
@@ -71,7 +72,7 @@ bool TerminalSystem::error_output_is_output() const {
 }
 
 ColorMode TerminalSystem::color_mode() const {
-  return color_mode_from_env(std::getenv("COLORTERM"), std::getenv("STY"));
+  return color_mode_from_env(std::getenv("COLORTERM"), in_gnu_screen_);
 }
 
 WindowSize TerminalSystem::size() {
@@ -122,7 +123,7 @@ void TerminalSystem::raw_modes_off() {
 
 void TerminalSystem::screen_on() {
   if (!capabilities_known_) {
-    capabilities_ = terminal_capabilities(terminal_type(), std::getenv("STY"), out_);
+    capabilities_ = terminal_capabilities(terminal_type(), in_gnu_screen_, out_);
     capabilities_known_ = true;
   }
   wait_for_foreground(in_);

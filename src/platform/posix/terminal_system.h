@@ -59,6 +59,7 @@ class TerminalSystem final : public System {
   std::string output_failure_;  // the system's words for the first write that failed
   bool input_is_tty_;
   bool output_is_tty_;
+  bool in_gnu_screen_;  // looked up once: the colours and the capabilities both depend on it
   bool input_open_ = true;   // false once a redirected input has ended
   bool modes_saved_ = false;
   bool input_mode_ = false;  // raw input set on the terminal

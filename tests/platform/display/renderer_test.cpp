@@ -143,7 +143,7 @@ TEST(Renderer, ColoursAre24BitWhereAdvertisedExceptInsideGnuScreen) {
       {"24bit", "4242.pts-1.host", ColorMode::kAnsi16},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(color_mode_from_env(c.colorterm, c.sty), c.mode)
+    EXPECT_EQ(color_mode_from_env(c.colorterm, names_gnu_screen(c.sty)), c.mode)
         << "COLORTERM " << (c.colorterm ? c.colorterm : "unset") << ", STY " << (c.sty ? c.sty : "unset");
   }
 }

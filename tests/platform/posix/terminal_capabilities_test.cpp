@@ -65,7 +65,7 @@ TEST(TerminalCapabilities, BceAndRepAsTheTerminfoEntryHasThemAndNeitherInsideGnu
   ASSERT_GE(pty.fd(), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("TERM ") + (c.term ? c.term : "unset") + ", STY " + (c.sty ? c.sty : "unset"));
-    const TerminalCapabilities found = terminal_capabilities(c.term, c.sty, pty.fd());
+    const TerminalCapabilities found = terminal_capabilities(c.term, names_gnu_screen(c.sty), pty.fd());
     EXPECT_EQ(found.background_erase, c.background_erase);
     EXPECT_EQ(found.repeat, c.repeat);
   }
@@ -86,7 +86,7 @@ TEST(TerminalCapabilities, TheLineDrawingSetWhereTheEntrySwitchesG0AndHasEveryBo
   ASSERT_GE(pty.fd(), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("TERM ") + c.term + ", STY " + (c.sty ? c.sty : "unset"));
-    EXPECT_EQ(terminal_capabilities(c.term, c.sty, pty.fd()).line_drawing, c.line_drawing);
+    EXPECT_EQ(terminal_capabilities(c.term, names_gnu_screen(c.sty), pty.fd()).line_drawing, c.line_drawing);
   }
 }
 
@@ -116,7 +116,7 @@ TEST(TerminalCapabilities, OnlyTheEcma48RepAndACompleteAcscCount) {
   ASSERT_GE(pty.fd(), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TerminalCapabilities found = terminal_capabilities(c.name, nullptr, pty.fd());
+    const TerminalCapabilities found = terminal_capabilities(c.name, false, pty.fd());
     EXPECT_TRUE(found.background_erase || std::string(c.entry).find("bce") == std::string::npos);
     EXPECT_EQ(found.repeat, c.repeat);
     EXPECT_EQ(found.line_drawing, c.line_drawing);
@@ -141,7 +141,7 @@ TEST(TerminalCapabilities, ALineEndIsLfAloneOnlyWhereOutputProcessingAddsTheCr) 
     Pty pty;
     ASSERT_TRUE(pty.set_output_modes(c.on, c.off));
     EXPECT_EQ(line_end_of(pty.fd()), c.line_end);
-    EXPECT_EQ(terminal_capabilities("vt100", nullptr, pty.fd()).line_end, c.line_end);
+    EXPECT_EQ(terminal_capabilities("vt100", false, pty.fd()).line_end, c.line_end);
   }
   int pipe_ends[2];
   ASSERT_EQ(::pipe(pipe_ends), 0);
