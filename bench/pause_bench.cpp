@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -18,7 +19,8 @@
 #include "app/closing/program_data.h"
 #include "app/editor/program_state.h"
 #include "app/start_up.h"
-#include "platform/posix/terminal_backend.h"
+#include "platform/backend_core.h"
+#include "platform/posix/terminal_system.h"
 #include "system_pty.h"
 
 namespace kistwart {
@@ -159,7 +161,7 @@ void BM_PauseCpu(benchmark::State& state) {
   ::setenv("COLORTERM", "truecolor", 1);
   FakeTerminal terminal(reports_per_second);
   Devices devices;
-  TerminalBackend backend(devices, terminal.slave(), terminal.slave());
+  BackendCore backend(devices, std::make_unique<TerminalSystem>(terminal.slave(), terminal.slave()));
   Platform platform(devices, backend);
   ProgramState program(platform, program_data());
   program.game_directory = KISTWART_EXAMPLES;

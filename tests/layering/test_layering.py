@@ -25,7 +25,7 @@ class LayeringTest(unittest.TestCase):
             ("screen/stores_view.cpp", "#include <app/program_state.h>", True),
             ("screen/stores_view.cpp", '  #  include "../app/editor/program_state.h"', True),
             ("platform/input/keyboard.cpp", '#include "../../screen/colours.h"', True),
-            ("app/main.cpp", '#include "platform/posix/terminal_backend.h"', True),
+            ("app/main.cpp", '#include "platform/posix/terminal_system.h"', True),
             ("platform/backend.cpp", '#include "platform/windows/console_backend.h"', True),
             ("platform/posix/system_backend.cpp", '#include "platform/windows/console_backend.h"', True),
             ("savegame/posix/base_file.cpp", '#include "platform/windows/win32_text.h"', True),
@@ -34,7 +34,7 @@ class LayeringTest(unittest.TestCase):
             ("screen/status_line.cpp", '#include "status_line.h"', False),
             ("savegame/stored_base.h", '#include "savegame/base_file.h"', False),
             ("savegame/windows/base_file.cpp", '#include "platform/windows/win32_text.h"', False),
-            ("platform/posix/system_backend.cpp", '#include "platform/posix/terminal_backend.h"', False),
+            ("platform/posix/system_backend.cpp", '#include "platform/posix/terminal_system.h"', False),
             ("app/entry.cpp", "#include <string>", False),
             ("app/editor/editing_loop.cpp", '#include "app/commands/csv.h"', True),
             ("app/commands/commands.cpp", '#include "app/editor/program_state.h"', True),
@@ -47,7 +47,7 @@ class LayeringTest(unittest.TestCase):
         ]
         headers = {"app/commands/csv.h", "app/invocation/options.h", "app/entry.h", "savegame/base_file.h", "screen/colours.h", "screen/status_line.h",
                    "app/editor/program_state.h", "platform/display/text_console.h",
-                   "platform/posix/terminal_backend.h", "platform/windows/console_backend.h",
+                   "platform/posix/terminal_system.h", "platform/windows/console_backend.h",
                    "platform/windows/win32_text.h"}
         for including, line, wrong in cases:
             with self.subTest(including=including, line=line):

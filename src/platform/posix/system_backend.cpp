@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
-#include "platform/posix/terminal_backend.h"
+#include <memory>
+
+#include "platform/backend_core.h"
+#include "platform/posix/terminal_system.h"
 
 namespace kistwart {
 
 std::unique_ptr<Backend> make_system_backend(Devices& devices) {
-  return std::make_unique<TerminalBackend>(devices, STDIN_FILENO, STDOUT_FILENO);
+  // The terminal is restored on every way out: the core's end, a terminating signal, a crash.
+  return std::make_unique<BackendCore>(devices, std::make_unique<TerminalSystem>(STDIN_FILENO, STDOUT_FILENO));
 }
 
 }  // namespace kistwart

@@ -1,4 +1,5 @@
-#include "platform/posix/terminal_backend.h"
+#include "platform/backend_core.h"
+#include "platform/posix/terminal_system.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,15 +42,15 @@ constexpr tcflag_t kLineModes = ICANON | ECHO;
   return ::testing::AssertionFailure() << "no full screen taken: " << modes.changes_joined();
 }
 
-TEST(TerminalBackend, AsksForEachMouseModeOnItsOwnAndGivesEverythingBackOnEveryWayOut) {
+TEST(TerminalCore, AsksForEachMouseModeOnItsOwnAndGivesEverythingBackOnEveryWayOut) {
   struct Way {
     std::string name;
-    std::function<void(TerminalBackend&)> out;
+    std::function<void(BackendCore&)> out;
     std::string end;  // how the process ends
   };
   std::vector<Way> ways = {
-      {"leaving full screen", [](TerminalBackend& b) { b.leave_full_screen(); }, "exit 0"},
-      {"the backend's end", [](TerminalBackend&) {}, "exit 0"},
+      {"leaving full screen", [](BackendCore& b) { b.leave_full_screen(); }, "exit 0"},
+      {"the backend's end", [](BackendCore&) {}, "exit 0"},
   };
   // Signals whose default action ends the process, crashes among them, and some the system
   // numbers beyond the common ones: that action still comes, after the terminal is given back.
@@ -66,7 +68,7 @@ TEST(TerminalBackend, AsksForEachMouseModeOnItsOwnAndGivesEverythingBackOnEveryW
   signals.push_back(SIGIO);  // ignored by default elsewhere
 #endif
   for (int number : signals) {
-    ways.push_back({by_signal(number), [number](TerminalBackend&) { std::raise(number); }, by_signal(number)});
+    ways.push_back({by_signal(number), [number](BackendCore&) { std::raise(number); }, by_signal(number)});
   }
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -75,7 +77,7 @@ TEST(TerminalBackend, AsksForEachMouseModeOnItsOwnAndGivesEverythingBackOnEveryW
     const tcflag_t before = terminal.modes().c_lflag & kLineModes;
     const std::string end = in_child([&] {
       Devices devices;
-      TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+      BackendCore backend(devices, std::make_unique<TerminalSystem>(terminal.fd(), terminal.fd()));
       backend.enter_full_screen();
       backend.flush();  // the set-up goes out with the first drawing
       way.out(backend);
@@ -90,7 +92,7 @@ TEST(TerminalBackend, AsksForEachMouseModeOnItsOwnAndGivesEverythingBackOnEveryW
   }
 }
 
-TEST(TerminalBackend, AsksAWindowTooSmallToGrowButNotUnderKonsole) {
+TEST(TerminalCore, AsksAWindowTooSmallToGrowButNotUnderKonsole) {
   // Konsole grows its pty as asked but not its window: the program would draw rows out of sight.
   for (const char* konsole : {"", "230805"}) {
     SCOPED_TRACE(*konsole != '\0' ? "under Konsole" : "elsewhere");
@@ -102,7 +104,7 @@ TEST(TerminalBackend, AsksAWindowTooSmallToGrowButNotUnderKonsole) {
         [&] {
           ::setenv("KONSOLE_VERSION", konsole, 1);
           Devices devices;
-          TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+          BackendCore backend(devices, std::make_unique<TerminalSystem>(terminal.fd(), terminal.fd()));
           backend.enter_full_screen();  // until the child is killed
         },
         [&](pid_t) {
@@ -113,7 +115,7 @@ TEST(TerminalBackend, AsksAWindowTooSmallToGrowButNotUnderKonsole) {
   }
 }
 
-TEST(TerminalBackend, LeavesNoSignalThatWouldEndOrStopItsDefaultWayWhileTheTerminalIsOurs) {
+TEST(TerminalCore, LeavesNoSignalThatWouldEndOrStopItsDefaultWayWhileTheTerminalIsOurs) {
   FakeTerminal terminal;
   ASSERT_TRUE(terminal.ready());
   // Their default action ignores them: nothing to give back.
@@ -150,7 +152,7 @@ TEST(TerminalBackend, LeavesNoSignalThatWouldEndOrStopItsDefaultWayWhileTheTermi
     int unhandled = 0;
     {
       Devices devices;
-      TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+      BackendCore backend(devices, std::make_unique<TerminalSystem>(terminal.fd(), terminal.fd()));
       unhandled = default_ones();
     }
     // 1 where none was left out and the end gave them back, else the one left out + 1.
@@ -159,7 +161,7 @@ TEST(TerminalBackend, LeavesNoSignalThatWouldEndOrStopItsDefaultWayWhileTheTermi
   EXPECT_EQ(end, "exit 1") << "exit n: signal n - 1 keeps its default action";
 }
 
-TEST(TerminalBackend, ComesBackToFullScreenAndRawModesWhenAStopItAsksForIsDiscarded) {
+TEST(TerminalCore, ComesBackToFullScreenAndRawModesWhenAStopItAsksForIsDiscarded) {
   // Leading its own session, nothing can resume it, so the stop it asks for is dropped: Ctrl+Z,
   // and SIGTTIN and SIGTTOU from outside, which it takes as Ctrl+Z.
   for (int number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
@@ -168,7 +170,7 @@ TEST(TerminalBackend, ComesBackToFullScreenAndRawModesWhenAStopItAsksForIsDiscar
     ASSERT_TRUE(terminal.ready());
     const std::string end = in_child([&] {
       Devices devices;
-      TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+      BackendCore backend(devices, std::make_unique<TerminalSystem>(terminal.fd(), terminal.fd()));
       backend.enter_full_screen();
       ::kill(::getpid(), number);
       backend.wait(20ms);
@@ -189,7 +191,7 @@ TEST(TerminalBackend, ComesBackToFullScreenAndRawModesWhenAStopItAsksForIsDiscar
   }
 }
 
-TEST(TerminalBackend, SetsItsModesAndFullScreenAgainAfterAStopFromOutside) {
+TEST(TerminalCore, SetsItsModesAndFullScreenAgainAfterAStopFromOutside) {
   FakeTerminal terminal;
   ASSERT_TRUE(terminal.ready());
   bool raw_again = false;
@@ -197,7 +199,7 @@ TEST(TerminalBackend, SetsItsModesAndFullScreenAgainAfterAStopFromOutside) {
   testing::beside_child(
       [&] {
         Devices devices;
-        TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+        BackendCore backend(devices, std::make_unique<TerminalSystem>(terminal.fd(), terminal.fd()));
         backend.enter_full_screen();
         for (;;) backend.wait(50ms);
       },

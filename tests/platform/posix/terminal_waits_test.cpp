@@ -1,4 +1,5 @@
-#include "platform/posix/terminal_backend.h"
+#include "platform/backend_core.h"
+#include "platform/posix/terminal_system.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -42,7 +44,7 @@ std::chrono::microseconds processor_time(const rusage& usage) {
 
 // Runs `act` on a backend in full screen on `terminal`, in a child of its own (the test's threads
 // stay out of the figures), while `meanwhile` runs here.
-std::optional<Cost> cost_in_child(FakeTerminal& terminal, const std::function<void(TerminalBackend&)>& act,
+std::optional<Cost> cost_in_child(FakeTerminal& terminal, const std::function<void(BackendCore&)>& act,
                                   const std::function<void()>& meanwhile) {
   int report[2];
   if (::pipe(report) != 0) return std::nullopt;
@@ -50,7 +52,7 @@ std::optional<Cost> cost_in_child(FakeTerminal& terminal, const std::function<vo
   if (child == 0) {
     ::close(report[0]);
     Devices devices;
-    TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+    BackendCore backend(devices, std::make_unique<TerminalSystem>(terminal.fd(), terminal.fd()));
     backend.enter_full_screen();
     backend.flush();
     rusage before{};
@@ -74,15 +76,15 @@ std::optional<Cost> cost_in_child(FakeTerminal& terminal, const std::function<vo
   return cost;
 }
 
-TEST(TerminalBackend, WaitsWithoutSpinningAndWithoutWakingWhileNothingHappens) {
+TEST(TerminalCore, WaitsWithoutSpinningAndWithoutWakingWhileNothingHappens) {
   const struct {
     const char* name;
-    std::function<void(TerminalBackend&)> act;
+    std::function<void(BackendCore&)> act;
     bool key_after_a_second;
     long most_wake_ups;
   } cases[] = {
-      {"a pause of a second", [](TerminalBackend& b) { b.wait(1s); }, false, 2},
-      {"a wait for a key typed a second later", [](TerminalBackend& b) { b.wait_for_wake(Wake::kOnPressOrKey); },
+      {"a pause of a second", [](BackendCore& b) { b.wait(1s); }, false, 2},
+      {"a wait for a key typed a second later", [](BackendCore& b) { b.wait_for_wake(Wake::kOnPressOrKey); },
        true, 3},
   };
   for (const auto& c : cases) {
@@ -112,13 +114,13 @@ bool fill_descriptors_to(int top) {
   return ::fcntl(top, F_GETFD) >= 0;
 }
 
-TEST(TerminalBackend, HearsItsSignalsWithTheSignalPipeAboveDescriptor1023) {
+TEST(TerminalCore, HearsItsSignalsWithTheSignalPipeAboveDescriptor1023) {
   FakeTerminal terminal;
   ASSERT_TRUE(terminal.ready());
   const std::string end = in_child([&] {
     if (!fill_descriptors_to(1100)) std::_Exit(4);
     Devices devices;
-    TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+    BackendCore backend(devices, std::make_unique<TerminalSystem>(terminal.fd(), terminal.fd()));
     if (!backend.refusal().empty()) std::_Exit(6);
     backend.enter_full_screen();
     ::kill(::getpid(), SIGTERM);
@@ -159,7 +161,7 @@ TEST(TerminalWaits, WatchADescriptorBeyondWhatSelectTakesThroughACopyBelowIt) {
   EXPECT_EQ(end, "exit 0");
 }
 
-TEST(TerminalBackend, RefusesTheTerminalWhereTheSignalPipeCannotBeMade) {
+TEST(TerminalCore, RefusesTheTerminalWhereTheSignalPipeCannotBeMade) {
   FakeTerminal terminal;
   ASSERT_TRUE(terminal.ready());
   const std::string end = in_child([&] {
@@ -167,7 +169,7 @@ TEST(TerminalBackend, RefusesTheTerminalWhereTheSignalPipeCannotBeMade) {
       // Made once with descriptors to spare: the undefined-behaviour sanitizer's first look at a
       // type needs a pipe of its own.
       Devices devices;
-      TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+      BackendCore backend(devices, std::make_unique<TerminalSystem>(terminal.fd(), terminal.fd()));
     }
     // Room for one descriptor more: a pipe needs two.
     const int next = ::dup(0);
@@ -175,7 +177,7 @@ TEST(TerminalBackend, RefusesTheTerminalWhereTheSignalPipeCannotBeMade) {
     const rlimit limit{static_cast<rlim_t>(next) + 1, static_cast<rlim_t>(next) + 1};
     ::setrlimit(RLIMIT_NOFILE, &limit);
     Devices devices;
-    TerminalBackend backend(devices, terminal.fd(), terminal.fd());
+    BackendCore backend(devices, std::make_unique<TerminalSystem>(terminal.fd(), terminal.fd()));
     std::_Exit(backend.refusal() == "cannot make the signal pipe: " + system_words(EMFILE) ? 0 : 5);
   });
   EXPECT_EQ(end, "exit 0");
