@@ -4,17 +4,15 @@
 #include <vector>
 
 #include "app/editor/ask_once.h"
-#include "app/editor/bases.h"
 #include "app/editor/counts.h"
 #include "app/editor/item_names_shown.h"
 #include "app/editor/overlays.h"
+#include "app/editor/overview_bases.h"
 #include "app/editor/overview_keys.h"
-#include "app/editor/marking.h"
 #include "app/editor/saving.h"
 #include "app/editor/status.h"
 #include "app/editor/typing.h"
 #include "platform/input_wait.h"
-#include "savegame/stores_space.h"
 #include "screen/overview.h"
 #include "screen/status_line.h"
 
@@ -22,73 +20,6 @@ namespace kistwart {
 namespace {
 
 using overview_layout::Place;
-
-// The overview while it is open.
-struct Overview {
-  std::vector<int> bases;  // the base number of each column, left to right
-  int first_item = 0;
-  Place mark{};
-  std::string typed;  // digits for the marked count, or how many units `<` or `>` moves
-};
-
-// What an input in the overview comes to.
-enum class Outcome { kStays, kCloses, kJumped };
-
-int marked_base(const Overview& overview) { return overview.bases[static_cast<std::size_t>(overview.mark.base)]; }
-
-// Each column as it is drawn: the counts held, marked where they differ from the file as read or
-// last saved.
-std::vector<OverviewColumn> columns_of(ProgramState& state, const Overview& overview) {
-  std::vector<OverviewColumn> columns;
-  for (const int base : overview.bases) {
-    const BaseRecord& shown = held_base(state, base);
-    const BaseRecord read = file_record(state, base);
-    OverviewColumn& column = columns.emplace_back();
-    column.base_number = base;
-    const auto name_end = std::find(shown.name.begin(), shown.name.end(), 0);
-    column.name.assign(shown.name.begin(), name_end);
-    column.counts = shown.counts;
-    column.in_file = read.counts;
-    for (std::size_t i = 0; i < column.changed.size(); ++i) column.changed[i] = shown.counts[i] != read.counts[i];
-    column.capacity = stores_capacity(shown);
-  }
-  return columns;
-}
-
-// Whether leaving the overview, or a jump from it, may drop the changes of every base but `kept`:
-// yes where none has any or asking is off, and when the same comes again by a new press; else it
-// asks, and does nothing.
-bool may_drop_others(ProgramState& state, int kept, bool jump, std::string_view words, const InputTiming& timing) {
-  if (state.options.no_ask || changed_bases(state, kept).empty()) return true;
-  const OverviewDrop question{kept, jump, std::string(words)};
-  if (again(state, question, timing)) return true;
-  ask(state, question);
-  return false;
-}
-
-// To the base and item of the mark: the stores screen shows that base with that item marked. Its
-// changes made here go with it; every other base's are dropped, asking first.
-Outcome jump(ProgramState& state, const Overview& overview, const InputTiming& timing) {
-  const int base = marked_base(overview);
-  if (!may_drop_others(state, base, true, "jump", timing)) return Outcome::kStays;
-  if (base != state.base_number) {
-    const ProgramState::OtherBase target = state.other_bases.at(base);
-    if (target.shown.counts == target.read.counts) {
-      // Nothing to carry over: read as a step reads it, from the file at the path now.
-      if (!show_base(state, base)) return Outcome::kCloses;
-    } else {
-      for (const int other : overview.bases) {
-        if (other != base) state.history.forget_base(other);
-      }
-      state.base_number = base;
-      state.base = target.shown;
-      state.stored.read(target.read);
-      state.saved_with.clear();
-    }
-  }
-  mark_on_stores_list(state, overview.mark.item);
-  return Outcome::kJumped;
-}
 
 // The page from `start`, the mark on the same row.
 void show_page(Overview& overview, int start) {
@@ -205,36 +136,6 @@ Outcome take_press(ProgramState& state, Overview& overview) {
     return Outcome::kStays;
   }
   return jump(state, overview, {state.platform.backend().now(), true});
-}
-
-// Every base that is not an empty slot, read from the file at the path, the shown one as it is on
-// the screen; the mark on the stores screen's item and base. False where the file cannot be read
-// now.
-bool open_overview(ProgramState& state, Overview& overview) {
-  if (!follow_path(state, state.base_number)) return false;
-  state.other_bases.clear();
-  for (int base = 1; base <= kBaseCount; ++base) {
-    if (base == state.base_number) {
-      if (!state.base.empty_slot()) overview.bases.push_back(base);
-      continue;
-    }
-    BaseRecord in_file;
-    state.file->read(base, in_file);
-    if (in_file.empty_slot()) continue;
-    state.other_bases[base] = {in_file, in_file};
-    overview.bases.push_back(base);
-  }
-  const auto shown = std::find(overview.bases.begin(), overview.bases.end(), state.base_number);
-  overview.mark = {state.mark, shown == overview.bases.end() ? 0 : static_cast<int>(shown - overview.bases.begin())};
-  overview.first_item = overview_layout::page_showing(state.mark);
-  return true;
-}
-
-// Leaving: the other bases go, and with them their changes in the history; the shown base keeps
-// its own.
-void close_overview(ProgramState& state) {
-  for (const auto& [base, other] : state.other_bases) state.history.forget_base(base);
-  state.other_bases.clear();
 }
 
 }  // namespace
