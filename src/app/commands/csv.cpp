@@ -195,6 +195,16 @@ std::string_view encoding_name(TextEncoding encoding) {
   return "";
 }
 
+std::optional<char> separator_hint(std::string_view text) {
+  constexpr std::string_view kHint = "sep=";
+  if (!text.starts_with(kHint) || text.size() < kHint.size() + 2) return std::nullopt;
+  const char separator = text[kHint.size()];
+  const std::string_view end = text.substr(kHint.size() + 1);
+  if (std::string_view(",;\t").find(separator) == std::string_view::npos) return std::nullopt;
+  if (!end.starts_with('\n') && !end.starts_with("\r\n")) return std::nullopt;
+  return separator;
+}
+
 char csv_separator(std::string_view text) {
   constexpr std::string_view kSeparators = ",;\t";  // by rank where two are as frequent
   std::array<int, kSeparators.size()> seen{};

@@ -4,6 +4,7 @@
 // quoted fields, a byte-order mark, UTF-8, UTF-16 or Windows-1252, blank lines at the end).
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,10 @@ DecodedText decode_text(std::string_view bytes);
 
 // "Windows-1252" and the like, for a message.
 std::string_view encoding_name(TextEncoding encoding);
+
+// The separator a first line "sep=;" names, as a spreadsheet writes it to say which it took:
+// that line is no record. None where the text has no such line.
+std::optional<char> separator_hint(std::string_view text);
 
 // The separator of a CSV, from its first line: the most frequent of comma, semicolon and tab
 // outside quotes, a comma where none is there or two are as frequent.

@@ -190,7 +190,8 @@ ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogue
   ImportPlan plan;
   const DecodedText decoded = decode_text(csv);
   plan.encoding = decoded.encoding;
-  const char separator = csv_separator(decoded.text);
+  const std::optional<char> hint = separator_hint(decoded.text);
+  const char separator = hint ? *hint : csv_separator(decoded.text);
   std::vector<CsvRecord> records;
   try {
     records = read_csv(decoded.text, separator);
@@ -198,6 +199,7 @@ ImportPlan plan_import(std::string_view csv, const Bases& bases, const Catalogue
     plan.errors.push_back(error);
     return plan;
   }
+  if (hint) records.erase(records.begin());
   if (std::optional<std::string> why = header_error(records)) {
     plan.errors.emplace_back(records.empty() ? 1 : records.front().line, *why);
     return plan;

@@ -122,6 +122,18 @@ TEST_F(StoresTableTest, CountsAsSpreadsheetsOfEveryLocaleWriteThem) {
   }
 }
 
+TEST_F(StoresTableTest, AFirstLineThatNamesTheSeparatorIsNoRecord) {
+  const std::string header = "base;base_name;item;item_name;count\r\n";
+  const ImportPlan plan = plan_import("sep=;\r\n" + header + "1;Alpha;2;Cannon;20\r\n", bases_, catalogues_);
+  ASSERT_TRUE(plan.errors.empty()) << plan.errors.front().why();
+  ASSERT_EQ(plan.changes.size(), 1u);
+  EXPECT_EQ(plan.changes[0].to, 20);
+  // Commas in the names, the hint decides; a wrong line keeps its number in the file.
+  const ImportPlan wrong = plan_import("sep=;\n" + header + "1;Alpha, the first;2;Cannon;x\n", bases_, catalogues_);
+  ASSERT_EQ(wrong.errors.size(), 1u);
+  EXPECT_EQ(wrong.errors.front().line(), 3);
+}
+
 TEST_F(StoresTableTest, OnlyCountsThatDifferAreChanges) {
   const ImportPlan changed = plan(
       "3,any name,5,Plasma Beam,200\n"
