@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "savegame/base_file.h"
+#include "savegame/file_access.h"
 
 namespace kistwart {
 

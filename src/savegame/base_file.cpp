@@ -9,6 +9,7 @@
 
 #include "savegame/backup.h"
 #include "savegame/base_file_calls.h"
+#include "savegame/record_write.h"
 #include "savegame/savegame_lookup.h"
 #include "savegame/whole_file.h"
 
@@ -20,13 +21,6 @@ namespace {
 
 std::string not_read(int base_number) { return " (base " + std::to_string(base_number) + " not read)"; }
 
-// What the file held of a record before a save, to put back if the save fails.
-struct OldRecord {
-  std::array<std::uint8_t, kRecordSize> bytes{};
-  std::size_t held = 0;       // bytes of the record within the file
-  std::uint64_t file_size = 0;
-};
-
 // Why a save failed: the message, and the plain words without the ending that says what became of
 // the record.
 struct SaveFailure {
@@ -34,56 +28,7 @@ struct SaveFailure {
   std::string detail;
 };
 
-// All of `bytes` at `offset`, through the save calls: 0, or the error.
-int write_at_offset(const SaveCalls& calls, FileHandle file, std::span<const std::uint8_t> bytes, std::uint64_t offset,
-                    std::size_t& written) {
-  return write_all([&](std::span<const std::uint8_t> left, std::uint64_t done) { return calls.write(file, left, offset + done); },
-                   bytes, written);
-}
-
-// The record of base `base_number` holds exactly these bytes: the file ends after them unless they are the whole record.
-bool reads_back(FileHandle file, int base_number, std::span<const std::uint8_t> expected, Transfer& got) {
-  std::array<std::uint8_t, kRecordSize> bytes{};
-  got = read_record(file, base_number, bytes);
-  return got.error == 0 && got.done == expected.size() &&
-         std::equal(expected.begin(), expected.end(), bytes.begin());
-}
-
-// What a whole record written reads back as.
-enum class ReadBack { kAsWritten, kCutShort, kOtherProgram };
-
-// A byte that neither the write nor the record before it holds, or a record cut off, came from
-// another program writing meanwhile: putting the old bytes back would undo its work, and ours.
-// Bytes each of which is written or old are a write the system took only in part.
-ReadBack read_back(FileHandle file, int base_number, std::span<const std::uint8_t, kRecordSize> written,
-                   const OldRecord& old, Transfer& got) {
-  std::array<std::uint8_t, kRecordSize> bytes{};
-  got = read_record(file, base_number, bytes);
-  if (got.error != 0) return ReadBack::kCutShort;
-  if (got.done == kRecordSize && std::equal(written.begin(), written.end(), bytes.begin())) return ReadBack::kAsWritten;
-  if (got.done != kRecordSize) return ReadBack::kOtherProgram;
-  for (std::size_t at = 0; at < kRecordSize; ++at) {
-    if (bytes[at] != written[at] && bytes[at] != old.bytes[at]) return ReadBack::kOtherProgram;
-  }
-  return ReadBack::kCutShort;
-}
-
-// Puts back the old bytes of the first `changed` bytes of the record and the file's old length,
-// synced and read back: true when the file then holds what it held before the save.
-bool put_back(const SaveCalls& calls, FileHandle file, int base_number, const OldRecord& old, std::size_t changed) {
-  const std::span<const std::uint8_t> held(old.bytes.data(), old.held);
-  std::size_t written = 0;
-  if (write_at_offset(calls, file, held.first(std::min(changed, old.held)), record_offset(base_number), written) != 0) return false;
-  // A record that reached past the file's end made the file longer.
-  if (old.file_size < record_offset(base_number) + kRecordSize && set_size(file, old.file_size) != 0) return false;
-  if (calls.sync(file) != 0) return false;
-  Transfer got;
-  return reads_back(file, base_number, held, got);
-}
-
 }  // namespace
-
-SaveCalls SaveCalls::of_system() { return {write_at, file_calls::sync, rename_over}; }
 
 BaseFile::BaseFile(FileHandle fd, std::string path, Access access, Origin origin)
     : fd_(fd), path_(std::move(path)), access_(access), origin_(std::move(origin)), identity_(identity_of(fd)) {}
@@ -271,7 +216,7 @@ void BaseFile::write(int base_number, const BaseRecord& record) const {
 
   // Without read access there is nothing to keep or compare: the record is written and synced.
   const bool checked = access_ != Access::kWriteOnly;
-  OldRecord old;
+  record_write::OldRecord old;
   if (checked) {
     const Transfer got = read_record(fd_, base_number, old.bytes);
     const int error = got.error != 0 ? got.error : size_of(fd_, old.file_size);
@@ -284,7 +229,7 @@ void BaseFile::write(int base_number, const BaseRecord& record) const {
 
   std::optional<SaveFailure> failed;
   std::size_t written = 0;
-  if (const int error = write_at_offset(calls_, fd_, bytes, record_offset(base_number), written); error != 0) {
+  if (const int error = record_write::write_at_offset(calls_, fd_, bytes, record_offset(base_number), written); error != 0) {
     if (written == 0) {
       const SaveFailure refused = failed_to("write", true, error);
       throw RuntimeError(refused.code, refused.detail + base + " not saved)");
@@ -294,20 +239,20 @@ void BaseFile::write(int base_number, const BaseRecord& record) const {
     // A saved base reaches the disk before the user goes on: a crash or a power cut cannot lose it.
     failed = failed_to("write", true, sync_error);
   } else if (Transfer got; checked) {
-    const ReadBack seen = read_back(fd_, base_number, bytes, old, got);
-    if (seen == ReadBack::kOtherProgram) {
+    const record_write::ReadBack seen = record_write::read_back(fd_, base_number, bytes, old, got);
+    if (seen == record_write::ReadBack::kOtherProgram) {
       throw WrittenMeanwhile(ErrorCode::kPathFileAccessError,
                              name() + " changed by another program during the save" + base + " not saved)");
     }
     const std::string differs = "cannot write " + name() + ": the record read back differs from the one written";
     if (got.error != 0) {
       failed = failed_to("read back", false, got.error);
-    } else if (seen == ReadBack::kCutShort) {
+    } else if (seen == record_write::ReadBack::kCutShort) {
       failed = SaveFailure{ErrorCode::kDeviceIoError, differs};
     }
   }
   if (!failed) return;
-  const bool restored = checked && put_back(calls_, fd_, base_number, old, written);
+  const bool restored = checked && record_write::put_back(calls_, fd_, base_number, old, written);
   throw RuntimeError(failed->code, failed->detail + base + (restored ? " not saved)" : " partly written)"));
 }
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "savegame/base_file.h"
+#include "savegame/base_record.h"
+#include "savegame/file_access.h"
 
 namespace kistwart::file_calls {
 

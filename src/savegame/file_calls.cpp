@@ -42,4 +42,6 @@ std::string failure(const std::string& what, const std::string& name, int error)
 
 }  // namespace file_calls
 
+SaveCalls SaveCalls::of_system() { return {file_calls::write_at, file_calls::sync, file_calls::rename_over}; }
+
 }  // namespace kistwart

@@ -5,6 +5,7 @@
 
 #include "platform/error.h"
 #include "savegame/base_file_calls.h"
+#include "savegame/path_parts.h"
 
 namespace kistwart {
 
@@ -166,17 +167,6 @@ void remove_stale_temporaries(const std::string& path) {
     if (std::from_chars(digits.data(), digits.data() + digits.size(), process).ec != std::errc{}) continue;
     if (process != this_process() && process_gone(process)) remove_file(directory + "/" + name);
   }
-}
-
-std::string directory_of(const std::string& path) {
-  const std::size_t end = path.find_last_of("/\\");
-  if (end == std::string::npos) return ".";
-  return end == 0 ? path.substr(0, 1) : path.substr(0, end);
-}
-
-std::string file_name_of(const std::string& path) {
-  const std::size_t end = path.find_last_of("/\\");
-  return end == std::string::npos ? path : path.substr(end + 1);
 }
 
 }  // namespace kistwart

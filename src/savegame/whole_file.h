@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "savegame/base_file.h"
+#include "savegame/file_access.h"
+#include "savegame/path_parts.h"
 
 namespace kistwart {
 
@@ -48,9 +49,5 @@ int write_stream(FileHandle stream, std::string_view text);
 // (".BASE.DAT.<process>.<n>" beside it, or beside its link's target), removed where their
 // process is gone.
 void remove_stale_temporaries(const std::string& path);
-
-// The directory part of a path ("." where it has none), and its last part, with either separator.
-std::string directory_of(const std::string& path);
-std::string file_name_of(const std::string& path);
 
 }  // namespace kistwart

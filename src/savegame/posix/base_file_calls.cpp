@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "savegame/whole_file.h"
+#include "savegame/path_parts.h"
 
 namespace kistwart::file_calls {
 namespace {

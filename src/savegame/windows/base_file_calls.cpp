@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "platform/windows/win32_text.h"
-#include "savegame/whole_file.h"
+#include "savegame/path_parts.h"
 
 namespace kistwart::file_calls {
 namespace {
