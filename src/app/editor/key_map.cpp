@@ -44,6 +44,22 @@ void add_wrapped(std::vector<std::string>& lines, std::string_view head, const s
   lines.push_back(std::move(line));
 }
 
+// The bindings in the help's lines: the words of each line's keys joined by `joint`, and the
+// line's text, `what` of the binding that starts it.
+std::vector<std::pair<std::string, std::string_view>> told_lines(std::string_view joint,
+                                                                 std::string_view KeyBinding::*what) {
+  static_assert(!kKeyBindings.front().does.empty(), "the first binding starts the first line");
+  std::vector<std::pair<std::string, std::string_view>> told;
+  for (const KeyBinding& binding : kKeyBindings) {
+    if (!binding.does.empty()) told.emplace_back("", binding.*what);
+    if (binding.word.empty() || !here(binding)) continue;
+    std::string& words = told.back().first;
+    if (!words.empty()) words += joint;
+    words += binding.word;
+  }
+  return told;
+}
+
 }  // namespace
 
 std::optional<Action> key_action(Key key) {
@@ -54,17 +70,8 @@ std::optional<Action> key_action(Key key) {
 }
 
 std::vector<std::string> key_help_lines() {
-  static_assert(!kKeyBindings.front().does.empty(), "the first binding starts the first line");
-  std::vector<std::pair<std::string, std::string_view>> told;  // the keys' words, what they do
-  for (const KeyBinding& binding : kKeyBindings) {
-    if (!binding.does.empty()) told.emplace_back("", binding.does);
-    if (binding.word.empty() || !here(binding)) continue;
-    std::string& words = told.back().first;
-    if (!words.empty()) words += ", ";
-    words += binding.word;
-  }
   std::vector<std::string> lines;
-  for (const auto& [words, does] : told) lines.push_back(help_line(words, does));
+  for (const auto& [words, does] : told_lines(", ", &KeyBinding::does)) lines.push_back(help_line(words, does));
   for (const HelpLine& line : kClickHelp) lines.push_back(help_line(line.keys, line.does));
   return lines;
 }
@@ -78,16 +85,8 @@ std::vector<std::string> key_summary_lines() {
     clicks.push_back(keys + ": " + std::string(line.brief));
   }
   // The keys of a help line in front of its brief: "Up/Down mark an item".
-  std::vector<std::pair<std::string, std::string_view>> told;
-  for (const KeyBinding& binding : kKeyBindings) {
-    if (!binding.does.empty()) told.emplace_back("", binding.brief);
-    if (binding.word.empty() || !here(binding)) continue;
-    std::string& words = told.back().first;
-    if (!words.empty()) words += '/';
-    words += binding.word;
-  }
   std::vector<std::string> keys;
-  for (const auto& [words, brief] : told) keys.push_back(words + " " + std::string(brief));
+  for (const auto& [words, brief] : told_lines("/", &KeyBinding::brief)) keys.push_back(words + " " + std::string(brief));
   std::vector<std::string> lines;
   add_wrapped(lines, "  Mouse: ", clicks);
   add_wrapped(lines, "  Keys:  ", keys);
