@@ -12,18 +12,12 @@
 
 #include "platform/display/cp437.h"
 #include "platform/error.h"
+#include "support/read_error.h"
 
 namespace kistwart {
 namespace {
 
-std::optional<std::string> read_error(DataStream& stream) {
-  try {
-    stream.read();
-  } catch (const RuntimeError& error) {
-    return std::string(message(error.code()));
-  }
-  return std::nullopt;
-}
+using testing::read_error;
 
 TEST(DataStream, ReadsForwardUntilOutOfData) {
   constexpr std::string_view kEntries[] = {"a", "b", "a"};

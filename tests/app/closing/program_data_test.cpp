@@ -14,19 +14,13 @@
 
 #include "platform/display/cp437.h"
 #include "platform/error.h"
+#include "support/read_error.h"
 #include "savegame/data_stream.h"
 
 namespace kistwart {
 namespace {
 
-std::optional<std::string> read_error(DataStream& stream) {
-  try {
-    stream.read();
-  } catch (const RuntimeError& error) {
-    return std::string(message(error.code()));
-  }
-  return std::nullopt;
-}
+using testing::read_error;
 
 TEST(ProgramData, StartsWithTheItemEntries) {
   const auto data = program_data();
