@@ -69,6 +69,16 @@ class WineEditorTest(EditorTest):
         time.sleep(0.5)
         return t
 
+    def leave_changed(self, t):
+        """Escape on a changed base: it asks first; Escape again, then the closing screen."""
+        t.key("Escape")
+        t.wait_for(lambda s: ASKED in s.text(ROWS), "the question")
+        t.key("Escape")
+        self.wait_closing(t)
+        t.key("Escape")
+        self.assertEqual(t.wait_exit(), 0)
+        self.assert_restored(t)
+
     def wait_marked(self, t, item):
         row, names = name_columns(item)
         # The pointer stands at the name's start: its last column shows the mark.
@@ -120,13 +130,7 @@ class WineEditorTest(EditorTest):
         self.wait_file(saved)
         t.send("+")
         t.wait_for(lambda s: shown_count(s, 46) == counts1[46] + 2, "item 46 raised again")
-        t.key("Escape")  # the base was changed: it asks first
-        t.wait_for(lambda s: ASKED in s.text(ROWS), "the question")
-        t.key("Escape")
-        self.wait_closing(t)
-        t.key("Escape")
-        self.assertEqual(t.wait_exit(), 0)
-        self.assert_restored(t)
+        self.leave_changed(t)
         self.assert_file(saved)
 
     def test_a_missing_savegame_is_reported_in_the_systems_words(self):
@@ -210,13 +214,7 @@ class WineEditorTest(EditorTest):
         t.key("F2")
         # The status line says why in the system's words, and the editor goes on.
         t.wait_for(lambda s: "cannot write BASE.DAT: Access denied" in s.text(ROWS), "the failed save")
-        t.key("Escape")  # the base is still changed: it asks first
-        t.wait_for(lambda s: ASKED in s.text(ROWS), "the question")
-        t.key("Escape")
-        self.wait_closing(t)
-        t.key("Escape")
-        self.assertEqual(t.wait_exit(), 0)
-        self.assert_restored(t)
+        self.leave_changed(t)  # the base is still changed
         self.assert_file(self.original)
 
     def test_ctrl_c_ends_as_an_interrupt_and_writes_nothing(self):
